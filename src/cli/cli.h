@@ -1,0 +1,30 @@
+// The headless commands. main() forwards here whenever it is given arguments.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace paramcurve {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitMessage = 1;  // an engine message
+inline constexpr int kExitFault = 2;    // a floating-point fault
+inline constexpr int kExitCantWrite = 3;
+inline constexpr int kExitUsage = 64;
+
+// args excludes the program name.
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// One command's arguments after the command word: --name=TEXT options and positionals.
+struct CliArgs {
+  std::vector<std::pair<std::string, std::string>> options;  // name without "--", text
+  std::vector<std::string> flags;                            // --name without "="
+  std::vector<std::string> positionals;
+};
+
+int runEval(const CliArgs& args, std::ostream& out, std::ostream& err);
+int runCompile(const CliArgs& args, std::ostream& out, std::ostream& err);
+int runRender(const CliArgs& args, std::ostream& out, std::ostream& err);
+
+}  // namespace paramcurve

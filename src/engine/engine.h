@@ -1,0 +1,52 @@
+// The equation engine: check and translate, compile to postfix, evaluate.
+//
+// Engine errors travel as text in the caller's error string (messages.h); arithmetic faults
+// are FloatFault exceptions (fpu.h) that end the running command.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/fpu.h"
+#include "engine/messages.h"
+#include "engine/postfix.h"
+
+namespace paramcurve {
+
+// The translated text (function names as one-byte codes, "PI" as "P", unary minus as the
+// negation code, unary plus dropped), or exactly "Chybny vyraz".
+std::string TranslateExpression(std::string_view text);
+
+// Reads the token at Position (counted from 1) of a translated text. False, with nothing
+// written, when Position lies beyond the end. A number writes Kind '$' (or '#' when the run
+// does not convert), Value and Length; any other token writes only Kind, the character itself.
+// A number beyond the double range is the overflow fault.
+bool ReadToken(std::string_view text, int Position, double& Value, unsigned char& Kind,
+               int& Length);
+
+// Compiles an equation text. ErrText becomes empty or the message; see the routine for when
+// Program is written.
+void CompileExpression(std::string_view text, std::string& ErrText, TPostfixProgram& Program);
+
+// Where the evaluator reads the variable slots: one address a letter. The plane owns them.
+struct TVariableSlots {
+  const double* X;
+  const double* Y;
+  const double* T;
+  const double* R;
+  const double* S;
+  const double* Z;
+  const double* K;
+  const double* N;
+};
+
+// Evaluates a compiled program for the slots' current values. ErrText holding a compile message
+// on entry is passed through untouched; otherwise it is emptied, then set on failure.
+double EvaluateProgram(const TPostfixProgram& Program, std::string& ErrText,
+                       const TVariableSlots& Slots);
+
+double IntPower(double x, std::int32_t n);
+std::int32_t Factorial(std::int32_t n);
+
+}  // namespace paramcurve
