@@ -2,6 +2,8 @@
 
 namespace paramcurve {
 
-void raiseFault(FaultKind kind) { throw FloatFault(kind); }
+void raiseFault(FaultKind kind) {
+  throw FloatFault(kind);
+}
 
 }  // namespace paramcurve

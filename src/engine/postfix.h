@@ -25,8 +25,12 @@ enum OpCode : unsigned char {
 };
 static_assert(kOpFactorial - kOpSin == 11, "twelve function codes follow negation");
 
-constexpr bool isFunctionCode(unsigned char c) { return c >= kOpSin && c <= kOpFactorial; }
-constexpr bool isOpCode(unsigned char c) { return c >= kOpNegate && c <= kOpFactorial; }
+constexpr bool isFunctionCode(unsigned char c) {
+  return c >= kOpSin && c <= kOpFactorial;
+}
+constexpr bool isOpCode(unsigned char c) {
+  return c >= kOpNegate && c <= kOpFactorial;
+}
 
 // Item kinds that are not operation codes.
 inline constexpr unsigned char kKindNumber = '$';

@@ -1,0 +1,117 @@
+// Dispatch of the headless commands and their option parsing.
+#include "cli/cli.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace paramcurve {
+namespace {
+
+struct CommandSpec {
+  std::string_view name;
+  int (*run)(const CliArgs&, std::ostream&, std::ostream&);
+  std::vector<std::string_view> options;  // --name=TEXT
+  std::vector<std::string_view> flags;    // --name
+  std::size_t maxPositionals;
+};
+
+const std::array<CommandSpec, 3>& commands() {
+  static const std::array<CommandSpec, 3> table{{
+      {"eval", runEval, {"t"}, {}, 1},
+      {"compile", runCompile, {}, {}, 1},
+      {"render",
+       runRender,
+       {"output", "x", "y", "x-from", "x-to", "y-from", "y-to", "t-from", "t-to", "segments"},
+       {"no-axes"},
+       0},
+  }};
+  return table;
+}
+
+constexpr std::string_view kUsage =
+    "usage: paramcurve                      open the desktop program\n"
+    "       paramcurve eval EQUATION [--t=NUMBER]\n"
+    "       paramcurve compile EQUATION\n"
+    "       paramcurve render --output=FILE.png [--x=TEXT] [--y=TEXT] [--x-from=TEXT]\n"
+    "                         [--x-to=TEXT] [--y-from=TEXT] [--y-to=TEXT] [--t-from=TEXT]\n"
+    "                         [--t-to=TEXT] [--segments=TEXT] [--no-axes]\n"
+    "       paramcurve --help | --version\n";
+
+// An argument is an option when it spells "--" and a name of letters and hyphens, with or
+// without "=TEXT". Anything else (an equation such as "-2^2" or "--1" included) is positional.
+bool looksLikeOption(std::string_view arg, std::string_view& name, std::string_view& text,
+                     bool& hasText) {
+  if (arg.size() < 3 || arg.substr(0, 2) != "--") return false;
+  const std::size_t eq = arg.find('=');
+  name = arg.substr(2, eq == std::string_view::npos ? std::string_view::npos : eq - 2);
+  if (name.empty() || !std::all_of(name.begin(), name.end(),
+                                   [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; })) {
+    return false;
+  }
+  hasText = eq != std::string_view::npos;
+  text = hasText ? arg.substr(eq + 1) : std::string_view{};
+  return true;
+}
+
+bool contains(const std::vector<std::string_view>& v, std::string_view s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+int usageError(std::ostream& err, std::string_view what) {
+  err << "paramcurve: " << what << " (try 'paramcurve --help')\n";
+  return kExitUsage;
+}
+
+}  // namespace
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) return usageError(err, "no command given");
+  const std::string& word = args[0];
+  if (word == "--help" || word == "-h") {
+    out << kUsage;
+    return kExitOk;
+  }
+  if (word == "--version") {
+    out << "paramcurve " << PARAMCURVE_VERSION << "\n";
+    return kExitOk;
+  }
+  const auto& table = commands();
+  const auto spec = std::find_if(table.begin(), table.end(),
+                                 [&](const CommandSpec& c) { return c.name == word; });
+  if (spec == table.end()) return usageError(err, "unknown command '" + word + "'");
+
+  CliArgs parsed;
+  bool optionsEnded = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string_view name, text;
+    bool hasText = false;
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || !looksLikeOption(arg, name, text, hasText)) {
+      parsed.positionals.push_back(arg);
+      continue;
+    }
+    const bool known = hasText ? contains(spec->options, name) : contains(spec->flags, name);
+    if (!known) return usageError(err, "unknown option '" + arg + "' for " + word);
+    const bool repeated =
+        std::any_of(parsed.options.begin(), parsed.options.end(),
+                    [&](const auto& o) { return o.first == name; }) ||
+        contains(std::vector<std::string_view>(parsed.flags.begin(), parsed.flags.end()), name);
+    if (repeated) return usageError(err, "option '--" + std::string(name) + "' given twice");
+    if (hasText) {
+      parsed.options.emplace_back(std::string(name), std::string(text));
+    } else {
+      parsed.flags.emplace_back(name);
+    }
+  }
+  if (parsed.positionals.size() > spec->maxPositionals) {
+    return usageError(err, "unexpected argument '" + parsed.positionals.back() + "'");
+  }
+  return spec->run(parsed, out, err);
+}
+
+}  // namespace paramcurve

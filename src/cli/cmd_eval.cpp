@@ -1,0 +1,118 @@
+// `paramcurve eval` and `paramcurve compile`: the engine's results in exact, machine-readable
+// text for scripts and tests.
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "cli/cli.h"
+#include "engine/engine.h"
+
+namespace paramcurve {
+namespace {
+
+// "%.17g" in the C locale, whatever locale the process runs under.
+std::string formatG17(double v) {
+  std::array<char, 64> buf{};
+  const auto res =
+      std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 17);
+  return std::string(buf.data(), res.ptr);
+}
+
+// Code bytes as <C7> ... <D3>; every other byte as itself.
+std::string showCodes(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x80) {
+      out += '<';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      out += '>';
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+const std::string* option(const CliArgs& args, std::string_view name) {
+  for (const auto& [n, v] : args.options) {
+    if (n == name) return &v;
+  }
+  return nullptr;
+}
+
+int missingEquation(std::ostream& err, std::string_view command) {
+  err << "paramcurve: " << command << " needs an EQUATION (try 'paramcurve --help')\n";
+  return kExitUsage;
+}
+
+int reportFault(const FloatFault& f, std::ostream& err) {
+  err << f.what() << ".\n";
+  return kExitFault;
+}
+
+}  // namespace
+
+int runEval(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  if (args.positionals.size() != 1) return missingEquation(err, "eval");
+  double t = 0.0;
+  if (const std::string* text = option(args, "t")) {
+    const char* first = text->data();
+    const char* last = first + text->size();
+    if (first != last && *first == '+') ++first;
+    const auto [ptr, ec] = std::from_chars(first, last, t);
+    if (ec != std::errc() || ptr != last || first == last || !std::isfinite(t)) {
+      err << "paramcurve: --t needs a decimal number, not '" << *text << "'\n";
+      return kExitUsage;
+    }
+  }
+  const double zero = 0.0;
+  const TVariableSlots slots{&zero, &zero, &t, &zero, &zero, &zero, &zero, &zero};
+  try {
+    std::string errText;
+    TPostfixProgram program;
+    CompileExpression(args.positionals[0], errText, program);
+    const double value = EvaluateProgram(program, errText, slots);
+    if (!errText.empty()) {
+      err << errText << "\n";
+      return kExitMessage;
+    }
+    out << formatG17(value) << "\n";
+    return kExitOk;
+  } catch (const FloatFault& f) {
+    return reportFault(f, err);
+  }
+}
+
+int runCompile(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  if (args.positionals.size() != 1) return missingEquation(err, "compile");
+  try {
+    const std::string& text = args.positionals[0];
+    std::string errText;
+    TPostfixProgram program;
+    program[0] = TPostfixItem{'#', 0.0};  // marks "not written" apart from an empty program
+    CompileExpression(text, errText, program);
+    const bool written = program[0].Kind != '#';
+    if (written) {
+      out << showCodes(TranslateExpression(text)) << "\n";
+      for (int i = 0; i < kProgramSize && program[i].Kind != kKindEnd; ++i) {
+        out << showCodes(std::string_view(reinterpret_cast<const char*>(&program[i].Kind), 1))
+            << ' ' << formatG17(program[i].Value) << "\n";
+      }
+    }
+    if (!errText.empty()) {
+      err << errText << "\n";
+      return kExitMessage;
+    }
+    return kExitOk;
+  } catch (const FloatFault& f) {
+    return reportFault(f, err);
+  }
+}
+
+}  // namespace paramcurve

@@ -1,0 +1,64 @@
+// The processor's own transcendental operations on the extended format. Sine, cosine and arc
+// tangent are the x87 instructions themselves, as the system defines them; exponential and
+// logarithm come from the C library's extended-precision routines.
+#pragma once
+
+#include <cmath>
+
+#include "engine/fpu.h"
+
+namespace paramcurve::x87 {
+
+// fsin and fcos accept magnitudes below 2^63; beyond it the system defines both as 0.
+inline constexpr extended kTrigLimit = 9223372036854775808.0L;  // 2^63
+
+#if defined(__x86_64__) || defined(__i386__)
+inline extended sin(extended v) {
+  if (!(std::fabs(v) < kTrigLimit)) return 0.0L;
+  extended r;
+  __asm__("fsin" : "=t"(r) : "0"(v));
+  return r;
+}
+inline extended cos(extended v) {
+  if (!(std::fabs(v) < kTrigLimit)) return 0.0L;
+  extended r;
+  __asm__("fcos" : "=t"(r) : "0"(v));
+  return r;
+}
+// arc tangent of y / x, in the quadrant of (x, y): fpatan.
+inline extended atan2(extended y, extended x) {
+  extended r;
+  __asm__("fpatan" : "=t"(r) : "0"(x), "u"(y) : "st(1)");
+  return r;
+}
+inline extended sqrt(extended v) {
+  extended r;
+  __asm__("fsqrt" : "=t"(r) : "0"(v));
+  return r;
+}
+#else
+inline extended sin(extended v) {
+  return std::fabs(v) < kTrigLimit ? sinl(v) : 0.0L;
+}
+inline extended cos(extended v) {
+  return std::fabs(v) < kTrigLimit ? cosl(v) : 0.0L;
+}
+inline extended atan2(extended y, extended x) {
+  return atan2l(y, x);
+}
+inline extended sqrt(extended v) {
+  return sqrtl(v);
+}
+#endif
+
+inline extended atan(extended v) {
+  return atan2(v, 1.0L);
+}
+inline extended exp(extended v) {
+  return expl(v);
+}
+inline extended ln(extended v) {
+  return logl(v);
+}
+
+}  // namespace paramcurve::x87
