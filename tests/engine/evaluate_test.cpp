@@ -222,8 +222,17 @@ TEST(IntPowerTest, StopsAtADenormalTheBaseNoLongerMoves) {
   EXPECT_GT(r, 0.0);
   EXPECT_LT(r, 2.2250738585072014e-308);
   EXPECT_EQ(static_cast<double>(static_cast<long double>(r) * 0.9999L), r);
-  EXPECT_EQ(IntPower(0.9999, 100000), r);
   EXPECT_EQ(IntPower(-0.9999, 2147483647), -r);
+}
+
+TEST(IntPowerTest, FastPathSettlesWhereTheLoopDoes) {
+  // 0.999 needs about 750 000 steps to reach its denormal fixed point: far beyond the steps
+  // that are replayed one by one, yet the result must be the loop's.
+  double loop = 1.0;
+  for (int i = 0; i < 2000000; ++i)
+    loop = static_cast<double>(static_cast<long double>(loop) * static_cast<long double>(0.999));
+  EXPECT_GT(loop, 0.0);
+  EXPECT_EQ(IntPower(0.999, 2000000), loop);
 }
 
 TEST(IntPowerTest, FinishesQuicklyForBasesNearOne) {
