@@ -1,0 +1,98 @@
+#include "panel/control_panel.h"
+
+#include "engine/engine.h"
+#include "engine/fpu.h"
+#include "engine/messages.h"
+
+namespace paramcurve {
+
+void TControl_Panel::ReadParameters(const TPanelTexts& fields, TDraw2D& plane) {
+  EqX = fields.EditEq1;
+  EqY = fields.EditEq2;
+  // Each value is stored before the next field is read: a fault leaves the fields before it
+  // with their new values and the faulty one and those after it with their old ones.
+  plane.X1 = FieldNumber(fields.EditX1);
+  plane.X2 = FieldNumber(fields.EditX2);
+  plane.Y1 = FieldNumber(fields.EditY1);
+  plane.Y2 = FieldNumber(fields.EditY2);
+  plane.T1 = FieldNumber(fields.EditT1);
+  plane.T2 = FieldNumber(fields.EditT2);
+  Segments = truncToInt32(FieldNumber(fields.EditSeg));
+}
+
+namespace {
+
+// Curve sampling: steps T from T1 by DT and evaluates both programs into the plane's Points.
+// Returns the number of points filled; ErrText is empty then, and holds the first message
+// otherwise.
+std::uint16_t SampleCurve(TControl_Panel& panel, TDraw2D& plane) {
+  // The step comes before either compile, so a zero segment count faults with no compile run.
+  plane.DT = storeDouble(checkedDivide(static_cast<extended>(plane.T2) - plane.T1, panel.Segments));
+
+  TPostfixProgram programX;
+  TPostfixProgram programY;
+  plane.CompileExpression(panel.EqX, panel.ErrText, programX);
+  // The y equation is compiled all the same (a number in it may still fault), but into its own
+  // text, so that it cannot undo the x equation's message.
+  std::string errY;
+  plane.CompileExpression(panel.EqY, errY, programY);
+  if (panel.ErrText.empty()) panel.ErrText = errY;
+
+  plane.T = plane.T1;
+  std::uint16_t count = 0;
+  for (;;) {
+    // A compile message reaches the first evaluation intact and ends the loop at its first test.
+    plane.Points[count].x = plane.EvaluateProgram(programX, panel.ErrText);
+    if (!panel.ErrText.empty()) return count;
+    plane.Points[count].y = plane.EvaluateProgram(programY, panel.ErrText);
+    if (!panel.ErrText.empty()) return count;
+    plane.T = storeDouble(static_cast<extended>(plane.T) + plane.DT);
+    ++count;
+    // One step beyond T2 is let through, compared in extended without rounding the sum.
+    if (!(static_cast<extended>(plane.T2) + plane.DT >= plane.T)) return count;
+    // The list is full and the parameter has not passed its end: the curve cannot be drawn
+    // whole. This also ends the steps that never carry T past the end (a step of 0, a negative
+    // step, a step too small to change T).
+    if (count == kPointCapacity) {
+      panel.ErrText = kMsgTooManyPoints;
+      return count;
+    }
+  }
+}
+
+}  // namespace
+
+TDrawOutcome TControl_Panel::Param_Curve(const TPanelTexts& fields, TDraw2D& plane) {
+  TDrawOutcome outcome;
+  try {
+    ReadParameters(fields, plane);
+    plane.FillPlane(kIndexWhite);
+    plane.SetWindow(plane.X1, plane.X2, plane.Y1, plane.Y2);
+    plane.Canvas().SetPenWidth(1);
+    plane.Canvas().SetFontHeight(10);
+    if (fields.CheckBox1) {
+      plane.DrawAxisX(plane.X1, plane.X2, 0.0, clRed);
+      plane.DrawAxisY(plane.Y1, plane.Y2, 0.0, clRed);
+    }
+    const std::uint16_t count = SampleCurve(*this, plane);
+    if (!ErrText.empty()) {
+      // Nothing more is drawn and no repaint is asked for: the cleared surface, with its axes,
+      // shows when the window is next painted.
+      outcome.kind = TDrawOutcome::Kind::Message;
+      outcome.Text = ErrText;
+      return outcome;
+    }
+    plane.DrawPolyline(plane.Points, count, kIndexBlue);
+    plane.Image1.Repaint();
+    outcome.kind = TDrawOutcome::Kind::Drawn;
+    outcome.Points = count;
+  } catch (const FloatFault& fault) {
+    // The fault ends the command where it arose: the surface stays as far as it was drawn and
+    // nothing is repainted.
+    outcome.kind = TDrawOutcome::Kind::Fault;
+    outcome.Text = faultText(fault.kind());
+  }
+  return outcome;
+}
+
+}  // namespace paramcurve

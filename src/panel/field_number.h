@@ -1,0 +1,23 @@
+// number(edit), in its three stages, for the panel and its tests. FieldNumber (control_panel.h)
+// is the whole of it; the stages are exposed so that each can be tested at its own edges.
+#pragma once
+
+#include <string_view>
+
+#include "engine/fpu.h"
+
+namespace paramcurve {
+
+// Stages 1 and 2: the decimal conversion of a field's text, with a 64-bit significand.
+// A well-formed text gives the number it denotes (0 when it has no digits before its exponent
+// or end); any other text gives the whole number of the digits read before the character that
+// broke the form. Magnitudes far outside the 6-byte real's range are settled here without
+// converting them: 10^39 or more is the overflow fault, below 10^-39 gives 0.
+extended DecimalFieldValue(std::string_view text);
+
+// Stage 3: the value as a 6-byte real (40-bit significand rounded on the first dropped bit,
+// ties away from zero), returned as the double that holds it exactly. Below 2^-128 it is +0.0;
+// 2^127 or more after rounding is the overflow fault.
+double StoreReal48(extended value);
+
+}  // namespace paramcurve

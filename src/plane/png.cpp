@@ -1,0 +1,180 @@
+#include "plane/png.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+
+namespace paramcurve {
+
+namespace {
+
+// libpng reports errors by a long jump back to the setjmp of the routine that called it. The
+// routines that set it up keep only plain data in their frames, so the jump skips no destructor;
+// the message is copied into this sink first.
+struct TPngErrorSink {
+  char Text[128] = {};
+};
+
+[[noreturn]] void onPngError(png_structp png, png_const_charp message) {
+  auto* sink = static_cast<TPngErrorSink*>(png_get_error_ptr(png));
+  std::snprintf(sink->Text, sizeof sink->Text, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+std::string failure(std::string_view verb, const std::string& path, std::string_view reason) {
+  std::string text = "cannot ";
+  text += verb;
+  text += ' ';
+  text += path;
+  text += ": ";
+  text += reason;
+  return text;
+}
+
+// Encodes the bitmap onto an open file. False, with the sink holding libpng's message, or with
+// errno set when the file refused the bytes.
+bool encodePng(std::FILE* file, const TBitmap& bitmap, TPngErrorSink& sink) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
+  if (png == nullptr) {
+    std::snprintf(sink.Text, sizeof sink.Text, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  const auto width = static_cast<png_uint_32>(bitmap.Width());
+  const auto height = static_cast<png_uint_32>(bitmap.Height());
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[256];
+  const TColorTable& table = bitmap.ColorTable();
+  for (std::size_t i = 0; i < 256; ++i) {
+    palette[i] = png_color{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue};
+  }
+  png_set_PLTE(png, info, palette, 256);
+  png_write_info(png, info);
+  for (std::int32_t row = 0; row < bitmap.Height(); ++row) {
+    png_write_row(png, bitmap.ScanLine(row));
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+// A name for the temporary beside the target, unique to this process and call; short, so that
+// it fits wherever the target's own name does.
+std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
+  static unsigned serial = 0;
+  const std::string name =
+      ".paramcurve-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp";
+  return target.parent_path() / name;
+}
+
+}  // namespace
+
+std::string WritePalettePng(const std::string& path, const TBitmap& bitmap) {
+  if (path.empty()) return failure("write", path, "empty file name");
+  const std::filesystem::path target(path);
+  std::filesystem::path temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temporary = temporaryBeside(target);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return failure("write", path, std::strerror(errno));
+
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return failure("write", path, std::strerror(error));
+  }
+  TPngErrorSink sink;
+  errno = 0;
+  bool written = encodePng(file, bitmap, sink);
+  int error = errno;
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (written && std::rename(temporary.c_str(), target.c_str()) != 0) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    ::unlink(temporary.c_str());
+    if (error != 0) return failure("write", path, std::strerror(error));
+    return failure("write", path, sink.Text);
+  }
+  return {};
+}
+
+namespace {
+
+// Decodes an open file into the contents. False, with the sink holding libpng's message.
+bool decodePng(std::FILE* file, TPngContents& contents, TPngErrorSink& sink) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
+  if (png == nullptr) {
+    std::snprintf(sink.Text, sizeof sink.Text, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_init_io(png, file);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  const std::size_t rowBytes = png_get_rowbytes(png, info);
+  contents.Width = static_cast<std::int32_t>(width);
+  contents.Height = static_cast<std::int32_t>(height);
+  contents.ColourType = png_get_color_type(png, info);
+  contents.BitDepth = png_get_bit_depth(png, info);
+  png_colorp palette = nullptr;
+  int entries = 0;
+  if (png_get_PLTE(png, info, &palette, &entries) != 0) {
+    contents.Palette.resize(static_cast<std::size_t>(entries));
+    for (std::size_t i = 0; i < contents.Palette.size(); ++i) {
+      contents.Palette[i] = TRGBQuad{palette[i].blue, palette[i].green, palette[i].red, 0};
+    }
+  }
+  // Sized before the first row is read, so that no allocation happens under the long jump.
+  contents.Pixels.assign(rowBytes * height, 0);
+  for (png_uint_32 row = 0; row < height; ++row) {
+    png_read_row(png, contents.Pixels.data() + rowBytes * row, nullptr);
+  }
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+}  // namespace
+
+std::string ReadPng(const std::string& path, TPngContents& contents) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return failure("read", path, std::strerror(errno));
+  TPngErrorSink sink;
+  contents = TPngContents{};
+  const bool read = decodePng(file, contents, sink);
+  std::fclose(file);
+  if (!read) return failure("read", path, sink.Text);
+  return {};
+}
+
+}  // namespace paramcurve
