@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -112,6 +113,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"VeryLongMalformedRun", std::string(5000, '9') + "x"},
                       FaultCase{"VeryLongNumber", std::string(5000, '9')}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The desktop program's toolkit adopts the user's locale for the C library; under a Czech one
+// the C library reads "6,2833" as a number. The fields must still take only the point.
+TEST(FieldNumberLocaleTest, IgnoresACommaDecimalLocale) {
+  if (std::setlocale(LC_ALL, "cs_CZ.UTF-8") == nullptr) GTEST_SKIP() << "no cs_CZ.UTF-8 locale";
+  const double point = FieldNumber("6.2833");
+  const double comma = FieldNumber("6,2833");
+  const double fraction = FieldNumber("0.1");
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(point, 6.283300000002782);
+  EXPECT_EQ(comma, 6.0);
+  EXPECT_EQ(fraction, 0.10000000000002274);
+}
 
 // The 6-byte real on its own: rounding on the first dropped bit, its carry, and its range.
 struct RealCase {
