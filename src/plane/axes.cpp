@@ -50,10 +50,7 @@ Scale findScale(double min, double max) {
   Scale s;
   const extended span = static_cast<extended>(max) - min;
   for (;;) {
-    const extended q = checkedDivide(span, s.e);
-    // An unordered comparison is the invalid operation, as the coprocessor's compare reports.
-    if (std::isnan(q)) raiseFault(FaultKind::InvalidOperation);
-    if (!(q < 3)) return s;
+    if (!(checkedDivide(span, s.e) < 3)) return s;
     s.e = storeDouble(s.e * kScaleFactor);
     --s.n;
   }
