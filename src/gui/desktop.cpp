@@ -1,0 +1,120 @@
+#include "gui/desktop.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QEvent>
+#include <QtGlobal>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "gui/control_panel_window.h"
+#include "gui/draw2d_window.h"
+#include "gui/reporter.h"
+
+namespace paramcurve {
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// While the application object is being made, a fatal message means that no platform could be
+// opened (a display that does not answer, say). Qt would abort with its own text; say what
+// happened and how to go on instead, and end with the no-display code.
+void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+  if (type == QtFatalMsg) {
+    // Qt's own text (reinstall the application) would mislead: the display is what failed.
+    const char* display = std::getenv("DISPLAY");
+    const QByteArray detail = (display != nullptr && *display != '\0')
+                                  ? QByteArray("the display '") + display + "' could not be opened"
+                                  : QByteArray("no window system could be opened");
+    reportNoDisplay(detail.constData());
+    std::fflush(stderr);
+    std::_Exit(kExitNoDisplay);
+  }
+  if (previousHandler != nullptr) previousHandler(type, context, msg);
+}
+
+// With PARAMCURVE_STARTUP_T0 set to the launch time (nanoseconds since the epoch, as
+// `date +%s%N` prints it), prints how long it took until both windows had been painted once.
+class StartupClock final : public QObject {
+ public:
+  StartupClock(long long launchNs, QWidget* a, QWidget* b) : launchNs_(launchNs), a_(a), b_(b) {
+    a_->installEventFilter(this);
+    b_->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      if (watched == a_) paintedA_ = true;
+      if (watched == b_) paintedB_ = true;
+      if (paintedA_ && paintedB_ && !reported_) {
+        reported_ = true;
+        const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+        std::fprintf(stderr, "paramcurve: both windows painted %.1f ms after launch\n",
+                     static_cast<double>(now - launchNs_) / 1e6);
+      }
+    }
+    return false;
+  }
+
+ private:
+  long long launchNs_;
+  QWidget* a_;
+  QWidget* b_;
+  bool paintedA_ = false, paintedB_ = false, reported_ = false;
+};
+
+long long startupLaunchTime() {
+  const char* text = std::getenv("PARAMCURVE_STARTUP_T0");
+  if (text == nullptr) return 0;
+  const char* end = text + std::strlen(text);
+  long long ns = 0;
+  const auto [ptr, ec] = std::from_chars(text, end, ns);
+  return (ec == std::errc() && ptr == end && ns > 0) ? ns : 0;
+}
+
+}  // namespace
+
+bool displayConfigured() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+void reportNoDisplay(const char* detail) {
+  std::fprintf(stderr,
+               "paramcurve: cannot open the windows: %s.\n"
+               "Run the desktop program inside an X server, for example 'xvfb-run paramcurve',\n"
+               "or draw without windows: 'paramcurve render --output=plot.png'.\n",
+               detail);
+}
+
+void configureApplication() {
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+int runDesktop(int& argc, char** argv) {
+  previousHandler = qInstallMessageHandler(startupMessageHandler);
+  QApplication app(argc, argv);
+  qInstallMessageHandler(previousHandler);
+  configureApplication();
+
+  MessageBoxReporter reporter;
+  const auto panel = startDesktop(reporter);
+  std::unique_ptr<StartupClock> clock;
+  if (const long long launch = startupLaunchTime(); launch != 0) {
+    clock = std::make_unique<StartupClock>(launch, panel.get(), &panel->draw2DWindow());
+  }
+  return QApplication::exec();
+}
+
+}  // namespace paramcurve

@@ -1,0 +1,54 @@
+#include "gui/reporter.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace paramcurve {
+
+namespace {
+
+std::unique_ptr<QMessageBox> makeBox(const QString& title, const QString& text) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, title, text, QMessageBox::Ok);
+  // The texts are the engine's and the platform's own; they are never read as markup.
+  box->setTextFormat(Qt::PlainText);
+  box->setDefaultButton(QMessageBox::Ok);
+  box->setEscapeButton(QMessageBox::Ok);
+  // A plain "OK", without the icon that some styles put on dialog buttons.
+  box->button(QMessageBox::Ok)->setIcon(QIcon());
+  // While a box is open, neither window takes input.
+  box->setWindowModality(Qt::ApplicationModal);
+  return box;
+}
+
+}  // namespace
+
+void MessageBoxReporter::showError(const QString& text) {
+  makeErrorBox(text)->exec();
+}
+
+void MessageBoxReporter::showFault(const QString& text) {
+  makeFaultBox(text)->exec();
+}
+
+QString applicationTitle() {
+  return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+QString faultReportText(std::string_view faultText) {
+  QString text = QString::fromUtf8(faultText.data(), static_cast<qsizetype>(faultText.size()));
+  if (!text.isEmpty() && !text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+  return text;
+}
+
+std::unique_ptr<QMessageBox> makeErrorBox(const QString& text) {
+  return makeBox(QStringLiteral("Error"), text);
+}
+
+std::unique_ptr<QMessageBox> makeFaultBox(const QString& text) {
+  return makeBox(applicationTitle(), text);
+}
+
+}  // namespace paramcurve

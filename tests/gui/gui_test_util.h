@@ -1,0 +1,106 @@
+// Helpers shared by the desktop program's tests: a reporter that records instead of showing,
+// clicks that travel the window system's path (so modality applies to them), and the headless
+// Draw command to compare surfaces with.
+#pragma once
+
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gui/control_panel_window.h"
+#include "gui/reporter.h"
+#include "panel/control_panel.h"
+#include "plane/draw2d.h"
+
+namespace paramcurve::testing {
+
+class RecordingReporter final : public BoxReporter {
+ public:
+  void showError(const QString& text) override { errors << text; }
+  void showFault(const QString& text) override { faults << text; }
+  QStringList errors;
+  QStringList faults;
+};
+
+// Shows the real boxes and counts them.
+class CountingReporter final : public BoxReporter {
+ public:
+  void showError(const QString& text) override {
+    ++shown;
+    real.showError(text);
+  }
+  void showFault(const QString& text) override {
+    ++shown;
+    real.showFault(text);
+  }
+  MessageBoxReporter real;
+  int shown = 0;
+};
+
+template <typename W = QWidget>
+W* control(QWidget* panel, const char* name) {
+  return panel->findChild<W*>(QString::fromLatin1(name));
+}
+
+// A left click in the middle of a widget, delivered through its top-level window as the window
+// system would deliver it: a window blocked by a modal box does not get it.
+inline void clickThroughWindow(QWidget* widget) {
+  QWidget* top = widget->window();
+  const QPoint at = widget->mapTo(top, widget->rect().center());
+  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Replaces an edit's text the way a user does: select all, then type. Characters beyond
+// Latin-1 arrive as an input method's commit, which is how they are typed.
+inline void typeInto(QLineEdit* edit, const QString& text) {
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_Delete);
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80 && c.unicode() >= 0x20) {
+      QTest::keyClicks(edit, QString(c));
+    } else {
+      QInputMethodEvent commit;
+      commit.setCommitString(QString(c));
+      QCoreApplication::sendEvent(edit, &commit);
+    }
+  }
+}
+
+inline std::vector<std::uint8_t> surfaceBytes(TDraw2D& plane) {
+  TBitmap& bm = plane.Image1.Picture;
+  std::vector<std::uint8_t> bytes;
+  for (std::int32_t r = 0; r < bm.Height(); ++r) {
+    const std::uint8_t* row = bm.ScanLine(r);
+    bytes.insert(bytes.end(), row, row + bm.Width());
+  }
+  return bytes;
+}
+
+inline bool surfaceHolds(TDraw2D& plane, std::uint8_t index) {
+  for (const std::uint8_t b : surfaceBytes(plane))
+    if (b == index) return true;
+  return false;
+}
+
+// What the headless path draws for the same texts.
+struct Headless {
+  TDraw2D plane;
+  TControl_Panel panel;
+  TDrawOutcome outcome;
+  explicit Headless(const TPanelTexts& fields) {
+    plane.InitPlane(500, 500);
+    plane.FillPlane(kIndexWhite);
+    outcome = panel.Param_Curve(fields, plane);
+  }
+};
+
+// Ends a nested event loop that a test runs, should the code under test never end it.
+inline constexpr int kLoopTimedOut = 99;
+
+}  // namespace paramcurve::testing
