@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -54,6 +55,9 @@ bool encodePng(std::FILE* file, const TBitmap& bitmap, TPngErrorSink& sink) {
     return false;
   }
   png_init_io(png, file);
+  // A plot is long runs of one index: run-length matching compresses it nearly as well as the
+  // default search, in a fraction of the time that dominates a whole render.
+  png_set_compression_strategy(png, Z_RLE);
   const auto width = static_cast<png_uint_32>(bitmap.Width());
   const auto height = static_cast<png_uint_32>(bitmap.Height());
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
