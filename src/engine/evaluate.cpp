@@ -1,8 +1,11 @@
 // Postfix evaluation on a value stack, with the domain tests before the operations they guard.
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstdint>
 #include <string>
 
+#include "engine/arith.h"
 #include "engine/engine.h"
 #include "engine/x87.h"
 
@@ -15,6 +18,7 @@ constexpr extended kTolerance = 1e-15L;
 constexpr extended kHalfPiExtended = 1.5707963267948966192313216916397514L;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kPi = 3.141592653589793;
+constexpr double kTrigLimit = 9223372036854775808.0;  // 2^63
 
 // Below this many multiplications IntPower runs its loop exactly. Beyond, a base so close to 1
 // that neither an overflow nor a fixed point has stopped the loop yet takes the extended power.
@@ -25,20 +29,38 @@ void fail(std::string& ErrText, std::string_view message) {
   ErrText.assign(message);
 }
 
+// Rounding a double to a 32-bit integer, ties to even, by the SSE conversion; its one
+// out-of-range answer (INT32_MIN) goes to the checked rounding, which faults where it must.
+inline std::int32_t roundDouble(double v) {
+  const std::int32_t n = _mm_cvtsd_si32(_mm_set_sd(v));
+  if (__builtin_expect(n == INT32_MIN, 0)) return roundToInt32(v);
+  return n;
+}
+
+// Sine and cosine take the C library's double routines: they differ from the extended
+// instructions at most in the last bit of the stored double, at a fraction of the cost. Beyond
+// 2^63 the system defines both as 0.
+inline double sine(double v) {
+  return std::fabs(v) < kTrigLimit ? std::sin(v) : 0.0;
+}
+inline double cosine(double v) {
+  return std::fabs(v) < kTrigLimit ? std::cos(v) : 0.0;
+}
+
 // "^": an integral exponent takes IntPower for every base; otherwise a base above the tolerance
 // takes exp(y ln x) with the product kept in extended; otherwise the power is refused.
-bool power(double x, double y, double& result, std::string& ErrText) {
-  const std::int32_t n = roundToInt32(y);
-  if (static_cast<double>(n) == y) {
-    result = IntPower(x, n);
-    return true;
-  }
+template <bool Fma>
+[[gnu::always_inline]] inline double intPower(double x, std::int32_t n);
+
+template <bool Fma>
+[[gnu::always_inline]] inline double power(double x, double y, std::string& ErrText) {
+  const std::int32_t n = roundDouble(y);
+  if (static_cast<double>(n) == y) return intPower<Fma>(x, n);
   if (static_cast<extended>(x) > kTolerance) {
-    result = storeDouble(x87::exp(static_cast<extended>(y) * x87::ln(x)));
-    return true;
+    return storeDouble(x87::exp(static_cast<extended>(y) * x87::ln(x)));
   }
   fail(ErrText, kMsgBadPowerBase);
-  return false;
+  return 0.0;
 }
 
 // arctan(v / sqrt(1 - v v)) with every inner value in extended; |v| < 1.
@@ -47,85 +69,39 @@ extended arcsinInner(double v) {
   return x87::atan(ev / x87::sqrt(1.0L - ev * ev));
 }
 
-// One-operand codes: v is replaced by the result. False with ErrText set on a domain failure.
-bool unary(unsigned char code, double& v, std::string& ErrText) {
+// The rarer one-operand codes. On a domain failure ErrText is set and the result is meaningless.
+[[gnu::noinline]] double unaryRare(unsigned char code, double v, std::string& ErrText) {
   switch (code) {
-    case kOpNegate:
-      v = -v;
-      return true;
-    case kOpSin:
-      v = storeDouble(x87::sin(v));
-      return true;
-    case kOpCos:
-      v = storeDouble(x87::cos(v));
-      return true;
-    case kOpExp:
-      v = storeDouble(x87::exp(v));
-      return true;
-    case kOpLn:
-      if (static_cast<extended>(v) <= kTolerance) break;
-      v = storeDouble(x87::ln(v));
-      return true;
     case kOpArctan:
-      v = storeDouble(x87::atan(v));
-      return true;
+      return std::atan(v);
     case kOpTan: {
-      // The sine is divided unrounded; a cosine of magnitude 2^63 or more counts as 0.
+      // The sine is divided unrounded, so both come from the extended instructions.
       const extended c = x87::cos(v);
       if (std::fabs(c) <= kTolerance) break;
-      v = storeDouble(x87::sin(v) / c);
-      return true;
+      return storeDouble(x87::sin(v) / c);
     }
-    case kOpSqr:
-      v = storeDouble(static_cast<extended>(v) * v);
-      return true;
-    case kOpSqrt:
-      if (v < 0.0) break;
-      v = storeDouble(x87::sqrt(v));
-      return true;
-    case kOpAbs:
-      v = std::fabs(v);
-      return true;
     case kOpArcsin:
-      if (std::fabs(v) < 1.0) {
-        v = storeDouble(arcsinInner(v));
-        return true;
-      }
-      if (v == -1.0 || v == 1.0) {
-        v = v < 0 ? -kHalfPi : kHalfPi;
-        return true;
-      }
+      if (std::fabs(v) < 1.0) return storeDouble(arcsinInner(v));
+      if (v == -1.0) return -kHalfPi;
+      if (v == 1.0) return kHalfPi;
       break;
     case kOpArccos:
-      if (std::fabs(v) < 1.0) {
-        v = storeDouble(kHalfPiExtended - arcsinInner(v));
-        return true;
-      }
-      if (v == -1.0 || v == 1.0) {
-        v = v < 0 ? kPi : 0.0;
-        return true;
-      }
+      if (std::fabs(v) < 1.0) return storeDouble(kHalfPiExtended - arcsinInner(v));
+      if (v == -1.0) return kPi;
+      if (v == 1.0) return 0.0;
       break;
     case kOpFactorial: {
       if (v < 0.0) break;
-      const std::int32_t n = roundToInt32(v);
+      const std::int32_t n = roundDouble(v);
       if (static_cast<double>(n) != v) break;
-      v = static_cast<double>(Factorial(n));
-      return true;
+      return static_cast<double>(Factorial(n));
     }
     default:
-      fail(ErrText, kMsgBadExpressionEval);
-      return false;
+      break;
   }
   switch (code) {
-    case kOpLn:
-      fail(ErrText, kMsgBadLogArgument);
-      break;
     case kOpTan:
       fail(ErrText, kMsgUndefinedTangent);
-      break;
-    case kOpSqrt:
-      fail(ErrText, kMsgNegativeSqrtArgument);
       break;
     case kOpArcsin:
       fail(ErrText, kMsgBadArcsinArgument);
@@ -137,57 +113,7 @@ bool unary(unsigned char code, double& v, std::string& ErrText) {
       fail(ErrText, kMsgBadFactorialArgument);
       break;
   }
-  return false;
-}
-
-// Two-operand operators: x is the entry below the top, y the top.
-bool binary(unsigned char op, double& x, double y, std::string& ErrText) {
-  switch (op) {
-    case '+':
-      x = storeDouble(static_cast<extended>(x) + y);
-      return true;
-    case '-':
-      x = storeDouble(static_cast<extended>(x) - y);
-      return true;
-    case '*':
-      x = storeDouble(static_cast<extended>(x) * y);
-      return true;
-    case '/':
-      if (std::fabs(static_cast<extended>(y)) < kTolerance) {
-        fail(ErrText, kMsgDivisionByZero);
-        return false;
-      }
-      x = storeDouble(static_cast<extended>(x) / y);
-      return true;
-    case '^':
-      return power(x, y, x, ErrText);
-    default:
-      fail(ErrText, kMsgBadExpressionEval);
-      return false;
-  }
-}
-
-const double* slotOf(unsigned char kind, const TVariableSlots& s) {
-  switch (kind) {
-    case 'X':
-      return s.X;
-    case 'Y':
-      return s.Y;
-    case 'T':
-      return s.T;
-    case 'R':
-      return s.R;
-    case 'S':
-      return s.S;
-    case 'Z':
-      return s.Z;
-    case 'K':
-      return s.K;
-    case 'N':
-      return s.N;
-    default:
-      return nullptr;
-  }
+  return 0.0;
 }
 
 // The largest multiple of the smallest denormal that r := r ax, rounded to double, leaves
@@ -204,57 +130,150 @@ extended denormalFixedPoint(double ax) {
   return k * kUnit;
 }
 
-}  // namespace
-
 // Runs the program from item 0 to its first end marker. The program is only read, so it is not
 // copied. A program that lacks an operand, or leaves no value or more than one, ends with
-// "Chybný výraz"; nothing is read or written outside the 256-entry stack.
-double EvaluateProgram(const TPostfixProgram& Program, std::string& ErrText,
-                       const TVariableSlots& Slots) {
+// "Chybný výraz"; nothing is read or written outside the stack.
+//
+// The top of the stack lives in a local (`top`); below it, stack[1..depth-1] hold the other
+// values, and stack[0] takes the spill of an empty stack's meaningless top.
+template <bool Fma>
+[[gnu::always_inline]] inline double evaluate(const TPostfixProgram& Program, std::string& ErrText,
+                                              const TVariableSlots& Slots) {
   if (!ErrText.empty()) {
     if (ErrText == kMsgBadExpression || ErrText == kMsgBadNumber) return 0.0;
     ErrText.clear();
   }
-  double stack[kProgramSize];
-  int top = -1;
-  for (int i = 0; i < kProgramSize; ++i) {
-    const TPostfixItem& item = Program[i];
-    const unsigned char kind = item.Kind;
-    if (kind == kKindEnd) break;
-    if (kind == kKindNumber || isVariableLetter(kind)) {
-      if (top + 1 >= kProgramSize) break;
-      stack[++top] = kind == kKindNumber ? item.Value : *slotOf(kind, Slots);
-    } else if (isOpCode(kind)) {
-      if (top < 0) break;
-      if (!unary(kind, stack[top], ErrText)) return 0.0;
-    } else {
-      if (top < 1) {
-        top = -1;
-        break;
-      }
-      --top;
-      if (!binary(kind, stack[top], stack[top + 1], ErrText)) return 0.0;
+  double stack[kProgramSize + 1];
+  int depth = 0;
+  double top = 0.0;
+  const TPostfixItem* item = Program.Items.data();
+  const TPostfixItem* const end = item + kProgramSize;
+
+#define PC_PUSH(value)                         \
+  {                                            \
+    if (depth == kProgramSize) goto malformed; \
+    stack[depth] = top;                        \
+    top = (value);                             \
+    ++depth;                                   \
+    continue;                                  \
+  }
+#define PC_UNARY(expr)             \
+  {                                \
+    if (depth < 1) goto malformed; \
+    top = (expr);                  \
+    continue;                      \
+  }
+#define PC_BINARY(expr)              \
+  {                                  \
+    if (depth < 2) goto malformed;   \
+    const double x = stack[--depth]; \
+    top = (expr);                    \
+    continue;                        \
+  }
+
+  for (; item != end; ++item) {
+    switch (item->Kind) {
+      case kKindEnd:
+        if (depth != 1) goto malformed;
+        return top;
+      case kKindNumber:
+        PC_PUSH(item->Value)
+      case 'T':
+        PC_PUSH(*Slots.T)
+      case 'X':
+        PC_PUSH(*Slots.X)
+      case 'Y':
+        PC_PUSH(*Slots.Y)
+      case 'R':
+        PC_PUSH(*Slots.R)
+      case 'S':
+        PC_PUSH(*Slots.S)
+      case 'Z':
+        PC_PUSH(*Slots.Z)
+      case 'K':
+        PC_PUSH(*Slots.K)
+      case 'N':
+        PC_PUSH(*Slots.N)
+      case '+':
+        PC_BINARY(arith::add(x, top))
+      case '-':
+        PC_BINARY(arith::sub(x, top))
+      case '*':
+        PC_BINARY(arith::mul<Fma>(x, top))
+      case '/':
+        if (depth < 2) goto malformed;
+        if (std::fabs(static_cast<extended>(top)) < kTolerance) {
+          fail(ErrText, kMsgDivisionByZero);
+          return 0.0;
+        }
+        PC_BINARY(arith::div<Fma>(x, top))
+      case '^':
+        if (depth < 2) goto malformed;
+        {
+          const double x = stack[--depth];
+          top = power<Fma>(x, top, ErrText);
+          if (!ErrText.empty()) return 0.0;
+        }
+        continue;
+      case kOpNegate:
+        PC_UNARY(-top)
+      case kOpSin:
+        PC_UNARY(sine(top))
+      case kOpCos:
+        PC_UNARY(cosine(top))
+      case kOpSqr:
+        PC_UNARY(arith::mul<Fma>(top, top))
+      case kOpAbs:
+        PC_UNARY(std::fabs(top))
+      case kOpExp:
+        PC_UNARY(storeDouble(std::exp(top)))
+      case kOpLn:
+        if (depth < 1) goto malformed;
+        if (static_cast<extended>(top) <= kTolerance) {
+          fail(ErrText, kMsgBadLogArgument);
+          return 0.0;
+        }
+        PC_UNARY(std::log(top))
+      case kOpSqrt:
+        if (depth < 1) goto malformed;
+        if (top < 0.0) {
+          fail(ErrText, kMsgNegativeSqrtArgument);
+          return 0.0;
+        }
+        PC_UNARY(arith::sqrt<Fma>(top))
+      case kOpArctan:
+      case kOpTan:
+      case kOpArcsin:
+      case kOpArccos:
+      case kOpFactorial:
+        if (depth < 1) goto malformed;
+        top = unaryRare(item->Kind, top, ErrText);
+        if (!ErrText.empty()) return 0.0;
+        continue;
+      default:
+        goto malformed;
     }
-    if (i + 1 == kProgramSize) top = -1;  // no end marker: not a program of the compiler's
   }
-  if (top != 0) {
-    fail(ErrText, kMsgBadExpressionEval);
-    return 0.0;
-  }
-  return stack[0];
+#undef PC_PUSH
+#undef PC_UNARY
+#undef PC_BINARY
+malformed:
+  fail(ErrText, kMsgBadExpressionEval);
+  return 0.0;
 }
 
 // r := r x, rounded to double after each of the |n| multiplications; then 1 / r for a negative
 // n. The loop stops early where the rest cannot change the magnitude (zero, one, a denormal that
 // the base no longer moves) and the sign is then settled by the parity of the steps left; an
 // overflow faults at the step where it happens, as the multiplication loop would.
-double IntPower(double x, std::int32_t n) {
+template <bool Fma>
+[[gnu::always_inline]] inline double intPower(double x, std::int32_t n) {
   const std::int64_t m = n < 0 ? -static_cast<std::int64_t>(n) : n;
   double r = 1.0;
   std::int64_t done = 0;
   const std::int64_t exactSteps = m < kExactPowerSteps ? m : kExactPowerSteps;
   while (done < exactSteps) {
-    const double next = storeDouble(static_cast<extended>(r) * x);
+    const double next = arith::mul<Fma>(r, x);
     ++done;
     if (std::fabs(next) == std::fabs(r)) {
       r = next;
@@ -284,6 +303,38 @@ double IntPower(double x, std::int32_t n) {
   }
   if (n < 0) r = storeDouble(checkedDivide(1.0L, r));
   return r;
+}
+
+// The evaluator in two copies: one that takes its exact errors from the fused multiply-add,
+// for processors that have it, and one without.
+double evaluateDefault(const TPostfixProgram& Program, std::string& ErrText,
+                       const TVariableSlots& Slots) {
+  return evaluate<false>(Program, ErrText, Slots);
+}
+
+[[gnu::target("fma")]] double evaluateFma(const TPostfixProgram& Program, std::string& ErrText,
+                                          const TVariableSlots& Slots) {
+  return evaluate<true>(Program, ErrText, Slots);
+}
+
+[[gnu::target("fma")]] double intPowerFma(double x, std::int32_t n) {
+  return intPower<true>(x, n);
+}
+
+const bool kHasFma = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("fma") != 0;
+}();
+
+}  // namespace
+
+double EvaluateProgram(const TPostfixProgram& Program, std::string& ErrText,
+                       const TVariableSlots& Slots) {
+  return kHasFma ? evaluateFma(Program, ErrText, Slots) : evaluateDefault(Program, ErrText, Slots);
+}
+
+double IntPower(double x, std::int32_t n) {
+  return kHasFma ? intPowerFma(x, n) : intPower<false>(x, n);
 }
 
 // n (n - 1) ... 2 in 32-bit arithmetic keeping the low 32 bits; 1 for n at most 1. From 34 on
