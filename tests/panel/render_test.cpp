@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "cli/cli.h"
 #include "engine/fpu.h"
 #include "engine/messages.h"
+#include "panel/control_panel.h"
 #include "plane/bitmap.h"
+#include "plane/draw2d.h"
 #include "plane/png.h"
 #include "test_files.h"
 
@@ -114,6 +117,24 @@ TEST(RenderTest, FaultWritesTheSurfaceAsItStood) {
   EXPECT_TRUE(std::all_of(png.Pixels.begin() + 250 * 500, png.Pixels.begin() + 251 * 500,
                           [](std::uint8_t p) { return p == kIndexRed; }));
   EXPECT_EQ(countIndex(png, kIndexWhite), 499 * 500);
+}
+
+// The file holds the surface that the Draw command leaves on a plane fresh from start-up.
+TEST(RenderTest, PngHoldsTheSurfaceWithTheFixedPalette) {
+  const auto file = ScratchFolder() / "plot.png";
+  ASSERT_EQ(render(withOutput(file)).code, kExitOk);
+  auto plane = std::make_unique<TDraw2D>();
+  plane->InitPlane(500, 500);
+  TControl_Panel panel;
+  ASSERT_EQ(panel.Param_Curve(TPanelTexts{}, *plane).Points, 501);
+
+  TPngContents png;
+  ASSERT_EQ(ReadPng(file.string(), png), "");
+  EXPECT_EQ(png.ColourType, 3);
+  EXPECT_EQ(png.BitDepth, 8);
+  const TColorTable palette = FixedPalette();
+  EXPECT_EQ(png.Palette, std::vector<TRGBQuad>(palette.begin(), palette.end()));
+  EXPECT_EQ(png.Pixels, testing::SurfaceBytes(plane->Image1.Picture));
 }
 
 TEST(RenderTest, WithoutOutputIsAUsageError) {
