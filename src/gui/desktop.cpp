@@ -82,22 +82,6 @@ long long startupLaunchTime() {
 
 }  // namespace
 
-bool displayConfigured() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
-
-void reportNoDisplay(const char* detail) {
-  std::fprintf(stderr,
-               "paramcurve: cannot open the windows: %s.\n"
-               "Run the desktop program inside an X server, for example 'xvfb-run paramcurve',\n"
-               "or draw without windows: 'paramcurve render --output=plot.png'.\n",
-               detail);
-}
-
 void configureApplication() {
   QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -118,3 +102,8 @@ int runDesktop(int& argc, char** argv) {
 }
 
 }  // namespace paramcurve
+
+extern "C" __attribute__((visibility("default"))) int paramcurve_desktop_main(int* argc,
+                                                                              char** argv) {
+  return paramcurve::runDesktop(*argc, argv);
+}

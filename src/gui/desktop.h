@@ -1,24 +1,19 @@
-// The desktop program's entry, kept free of Qt headers so that main() can decide between the
-// windows and the command line before any of Qt is touched.
+// The desktop program: the application object, the two windows and the event loop.
 #pragma once
 
+#include "gui/launch.h"
+
 namespace paramcurve {
-
-// Exit code when there is no display to open the windows on (EX_UNAVAILABLE).
-inline constexpr int kExitNoDisplay = 69;
-
-// True when a display can be looked for: DISPLAY or WAYLAND_DISPLAY is set, or QT_QPA_PLATFORM
-// names a platform explicitly.
-bool displayConfigured();
-
-// Tells the user that the windows cannot be shown, and what to run instead.
-void reportNoDisplay(const char* detail);
 
 // Settings of the application object that the windows rely on: only the plot window's
 // closing ends the event loop (closing the panel merely hides it).
 void configureApplication();
 
-// Starts the two windows and runs the event loop; returns the program's exit code.
+// Starts the two windows and runs the event loop; returns the program's exit code. argc must
+// live as long as the program: the application object keeps a reference to it.
 int runDesktop(int& argc, char** argv);
 
 }  // namespace paramcurve
+
+// The entry that `paramcurve` looks up after loading the desktop module.
+extern "C" int paramcurve_desktop_main(int* argc, char** argv);
