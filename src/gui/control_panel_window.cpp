@@ -235,6 +235,8 @@ void TControlPanelWindow::Finish() {
 std::unique_ptr<TControlPanelWindow> startDesktop(BoxReporter& reporter) {
   auto panel = std::make_unique<TControlPanelWindow>(reporter);
   panel->show();
+  // The panel opens active, with "Draw" focused, even where no window manager hands out focus.
+  panel->activateWindow();
   return panel;
 }
 

@@ -37,7 +37,8 @@ void* loadDesktopModule(std::string& error) {
     error = why != nullptr ? why : candidate.string();
     return nullptr;
   }
-  error = std::string(PARAMCURVE_DESKTOP_MODULE_NAME) + " not found beside " + self.string();
+  error = std::string(PARAMCURVE_DESKTOP_MODULE_NAME) + " is neither in " + dir.string() +
+          " nor in " + (dir / PARAMCURVE_DESKTOP_MODULE_FROM_BIN).parent_path().string();
   return nullptr;
 }
 

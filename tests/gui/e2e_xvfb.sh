@@ -60,6 +60,14 @@ plot=$(timeout 20 xdotool search --sync --onlyvisible --name '^Parametric Curve$
 panel=$(timeout 20 xdotool search --sync --onlyvisible --name '^Control_Panel$' | head -n 1)
 [ -n "$panel" ] || fail "no window captioned 'Control_Panel'"
 
+# The panel opens with the input focus (on "Draw"), though no window manager hands it out.
+i=0
+while [ "$(xdotool getwindowfocus 2>/dev/null)" != "$panel" ] && [ "$i" -lt 50 ]; do
+  sleep 0.1
+  i=$((i + 1))
+done
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$panel" ] || fail "the panel does not have the input focus"
+
 wait_for_picture "$work/white.png" || fail "the plot window is not white at start ($(cat "$work/ae") pixels differ)"
 
 # "Draw": Button1 lies at (20, 7), 65 x 26, in the panel's client area.

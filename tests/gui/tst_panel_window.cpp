@@ -195,7 +195,7 @@ void TestPanelWindow::focusOrder() {
 
 void TestPanelWindow::drawHasTheFocusAtOpen() {
   QCOMPARE(panel_->focusWidget(), control(panel_.get(), "Button1"));
-  QApplication::setActiveWindow(panel_.get());
+  // Start-up activates the panel itself.
   QVERIFY(QTest::qWaitForWindowActive(panel_.get()));
   QCOMPARE(QApplication::focusWidget(), control(panel_.get(), "Button1"));
   // No static text ever takes the focus.
