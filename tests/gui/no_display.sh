@@ -38,5 +38,11 @@ elif [ ! -s "$work/plot.png" ]; then
   echo "FAIL: render wrote no image"; fail=1
 fi
 
+# The command line shares the executable: it must not even load Qt's libraries, which would
+# cost every run more than drawing does. The windows come from a module loaded on demand.
+if readelf -d "$bin" | grep NEEDED | grep -q 'libQt6'; then
+  echo "FAIL: the executable links Qt"; fail=1
+fi
+
 [ "$fail" -eq 0 ] && echo "ok"
 exit "$fail"
