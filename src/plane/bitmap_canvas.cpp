@@ -223,6 +223,7 @@ void TBitmapCanvas::fillRect(std::int64_t left, std::int64_t top, std::int64_t r
   top = std::max<std::int64_t>(top, 0);
   right = std::min<std::int64_t>(right, bitmap_.Width());
   bottom = std::min<std::int64_t>(bottom, bitmap_.Height());
+  if (left >= right) return;  // wholly beside the surface: the rows may still be in range
   for (std::int64_t r = top; r < bottom; ++r) {
     std::uint8_t* row = bitmap_.ScanLine(static_cast<std::int32_t>(r));
     std::fill(row + left, row + right, index);

@@ -143,6 +143,16 @@ TEST(CliBinaryTest, MessagesAndFaultsKeepTheirExitCodes) {
   EXPECT_EQ(binary("nonsense").code, 64);
 }
 
+// The y axis's labels fall just right of the surface here; they once crashed the program.
+TEST(CliBinaryTest, RenderWithLabelsBesideTheSurface) {
+  const std::string png = testing::TempDir() + "beside.png";
+  const CliRun r =
+      binary("render --x-from=-10 --x-to=0.5 --y-from=-3.5 --y-to=12 --output='" + png + "'");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out, "points=501\n");
+  std::remove(png.c_str());
+}
+
 TEST(CliBinaryTest, CommaLocaleDoesNotChangeNumbers) {
   const std::string cmd =
       std::string("LC_ALL=cs_CZ.UTF-8 '") + PARAMCURVE_BINARY + "' eval '1,5*T' --t=2.5 2>&1";

@@ -170,6 +170,18 @@ TEST_F(CanvasText, ClippedAtEveryEdge) {
   }
 }
 
+// A label wholly beside, above or below the surface, in rows or columns that do exist, draws
+// nothing (a y-axis label just right of the plot once wrote outside the row).
+TEST_F(CanvasText, WhollyOutsideTouchesNothing) {
+  TBitmapCanvas canvas(bitmap);
+  canvas.SetFontColor(clRed);
+  for (const auto& [x, y] : {std::pair{60, 10}, std::pair{61, 10}, std::pair{-40, 10},
+                             std::pair{10, 30}, std::pair{10, -20}, std::pair{60, 30}}) {
+    canvas.TextOut(x, y, "-12");
+    EXPECT_TRUE(pixelsOtherThan(bitmap, 0).empty()) << x << "," << y;
+  }
+}
+
 TEST_F(CanvasText, MissingFaceDrawsTheBackgroundOnly) {
   TBitmapCanvas canvas(bitmap, "no-such-face.ttf");
   EXPECT_FALSE(canvas.FontAvailable());
