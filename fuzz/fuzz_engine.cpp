@@ -17,8 +17,8 @@ using namespace paramcurve;
 
 bool knownMessage(std::string_view m) {
   for (std::string_view known :
-       {kMsgBadExpression, kMsgBadNumber, kMsgDivisionByZero, kMsgBadPowerBase,
-        kMsgBadLogArgument, kMsgUndefinedTangent, kMsgNegativeSqrtArgument, kMsgBadArcsinArgument,
+       {kMsgBadExpression, kMsgBadNumber, kMsgDivisionByZero, kMsgBadPowerBase, kMsgBadLogArgument,
+        kMsgUndefinedTangent, kMsgNegativeSqrtArgument, kMsgBadArcsinArgument,
         kMsgBadArccosArgument, kMsgBadFactorialArgument, kMsgBadExpressionEval}) {
     if (m == known) return true;
   }
