@@ -9,35 +9,10 @@
 
 #include "cli/cli.h"
 #include "engine/engine.h"
+#include "engine/text.h"
 
 namespace paramcurve {
 namespace {
-
-// "%.17g" in the C locale, whatever locale the process runs under.
-std::string formatG17(double v) {
-  std::array<char, 64> buf{};
-  const auto res =
-      std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 17);
-  return std::string(buf.data(), res.ptr);
-}
-
-// Code bytes as <C7> ... <D3>; every other byte as itself.
-std::string showCodes(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x80) {
-      out += '<';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-      out += '>';
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
 
 const std::string* option(const CliArgs& args, std::string_view name) {
   for (const auto& [n, v] : args.options) {
@@ -82,7 +57,7 @@ int runEval(const CliArgs& args, std::ostream& out, std::ostream& err) {
       err << errText << "\n";
       return kExitMessage;
     }
-    out << formatG17(value) << "\n";
+    out << FormatG17(value) << "\n";
     return kExitOk;
   } catch (const FloatFault& f) {
     return reportFault(f, err);
@@ -99,10 +74,10 @@ int runCompile(const CliArgs& args, std::ostream& out, std::ostream& err) {
     CompileExpression(text, errText, program);
     const bool written = program[0].Kind != '#';
     if (written) {
-      out << showCodes(TranslateExpression(text)) << "\n";
+      out << ShowCodes(TranslateExpression(text)) << "\n";
       for (int i = 0; i < kProgramSize && program[i].Kind != kKindEnd; ++i) {
-        out << showCodes(std::string_view(reinterpret_cast<const char*>(&program[i].Kind), 1))
-            << ' ' << formatG17(program[i].Value) << "\n";
+        out << ShowCodes(std::string_view(reinterpret_cast<const char*>(&program[i].Kind), 1))
+            << ' ' << FormatG17(program[i].Value) << "\n";
       }
     }
     if (!errText.empty()) {

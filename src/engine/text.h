@@ -1,0 +1,38 @@
+// Exact, locale-independent text for values and translated equations, as the command line
+// prints them and the tests compare them.
+#pragma once
+
+#include <array>
+#include <charconv>
+#include <string>
+#include <string_view>
+
+namespace paramcurve {
+
+// "%.17g" as the C locale writes it, whatever locale the process runs under.
+inline std::string FormatG17(double v) {
+  std::array<char, 64> buf{};
+  const auto res =
+      std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 17);
+  return std::string(buf.data(), res.ptr);
+}
+
+// A translated text with its code bytes (and any other byte above 127) written as <C7> ... <D3>.
+inline std::string ShowCodes(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x80) {
+      out += '<';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      out += '>';
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+}  // namespace paramcurve
