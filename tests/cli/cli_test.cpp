@@ -30,6 +30,9 @@ struct CliCase {
   const char* out;
   const char* err;  // nullptr: anything, as long as it is one line
 };
+void PrintTo(const CliCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Commands : public testing::TestWithParam<CliCase> {};
 

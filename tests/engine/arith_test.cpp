@@ -92,6 +92,9 @@ struct SpreadCase {
   const char* name;
   int exponentSpread;
 };
+void PrintTo(const SpreadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FastArithmetic : public testing::TestWithParam<SpreadCase> {};
 
@@ -163,6 +166,9 @@ struct PairCase {
   char op;
   double a, b;
 };
+void PrintTo(const PairCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class KnownTies : public testing::TestWithParam<PairCase> {};
 

@@ -40,6 +40,9 @@ struct CompileCase {
   const char* text;
   const char* items;
 };
+void PrintTo(const CompileCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Compile : public testing::TestWithParam<CompileCase> {};
 
@@ -94,6 +97,9 @@ struct RejectCase {
   std::string text;
   const char* message;
 };
+void PrintTo(const RejectCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CompileRejects : public testing::TestWithParam<RejectCase> {};
 
@@ -191,6 +197,9 @@ struct TokenCase {
   double value;
   int length;
 };
+void PrintTo(const TokenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReadTokenTable : public testing::TestWithParam<TokenCase> {};
 

@@ -39,6 +39,9 @@ struct EvalCase {
   double t;
   const char* expected;
 };
+void PrintTo(const EvalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Evaluate : public testing::TestWithParam<EvalCase> {};
 
@@ -190,6 +193,9 @@ struct PowerCase {
   std::int32_t n;
   const char* expected;
 };
+void PrintTo(const PowerCase& c, std::ostream* os) {
+  *os << c.x << "^" << c.n;
+}
 
 class IntPowerTable : public testing::TestWithParam<PowerCase> {};
 
