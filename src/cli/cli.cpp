@@ -77,9 +77,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitOk;
   }
   const auto& table = commands();
-  const auto spec = std::find_if(table.begin(), table.end(),
-                                 [&](const CommandSpec& c) { return c.name == word; });
-  if (spec == table.end()) return usageError(err, "unknown command '" + word + "'");
+  const auto command = std::find_if(table.begin(), table.end(),
+                                    [&](const CommandSpec& c) { return c.name == word; });
+  if (command == table.end()) return usageError(err, "unknown command '" + word + "'");
 
   CliArgs parsed;
   bool optionsEnded = false;
@@ -95,7 +95,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       parsed.positionals.push_back(arg);
       continue;
     }
-    const bool known = hasText ? contains(spec->options, name) : contains(spec->flags, name);
+    const bool known = hasText ? contains(command->options, name) : contains(command->flags, name);
     if (!known) return usageError(err, "unknown option '" + arg + "' for " + word);
     const bool repeated =
         std::any_of(parsed.options.begin(), parsed.options.end(),
@@ -108,10 +108,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       parsed.flags.emplace_back(name);
     }
   }
-  if (parsed.positionals.size() > spec->maxPositionals) {
+  if (parsed.positionals.size() > command->maxPositionals) {
     return usageError(err, "unexpected argument '" + parsed.positionals.back() + "'");
   }
-  return spec->run(parsed, out, err);
+  return command->run(parsed, out, err);
 }
 
 }  // namespace paramcurve
