@@ -1,6 +1,8 @@
-// The processor's own transcendental operations on the extended format. Sine, cosine and arc
-// tangent are the x87 instructions themselves, as the system defines them; exponential and
-// logarithm come from the C library's extended-precision routines.
+// The processor's own operations on the extended format, for the places where a value must
+// keep its 64-bit significand inside one operation: the sine and cosine that the tangent
+// divides, the arc tangent and square root inside the arc sine and arc cosine, and exp(y ln x)
+// inside a real power. Sine, cosine, arc tangent and square root are the x87 instructions
+// themselves; exponential and logarithm are the C library's extended-precision routines.
 #pragma once
 
 #include <cmath>
