@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "engine/fpu.h"
+#include "engine/x87.h"
 
 namespace paramcurve::arith {
 
@@ -60,13 +61,7 @@ inline bool clearOfMidpoint(double s, double e) {
   return storeDouble(checkedDivide(a, b));
 }
 [[gnu::noinline]] inline double sqrtSlow(double v) {
-  extended r;
-#if defined(__x86_64__) || defined(__i386__)
-  __asm__("fsqrt" : "=t"(r) : "0"(static_cast<extended>(v)));
-#else
-  r = sqrtl(v);
-#endif
-  return static_cast<double>(r);
+  return static_cast<double>(x87::sqrt(v));
 }
 
 [[gnu::always_inline]] inline double add(double a, double b) {
@@ -96,6 +91,19 @@ inline bool clearOfMidpoint(double s, double e) {
   split(y, yh, yl);
   hi = x * y;
   lo = ((xh * yh - hi) + xh * yl + xl * yh) + xl * yl;
+}
+
+// c - x y exactly, where that difference is small against c (a quotient's or a root's
+// remainder): one fused multiply-add, or Dekker's product where there is none.
+template <bool Fma>
+[[gnu::always_inline]] inline double exactResidual(double c, double x, double y) {
+  if constexpr (Fma) {
+    return __builtin_fma(-x, y, c);
+  } else {
+    double hi, lo;
+    twoProduct(x, y, hi, lo);
+    return (c - hi) - lo;
+  }
 }
 
 // Fma selects the fused multiply-add for the exact errors; the caller guarantees the processor
@@ -134,15 +142,8 @@ template <bool Fma>
   if (__builtin_expect(moderate(q) && moderate(a) && moderate(b), 1)) {
     // A power of two divides exactly.
     if ((bitsOf(b) & kFractionMask) == 0) return q;
-    // r = a - q b exactly; the exact quotient is q + r / b.
-    double r;
-    if constexpr (Fma) {
-      r = __builtin_fma(-q, b, a);
-    } else {
-      double hi, lo;
-      twoProduct(q, b, hi, lo);
-      r = (a - hi) - lo;
-    }
+    // The exact quotient is q + r / b.
+    const double r = exactResidual<Fma>(a, q, b);
     // r / b, rounded, is within a hair of the exact error; the bound's margin covers the hair.
     if (clearOfMidpoint(q, r / b)) return q;
     return divSlow(a, b);
@@ -156,15 +157,8 @@ template <bool Fma>
 [[gnu::always_inline]] inline double sqrt(double v) {
   const double s = std::sqrt(v);
   if (__builtin_expect(moderate(v), 1)) {
-    // r = v - s s exactly; the exact root is s + r / (2 s), give or take far less than the margin.
-    double r;
-    if constexpr (Fma) {
-      r = __builtin_fma(-s, s, v);
-    } else {
-      double hi, lo;
-      twoProduct(s, s, hi, lo);
-      r = (v - hi) - lo;
-    }
+    // The exact root is s + r / (2 s), give or take far less than the margin.
+    const double r = exactResidual<Fma>(v, s, s);
     if (clearOfMidpoint(s, r / (2.0 * s))) return s;
     return sqrtSlow(v);
   }

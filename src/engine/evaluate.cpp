@@ -18,7 +18,6 @@ constexpr extended kTolerance = 1e-15L;
 constexpr extended kHalfPiExtended = 1.5707963267948966192313216916397514L;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kPi = 3.141592653589793;
-constexpr double kTrigLimit = 9223372036854775808.0;  // 2^63
 
 // Below this many multiplications IntPower runs its loop exactly. Beyond, a base so close to 1
 // that neither an overflow nor a fixed point has stopped the loop yet takes the extended power.
@@ -41,10 +40,10 @@ inline std::int32_t roundDouble(double v) {
 // instructions at most in the last bit of the stored double, at a fraction of the cost. Beyond
 // 2^63 the system defines both as 0.
 inline double sine(double v) {
-  return std::fabs(v) < kTrigLimit ? std::sin(v) : 0.0;
+  return std::fabs(v) < x87::kTrigLimit ? std::sin(v) : 0.0;
 }
 inline double cosine(double v) {
-  return std::fabs(v) < kTrigLimit ? std::cos(v) : 0.0;
+  return std::fabs(v) < x87::kTrigLimit ? std::cos(v) : 0.0;
 }
 
 // "^": an integral exponent takes IntPower for every base; otherwise a base above the tolerance
