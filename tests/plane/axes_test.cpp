@@ -13,6 +13,8 @@
 namespace paramcurve {
 namespace {
 
+using test::faultOf;
+using test::PrintTo;
 using test::record;
 using test::RecordingCanvas;
 using Transcript = std::vector<std::string>;
@@ -141,10 +143,6 @@ struct WindowCase {
   std::string exponent;
 };
 
-void PrintTo(const WindowCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class AxisWindows : public Axes, public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(AxisWindows, XAxisTicksAndExponent) {
@@ -180,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"WidestScale", -4e31, 4e31, -39, 38, "30"},
                       WindowCase{"MostTicks", -4e32, 4e32, -400, 399, "30"},
                       WindowCase{"FarFromZero", 1234567.5, 1234570, 12345674, 12345698, "-1"}),
-    [](const auto& tp) { return tp.param.name; });
+    test::CaseName());
 
 TEST_F(Axes, ZeroToThreeTickPositions) {
   plane.SetWindow(0, 3, -4, 4);
@@ -203,10 +201,6 @@ struct FarCase {
   double min, max;
   std::string exponent;
 };
-
-void PrintTo(const FarCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class FarAxes : public Axes, public ::testing::WithParamInterface<FarCase> {};
 
@@ -252,23 +246,13 @@ INSTANTIATE_TEST_SUITE_P(Windows, FarAxes,
                                            FarCase{"JustPast32BitsBelow", -2147483650, -2147483640,
                                                    "0"},
                                            FarCase{"FarNegative", -1e20 - 524288, -1e20, "5"}),
-                         [](const auto& tp) { return tp.param.name; });
+                         test::CaseName());
 
 TEST_F(Axes, TicksUpToThe32BitLimit) {
   plane.SetWindow(2147483630, 2147483640, -4, 4);
   RecordingCanvas& canvas = record(plane);
   plane.DrawAxisX(2147483630, 2147483640, 0, clRed);
   EXPECT_EQ(tickLabels(canvas.calls), range(2147483629, 2147483638));
-}
-
-FaultKind faultOf(auto&& action) {
-  try {
-    action();
-  } catch (const FloatFault& f) {
-    return f.kind();
-  }
-  ADD_FAILURE() << "no fault";
-  return FaultKind::Overflow;
 }
 
 TEST_F(Axes, ReversedWindowDrawsTheLineThenFaults) {
