@@ -12,6 +12,7 @@
 #include "engine/fpu.h"
 #include "engine/messages.h"
 #include "panel/control_panel.h"
+#include "panel/start_up.h"
 #include "plane/bitmap.h"
 #include "plane/draw2d.h"
 #include "plane/png.h"
@@ -126,7 +127,7 @@ TEST(RenderTest, PngHoldsTheSurfaceWithTheFixedPalette) {
   const auto file = ScratchFolder() / "plot.png";
   ASSERT_EQ(render(withOutput(file)).code, kExitOk);
   auto plane = std::make_unique<TDraw2D>();
-  plane->InitPlane(500, 500);
+  StartUpPlane(*plane);
   TControl_Panel panel;
   ASSERT_EQ(panel.Param_Curve(TPanelTexts{}, *plane).Points, 501);
 

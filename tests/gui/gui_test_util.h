@@ -16,6 +16,7 @@
 #include "gui/control_panel_window.h"
 #include "gui/reporter.h"
 #include "panel/control_panel.h"
+#include "panel/start_up.h"
 #include "plane/draw2d.h"
 #include "support/surface.h"
 
@@ -89,8 +90,7 @@ struct Headless {
   TControl_Panel panel;
   TDrawOutcome outcome;
   explicit Headless(const TPanelTexts& fields) {
-    plane.InitPlane(500, 500);
-    plane.FillPlane(kIndexWhite);
+    StartUpPlane(plane);
     outcome = panel.Param_Curve(fields, plane);
   }
 };

@@ -10,6 +10,7 @@
 
 #include "engine/fpu.h"
 #include "engine/messages.h"
+#include "panel/start_up.h"
 #include "plane/draw2d.h"
 #include "support/surface.h"
 #include "support/test_support.h"
@@ -25,8 +26,7 @@ class DrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
     plane_ = std::make_unique<TDraw2D>();
-    plane_->InitPlane(500, 500);
-    plane_->FillPlane(kIndexWhite);
+    StartUpPlane(*plane_);
     plane_->Image1.OnRepaint = [this] { ++repaints_; };
   }
 
