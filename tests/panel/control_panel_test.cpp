@@ -10,6 +10,7 @@
 
 #include "engine/fpu.h"
 #include "engine/messages.h"
+#include "panel/field_number.h"
 #include "panel/start_up.h"
 #include "plane/draw2d.h"
 #include "support/surface.h"

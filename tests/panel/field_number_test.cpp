@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/fpu.h"
-#include "panel/control_panel.h"
 #include "support/test_support.h"
 
 namespace paramcurve {
