@@ -126,7 +126,7 @@ struct DecimalText {
 };
 
 // The pixel of the axis's point at `along` (on an x axis lying at y = at, the point (along,
-// at)). x is mapped before y on both axes: which of the two faults first depends on it.
+// at)). On both axes x is mapped before y, as the axis rules order the two mappings.
 TPixelPoint axisPixel(const TDraw2D& plane, const TAxisLayout& layout, double along, double at) {
   return layout.alongX ? plane.MapPoint({along, at, 0.0}) : plane.MapPoint({at, along, 0.0});
 }
