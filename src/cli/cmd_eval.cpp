@@ -47,7 +47,8 @@ int runEval(const CliArgs& args, std::ostream& out, std::ostream& err) {
     }
   }
   const double zero = 0.0;
-  const TVariableSlots slots{&zero, &zero, &t, &zero, &zero, &zero, &zero, &zero};
+  const TVariableSlots slots{
+      .X = &zero, .Y = &zero, .T = &t, .R = &zero, .S = &zero, .Z = &zero, .K = &zero, .N = &zero};
   try {
     std::string errText;
     TPostfixProgram program;

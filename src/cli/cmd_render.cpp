@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "panel/control_panel.h"
+#include "panel/start_up.h"
 #include "plane/draw2d.h"
 #include "plane/png.h"
 
@@ -25,8 +26,6 @@ constexpr TFieldOption kFieldOptions[] = {
     {"t-from", &TPanelTexts::EditT1},    {"t-to", &TPanelTexts::EditT2},
     {"segments", &TPanelTexts::EditSeg},
 };
-
-constexpr int kSurfaceSize = 500;
 
 }  // namespace
 
@@ -49,8 +48,7 @@ int runRender(const CliArgs& args, std::ostream& out, std::ostream& err) {
 
   // As start-up leaves it: the 500 x 500 surface with the fixed palette, cleared to white.
   auto plane = std::make_unique<TDraw2D>();
-  plane->InitPlane(kSurfaceSize, kSurfaceSize);
-  plane->FillPlane(kIndexWhite);
+  StartUpPlane(*plane);
   TControl_Panel panel;
   const TDrawOutcome outcome = panel.Param_Curve(fields, *plane);
 

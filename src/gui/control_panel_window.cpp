@@ -14,6 +14,7 @@
 
 #include "gui/draw2d_window.h"
 #include "gui/reporter.h"
+#include "panel/start_up.h"
 
 namespace paramcurve {
 
@@ -173,8 +174,7 @@ void TControlPanelWindow::SetDraw2D() {
   plane_ = std::make_unique<TDraw2D>();
   draw2D_ = std::make_unique<TDraw2DWindow>(*plane_);
   try {
-    plane_->InitPlane(kPlaneWidth, kPlaneHeight);
-    plane_->FillPlane(kIndexWhite);
+    StartUpPlane(*plane_);
     draw2D_->setWindowTitle(QStringLiteral("Parametric Curve"));
     draw2D_->move(400, 40);
     draw2D_->show();

@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "panel/start_up.h"
+
 namespace paramcurve {
 
 QImage surfaceImage(TBitmap& bitmap) {
@@ -28,7 +30,7 @@ TDraw2DWindow::TDraw2DWindow(TDraw2D& plane) : plane_(plane) {
   setWindowTitle(QStringLiteral("2D Graphic Plane"));
   move(311, 91);
   // The client area is the plane, pixel for pixel: no scaling, no resizing.
-  setFixedSize(kPlaneWidth, kPlaneHeight);
+  setFixedSize(kSurfaceSize, kSurfaceSize);
   setAttribute(Qt::WA_OpaquePaintEvent);
   plane_.Image1.OnRepaint = [this] {
     ++repaintRequests_;
