@@ -224,6 +224,17 @@ const OutputCase kOutputCases[] = {
        EXPECT_EQ(run.err,
                  "paramcurve: cannot write " + (f / "plot.png").string() + ": Is a directory\n");
      }},
+    {"LinkLoopIsRefused",
+     [](const TempFolder& f, Receiver&) {
+       fs::create_symlink("loop.png", f / "loop.png");
+       return Prepared{(f / "loop.png").string(), ""};
+     },
+     kExitCantWrite,
+     [](const TempFolder& f, const ProgramRun& run, const Receiver&) {
+       EXPECT_EQ(fs::read_symlink(f / "loop.png"), "loop.png");
+       EXPECT_EQ(run.err, "paramcurve: cannot write " + (f / "loop.png").string() +
+                              ": Too many levels of symbolic links\n");
+     }},
 };
 
 // Every entry under the folder, however deep.
