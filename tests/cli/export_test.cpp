@@ -10,8 +10,10 @@
 
 #include "panel/control_panel.h"
 #include "panel/plot_export.h"
+#include "plane/bitmap_canvas.h"
 #include "plane/draw2d.h"
 #include "plane/png.h"
+#include "plane/svg_canvas.h"
 #include "run_program.h"
 
 namespace paramcurve {
@@ -22,10 +24,11 @@ using testing::TempFolder;
 
 constexpr int kSize = 500;
 
-// A pixel of the rendered document is a curve pixel when blue stands out from red and green by
-// at least this much: the curve is pure blue on white, so a pixel that the one-unit stroke
-// covers by a third or more qualifies, and the red axes never do.
-constexpr int kBlueMargin = 85;
+// A pixel of the rendered document belongs to a line when the line's colour channel stands out
+// from the other two by at least this much: the curve is pure blue and the axes pure red on
+// white, so a pixel that a one-unit stroke covers by a third or more qualifies, and a pixel of
+// the other colour never does.
+constexpr int kColourMargin = 85;
 
 struct Grid {
   std::vector<bool> on = std::vector<bool>(kSize * kSize, false);
@@ -60,6 +63,92 @@ std::string firstFew(const std::vector<std::string>& items) {
   std::string text;
   for (std::size_t i = 0; i < items.size() && i < 10; ++i) text += items[i] + " ";
   return text;
+}
+
+// Draws the document with rsvg-convert at 500 x 500 and marks the pixels in which one colour
+// channel stands out from the other two by the margin.
+Grid renderedPixels(const TempFolder& folder, const std::string& svg, std::size_t channel) {
+  Grid grid;
+  const auto file = folder / "plot.svg";
+  const auto rendered = folder / "rendered.png";
+  std::ofstream(file, std::ios::binary) << svg;
+  const ProgramRun rsvg = testing::runProgram(
+      "rsvg-convert",
+      {"-w", "500", "-h", "500", "-f", "png", "-o", rendered.string(), file.string()});
+  EXPECT_TRUE(rsvg.started) << "rsvg-convert is missing: run scripts/setup (librsvg2-bin)";
+  EXPECT_EQ(rsvg.code, 0) << rsvg.err;
+  TPngContents png;
+  EXPECT_EQ(ReadPng(rendered.string(), png), "");
+  const int channels = png.ColourType == 6 ? 4 : png.ColourType == 2 ? 3 : 0;
+  EXPECT_TRUE(png.Width == kSize && png.Height == kSize && png.BitDepth == 8 && channels != 0)
+      << png.Width << " x " << png.Height << ", depth " << png.BitDepth << ", colour type "
+      << png.ColourType;
+  if (png.Width != kSize || png.Height != kSize || png.BitDepth != 8 || channels == 0) return grid;
+  for (std::size_t i = 0; i < grid.on.size(); ++i) {
+    const std::uint8_t* p = png.Pixels.data() + i * static_cast<std::size_t>(channels);
+    const int others = std::max(p[(channel + 1) % 3], p[(channel + 2) % 3]);
+    grid.on[i] = p[channel] - others >= kColourMargin;
+  }
+  return grid;
+}
+
+Grid surfacePixels(const TBitmap& surface, std::uint8_t index) {
+  Grid grid;
+  for (int r = 0; r < kSize; ++r) {
+    for (int c = 0; c < kSize; ++c) {
+      grid.on[static_cast<std::size_t>(r * kSize + c)] = surface.ScanLine(r)[c] == index;
+    }
+  }
+  return grid;
+}
+
+void expectNearEachOther(const Grid& surface, const Grid& vectors) {
+  const auto surfaceFar = farFrom(surface, vectors);
+  const auto vectorsFar = farFrom(vectors, surface);
+  EXPECT_TRUE(surfaceFar.empty()) << surfaceFar.size() << " of " << surface.count()
+                                  << " surface pixels have no rendered one near: "
+                                  << firstFew(surfaceFar);
+  EXPECT_TRUE(vectorsFar.empty()) << vectorsFar.size() << " of " << vectors.count()
+                                  << " rendered pixels have no surface one near: "
+                                  << firstFew(vectorsFar);
+  EXPECT_EQ(surface.count() == 0, vectors.count() == 0);
+}
+
+// The canvas's lines, the axes' and ticks', drawn by the SVG canvas land where the surface's
+// canvas puts them: every octant, a point, and ends far outside the 32-bit surface.
+TEST(SvgCanvasTest, LinesLandOnTheSurfacesPixels) {
+  struct Line {
+    std::int32_t x0, y0, x1, y1;
+  };
+  const Line lines[] = {
+      {10, 10, 200, 10},
+      {10, 20, 10, 200},
+      {30, 30, 130, 80},
+      {30, 200, 80, 40},
+      {490, 490, 250, 300},
+      {480, 20, 300, 200},
+      {250, 250, 251, 250},
+      {100, 400, 100, 400},
+      {INT32_MIN, 450, INT32_MAX, 460},
+      {350, INT32_MIN, 360, INT32_MAX},
+      {-100, 600, 600, -100},
+  };
+  TBitmap surface;
+  surface.SetSize(kSize, kSize);
+  surface.SetColorTable(FixedPalette());
+  for (int r = 0; r < kSize; ++r) std::fill_n(surface.ScanLine(r), kSize, kIndexWhite);
+  TBitmapCanvas pixels(surface);
+  TSvgCanvas vectors(kSize, kSize);
+  for (TCanvas* canvas : {static_cast<TCanvas*>(&pixels), static_cast<TCanvas*>(&vectors)}) {
+    canvas->SetPenColor(clRed);
+    for (const Line& l : lines) {
+      canvas->MoveTo(l.x0, l.y0);
+      canvas->LineTo(l.x1, l.y1);
+    }
+  }
+  const TempFolder folder;
+  expectNearEachOther(surfacePixels(surface, kIndexRed),
+                      renderedPixels(folder, vectors.Document(), 0));
 }
 
 struct ExportCase {
@@ -102,13 +191,7 @@ TEST_P(SvgExportTest, RendersTheSurfacesCurve) {
   TControl_Panel panel;
   const TDrawOutcome drawn = panel.Param_Curve(fields, *plane);
   ASSERT_EQ(drawn.kind, c.outcome) << drawn.Text;
-  Grid surface;
-  for (int r = 0; r < kSize; ++r) {
-    for (int col = 0; col < kSize; ++col) {
-      surface.on[static_cast<std::size_t>(r * kSize + col)] =
-          plane->Image1.Picture.ScanLine(r)[col] == kIndexBlue;
-    }
-  }
+  const Grid surface = surfacePixels(plane->Image1.Picture, kIndexBlue);
 
   TDrawOutcome exported;
   const std::string svg = plotSvg(fields, exported);
@@ -129,34 +212,7 @@ TEST_P(SvgExportTest, RendersTheSurfacesCurve) {
       "xmllint", {"--xpath", "count(//*[local-name()='polyline'])", file.string()});
   EXPECT_EQ(runs.out, std::to_string(c.polylines) + "\n");
 
-  const auto rendered = folder / "rendered.png";
-  const ProgramRun rsvg = testing::runProgram(
-      "rsvg-convert",
-      {"-w", "500", "-h", "500", "-f", "png", "-o", rendered.string(), file.string()});
-  ASSERT_TRUE(rsvg.started) << "rsvg-convert is missing: run scripts/setup (librsvg2-bin)";
-  ASSERT_EQ(rsvg.code, 0) << rsvg.err;
-  TPngContents png;
-  ASSERT_EQ(ReadPng(rendered.string(), png), "");
-  ASSERT_EQ(png.Width, kSize);
-  ASSERT_EQ(png.Height, kSize);
-  ASSERT_EQ(png.BitDepth, 8);
-  const int channels = png.ColourType == 6 ? 4 : png.ColourType == 2 ? 3 : 0;
-  ASSERT_NE(channels, 0) << "colour type " << png.ColourType;
-  Grid vectors;
-  for (std::size_t i = 0; i < vectors.on.size(); ++i) {
-    const std::uint8_t* p = png.Pixels.data() + i * static_cast<std::size_t>(channels);
-    vectors.on[i] = p[2] - std::max(p[0], p[1]) >= kBlueMargin;
-  }
-
-  const auto surfaceFar = farFrom(surface, vectors);
-  const auto vectorsFar = farFrom(vectors, surface);
-  EXPECT_TRUE(surfaceFar.empty()) << surfaceFar.size() << " of " << surface.count()
-                                  << " surface curve pixels have no rendered one near: "
-                                  << firstFew(surfaceFar);
-  EXPECT_TRUE(vectorsFar.empty()) << vectorsFar.size() << " of " << vectors.count()
-                                  << " rendered curve pixels have no surface one near: "
-                                  << firstFew(vectorsFar);
-  EXPECT_EQ(surface.count() == 0, vectors.count() == 0);
+  expectNearEachOther(surface, renderedPixels(folder, svg, 2));
 }
 
 using Kind = TDrawOutcome::Kind;
