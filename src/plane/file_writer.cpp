@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -100,7 +101,7 @@ bool writeAll(int fd, std::string_view bytes) {
 // A name for the temporary beside the target, unique to this process and call; short, so that
 // it fits wherever the target's own name does.
 std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
-  static unsigned serial = 0;
+  static std::atomic<unsigned> serial{0};
   const std::string name =
       ".paramcurve-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp";
   return target.parent_path() / name;
