@@ -219,48 +219,48 @@ using Kind = TDrawOutcome::Kind;
 
 INSTANTIATE_TEST_SUITE_P(
     Plots, SvgExportTest,
-    ::testing::Values(
-        ExportCase{"Default", {}, true, Kind::Drawn, 1},
-        ExportCase{"WithoutAxes", {}, false, Kind::Drawn, 1},
-        // The loops cross the window's edges: every segment with an end outside is
-        // left out, and the curve falls into several runs.
-        ExportCase{"CurveLeavesTheWindow",
-                   {{"x-from", "-2"}, {"x-to", "2.5"}, {"y-from", "-1"}, {"y-to", "3.5"}},
-                   true,
-                   Kind::Drawn,
-                   7},
-        // The eighth point lies beyond the 32-bit pixel range: the segments before it
-        // stay, and the document holds them alone.
-        ExportCase{"CurveFaultsMidway",
-                   {{"x", "T^12"},
-                    {"y", "T"},
-                    {"x-from", "0"},
-                    {"x-to", "1e-8"},
-                    {"y-from", "-1"},
-                    {"y-to", "1"},
-                    {"t-from", "0"},
-                    {"t-to", "1"},
-                    {"segments", "10"}},
-                   true,
-                   Kind::Fault,
-                   1},
-        // Six points are sampled, all on the surface, before the seventh faults: the fault ends
-        // the command before the polyline, so none of them is joined.
-        ExportCase{"SamplingFaultDrawsNoCurve",
-                   {{"x", "T+0^(5-T)"},
-                    {"y", "T"},
-                    {"x-from", "0"},
-                    {"x-to", "10"},
-                    {"y-from", "0"},
-                    {"y-to", "10"},
-                    {"t-from", "0"},
-                    {"t-to", "10"},
-                    {"segments", "10"}},
-                   true,
-                   Kind::Fault,
-                   0},
-        // A message ends the command before the curve: only the axes.
-        ExportCase{"MessageDrawsNoCurve", {{"x", "ln(T)"}}, true, Kind::Message, 0}),
+    ::testing::Values(ExportCase{"Default", {}, true, Kind::Drawn, 1},
+                      ExportCase{"WithoutAxes", {}, false, Kind::Drawn, 1},
+                      // The loops cross the window's edges: every segment with an end outside is
+                      // left out, and the curve falls into several runs.
+                      ExportCase{
+                          "CurveLeavesTheWindow",
+                          {{"x-from", "-2"}, {"x-to", "2.5"}, {"y-from", "-1"}, {"y-to", "3.5"}},
+                          true,
+                          Kind::Drawn,
+                          7},
+                      // The eighth point lies beyond the 32-bit pixel range: the segments before it
+                      // stay, and the document holds them alone.
+                      ExportCase{"CurveFaultsMidway",
+                                 {{"x", "T^12"},
+                                  {"y", "T"},
+                                  {"x-from", "0"},
+                                  {"x-to", "1e-8"},
+                                  {"y-from", "-1"},
+                                  {"y-to", "1"},
+                                  {"t-from", "0"},
+                                  {"t-to", "1"},
+                                  {"segments", "10"}},
+                                 true,
+                                 Kind::Fault,
+                                 1},
+                      // Six points are sampled, all on the surface, before the seventh faults: the
+                      // fault ends the command before the polyline, so none of them is joined.
+                      ExportCase{"SamplingFaultDrawsNoCurve",
+                                 {{"x", "T+0^(5-T)"},
+                                  {"y", "T"},
+                                  {"x-from", "0"},
+                                  {"x-to", "10"},
+                                  {"y-from", "0"},
+                                  {"y-to", "10"},
+                                  {"t-from", "0"},
+                                  {"t-to", "10"},
+                                  {"segments", "10"}},
+                                 true,
+                                 Kind::Fault,
+                                 0},
+                      // A message ends the command before the curve: only the axes.
+                      ExportCase{"MessageDrawsNoCurve", {{"x", "ln(T)"}}, true, Kind::Message, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
