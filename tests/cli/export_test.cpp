@@ -10,11 +10,13 @@
 
 #include "panel/control_panel.h"
 #include "panel/plot_export.h"
+#include "panel/start_up.h"
 #include "plane/bitmap_canvas.h"
 #include "plane/draw2d.h"
 #include "plane/png.h"
 #include "plane/svg_canvas.h"
 #include "run_program.h"
+#include "support/test_support.h"
 
 namespace paramcurve {
 namespace {
@@ -22,7 +24,7 @@ namespace {
 using testing::ProgramRun;
 using testing::TempFolder;
 
-constexpr int kSize = 500;
+constexpr int kSize = kSurfaceSize;
 
 // A pixel of the rendered document belongs to a line when the line's colour channel stands out
 // from the other two by at least this much: the curve is pure blue and the axes pure red on
@@ -158,9 +160,7 @@ struct ExportCase {
   TDrawOutcome::Kind outcome;
   int polylines;  // how many runs of drawn segments the document holds
 };
-void PrintTo(const ExportCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 TPanelTexts fieldsOf(const ExportCase& c) {
   TPanelTexts f;
@@ -187,7 +187,7 @@ TEST_P(SvgExportTest, RendersTheSurfacesCurve) {
   const TempFolder folder;
 
   auto plane = std::make_unique<TDraw2D>();
-  plane->InitPlane(kSize, kSize);
+  StartUpPlane(*plane);
   TControl_Panel panel;
   const TDrawOutcome drawn = panel.Param_Curve(fields, *plane);
   ASSERT_EQ(drawn.kind, c.outcome) << drawn.Text;
