@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QString>
+#include <QTimer>
 #include <QToolTip>
 #include <array>
 
@@ -49,9 +50,19 @@ void selectPlace(QLineEdit* edit, const TDrawDiagnosis& d) {
   }
 }
 
+// Shows the edit's tooltip at once, below it, once the events already queued (the panel's
+// activation among them, which would hide a tooltip shown earlier) have been handled.
+void showTipSoon(QLineEdit* edit) {
+  QTimer::singleShot(0, edit, [edit] {
+    if (edit->hasFocus() && !edit->toolTip().isEmpty()) {
+      QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), edit->toolTip(), edit);
+    }
+  });
+}
+
 // The box has just closed and the panel is not yet active again. While Qt activates it, the
-// selection is taken down before the edit gets its focus back (seen on the offscreen and the
-// X11 platforms alike); this puts it back once, when that focus arrives.
+// selection is taken down before the edit gets its focus back (seen on the offscreen platform);
+// this puts it back once, when that focus arrives.
 class SelectionKeeper final : public QObject {
  public:
   SelectionKeeper(QLineEdit* edit, const TDrawDiagnosis& d) : QObject(edit), edit_(edit), d_(d) {
@@ -64,6 +75,7 @@ class SelectionKeeper final : public QObject {
       case QEvent::FocusIn:
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason) {
           selectPlace(edit_, d_);
+          showTipSoon(edit_);
         }
         deleteLater();
         break;
@@ -138,7 +150,7 @@ void showErrorPlace(TControlPanelWindow& panel, const TPanelTexts& fields,
   selectPlace(edit, d);
   if (!active) new SelectionKeeper(edit, d);
   // Shown at once below the edit, and again whenever the pointer rests on it.
-  QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), explanation, edit);
+  showTipSoon(edit);
 }
 
 }  // namespace paramcurve

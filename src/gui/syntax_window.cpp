@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -15,6 +17,7 @@
 #include "engine/fpu.h"
 #include "engine/messages.h"
 #include "gui/control_panel_window.h"
+#include "gui/draw2d_window.h"
 #include "gui/error_place.h"
 
 namespace paramcurve {
@@ -128,7 +131,27 @@ TSyntaxWindow::TSyntaxWindow(TControlPanelWindow& panel)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(scroll, 1);
   layout->addLayout(examples);
-  resize(520, 600);
+  resize(520, 440);
+  placeBesidePanel();
+}
+
+// Beside the plot window when the screen has room there, else below both windows; where
+// neither fits, the window manager decides. It never covers the two windows it explains.
+void TSyntaxWindow::placeBesidePanel() {
+  const QScreen* screen = panel_.screen();
+  if (screen == nullptr) return;
+  const QRect room = screen->availableGeometry();
+  const QRect plot = panel_.draw2DWindow().frameGeometry();
+  const QRect panelFrame = panel_.frameGeometry();
+  const int below = std::max(plot.bottom(), panelFrame.bottom()) + 11;
+  for (const QPoint at :
+       {QPoint(plot.right() + 11, plot.top()), QPoint(panelFrame.left(), below)}) {
+    const QRect there(at, frameGeometry().size());
+    if (room.contains(there) && !there.intersects(plot) && !there.intersects(panelFrame)) {
+      move(at);
+      return;
+    }
+  }
 }
 
 void TSyntaxWindow::useExample(const TSyntaxExample& example) {

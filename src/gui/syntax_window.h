@@ -31,6 +31,8 @@ class TSyntaxWindow : public QWidget {
   void useExample(const TSyntaxExample& example);
 
  private:
+  void placeBesidePanel();
+
   TControlPanelWindow& panel_;
 };
 
