@@ -311,7 +311,6 @@ TCompileDiagnosis DiagnoseCompile(std::string_view text) {
   if (translated == kMsgBadExpression || places.size() != translated.size()) {
     // Cannot happen while the two alphabets agree; then the whole text is the place.
     d.ErrText = kMsgBadExpression;
-    d.Cause = TCompileCause::UnknownName;
     d.Place = {0, toInt(text.size())};
     return d;
   }

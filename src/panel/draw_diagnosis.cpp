@@ -1,7 +1,6 @@
 #include "panel/draw_diagnosis.h"
 
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -309,7 +308,9 @@ std::string DiagnosisText(const TDrawDiagnosis& d) {
   auto line = [&](const std::string& s) {
     if (s.empty()) return;
     text += '\n';
-    text += static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+    // ASCII only: the C library's case rules follow the user's locale in the desktop program.
+    const char c = s[0];
+    text += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     text += s.substr(1);
     text += '.';
   };
