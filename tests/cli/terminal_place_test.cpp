@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -36,6 +37,9 @@ struct TerminalCase {
   int code;
   std::string output;
 };
+void PrintTo(const TerminalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TerminalPlace : public testing::TestWithParam<TerminalCase> {};
 

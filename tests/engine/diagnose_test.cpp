@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct CompileCase {
   TCompileCause cause;
   const char* place;  // the characters of the place, or the text before it and "|"
 };
+void PrintTo(const CompileCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CompilePlace : public testing::TestWithParam<CompileCase> {};
 
@@ -108,6 +112,9 @@ struct EvalCase {
   const char* message;  // or the fault's text
   const char* place;    // "" for the program as a whole
 };
+void PrintTo(const EvalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EvaluationPlace : public testing::TestWithParam<EvalCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,9 @@ struct DiagnosisCase {
   std::string where;
   std::string hint;  // a part of the hint
 };
+void PrintTo(const DiagnosisCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::string selected(const TPanelTexts& fields, const TDrawDiagnosis& d) {
   if (d.Whole) return "*";
