@@ -79,10 +79,11 @@ void TestErrorPlace::showsThePlaceAfterTheBox_data() {
       << "EditEq1"
       << "SIN" << 3
       << "Chybny vyraz\nInvalid expression.\nA function takes its argument in brackets: SIN(T).";
-  // A character beyond the basic plane is one character of the text and one of the place.
+  // A character beyond the basic plane is one character of the engine's text and of the
+  // place, and two UTF-16 units of the edit's: both are selected.
   QTest::newRow("compile: a character beyond the basic plane")
-      << Typing{{"EditEq1", QString::fromUtf8("é+\xF0\x9D\x91\x87")}} << "error: Chybny vyraz"
-      << "EditEq1" << QString::fromUtf8("é") << 1
+      << Typing{{"EditEq1", QString::fromUtf8("2*\xF0\x9D\x91\x87+1")}} << "error: Chybny vyraz"
+      << "EditEq1" << QString::fromUtf8("\xF0\x9D\x91\x87") << 4
       << "Chybny vyraz\nInvalid expression.\n"
          "Only digits, names, + - * / ^ ( ) and a decimal point or comma are allowed.";
   QTest::newRow("compile: a bad number")
