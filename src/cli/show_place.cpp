@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "panel/draw_diagnosis.h"
 
@@ -13,14 +14,39 @@ namespace paramcurve {
 
 namespace {
 
-constexpr bool isContinuation(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+constexpr bool isContinuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
 }
 
-int codePoints(std::string_view text) {
-  int n = 0;
-  for (const char c : text) n += !isContinuation(c);
-  return n;
+// One character of the text as a terminal is to show it: its bytes, and what is written.
+struct Cell {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string shown;
+};
+
+// Splits UTF-8 into characters (a byte that does not fit is one character of its own). The
+// text is repeated onto the user's terminal, so control characters, which the terminal would
+// obey rather than show (an escape sequence could rewrite the screen), are shown as "?".
+std::vector<Cell> cells(std::string_view text) {
+  std::vector<Cell> out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    std::size_t end = i + 1;
+    if (c >= 0xC0) {
+      while (end < text.size() && end - i < 4 &&
+             isContinuation(static_cast<unsigned char>(text[end])))
+        ++end;
+    }
+    const bool c0 = (c < 0x20 && c != '\t') || c == 0x7F;
+    // C1 controls: U+0080..U+009F (0xC2 0x80..0x9F), or such a byte on its own.
+    const bool c1 = isContinuation(c) ||
+                    (c == 0xC2 && end == i + 2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);
+    out.push_back({i, end, c0 || c1 ? std::string("?") : std::string(text.substr(i, end - i))});
+    i = end;
+  }
+  return out;
 }
 
 struct OptionName {
@@ -58,16 +84,19 @@ void writeCaretLines(std::ostream& err, std::string_view prefix, std::string_vie
                      TTextSpan place, std::string_view after) {
   // The engine counts the bytes of the text it reads; a terminal shows one column for each
   // character, whatever the number of bytes its UTF-8 takes.
-  const std::size_t first = std::min(text.size(), static_cast<std::size_t>(place.First));
-  const std::size_t last = std::min(text.size(), first + static_cast<std::size_t>(place.Length));
+  const std::size_t first = static_cast<std::size_t>(place.First);
+  const std::size_t last = first + static_cast<std::size_t>(place.Length);
+  std::string line(prefix);
   std::string carets(prefix.size(), ' ');
-  // Tabs stay tabs, so that the carets line up however wide the terminal draws them.
-  for (const char c : text.substr(0, first)) {
-    if (!isContinuation(c)) carets += c == '\t' ? '\t' : ' ';
+  int marked = 0;
+  for (const Cell& cell : cells(text)) {
+    line += cell.shown;
+    // Tabs stay tabs, so that the carets line up however wide the terminal draws them.
+    if (cell.end <= first) carets += cell.shown == "\t" ? '\t' : ' ';
+    if (cell.begin < last && cell.end > first) ++marked;
   }
-  const int marked = codePoints(text.substr(first, last - first));
   carets.append(static_cast<std::size_t>(marked > 0 ? marked : 1), '^');
-  err << prefix << text << "\n" << carets;
+  err << line << "\n" << carets;
   if (!after.empty()) err << ' ' << after;
   err << "\n";
 }

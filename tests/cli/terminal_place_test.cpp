@@ -7,7 +7,10 @@
 #include <array>
 #include <cstdio>
 #include <ostream>
+#include <sstream>
 #include <string>
+
+#include "cli/show_place.h"
 
 namespace {
 
@@ -95,5 +98,41 @@ TEST(TerminalPlace, NoPlaceThroughAPipe) {
   EXPECT_EQ(run("'" PARAMCURVE_BINARY "' render --output=/dev/null --x-to=-4 2>&1").output,
             "Floating point division by zero.\n");
 }
+
+struct CaretCase {
+  const char* name;
+  std::string prefix;
+  std::string text;
+  paramcurve::TTextSpan place;
+  std::string lines;
+};
+void PrintTo(const CaretCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CaretLines : public testing::TestWithParam<CaretCase> {};
+
+TEST_P(CaretLines, MarkTheCharactersOfThePlace) {
+  const CaretCase& c = GetParam();
+  std::ostringstream err;
+  paramcurve::writeCaretLines(err, c.prefix, c.text, c.place, "note");
+  EXPECT_EQ(err.str(), c.lines);
+}
+
+const CaretCase kCaretCases[] = {
+    {"OneCharacter", "", "2 * T", {1, 1}, "2 * T\n ^ note\n"},
+    {"AtTheEnd", "", "SIN(T", {5, 0}, "SIN(T\n     ^ note\n"},
+    {"AfterAPrefix", "--x=", "T+sin3", {2, 3}, "--x=T+sin3\n      ^^^ note\n"},
+    // The place counts bytes; the carets count characters.
+    {"AfterUtf8", "", "\xC3\xA9\xC3\xA9+1", {4, 2}, "\xC3\xA9\xC3\xA9+1\n  ^^ note\n"},
+    {"TabsStayTabs", "", "a\tb c", {3, 1}, "a\tb c\n \t ^ note\n"},
+    // Control characters would be obeyed by the terminal, not shown.
+    {"EscapeSequence", "", "T+\x1B[2J", {2, 1}, "T+?[2J\n  ^ note\n"},
+    {"C1Control", "", "T\xC2\x9B" "2J", {1, 2}, "T?2J\n ^ note\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, CaretLines, testing::ValuesIn(kCaretCases),
+                         [](const testing::TestParamInfo<CaretCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 }  // namespace
