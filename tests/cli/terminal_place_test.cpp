@@ -128,7 +128,12 @@ const CaretCase kCaretCases[] = {
     {"TabsStayTabs", "", "a\tb c", {3, 1}, "a\tb c\n \t ^ note\n"},
     // Control characters would be obeyed by the terminal, not shown.
     {"EscapeSequence", "", "T+\x1B[2J", {2, 1}, "T+?[2J\n  ^ note\n"},
-    {"C1Control", "", "T\xC2\x9B" "2J", {1, 2}, "T?2J\n ^ note\n"},
+    {"C1Control",
+     "",
+     "T\xC2\x9B"
+     "2J",
+     {1, 2},
+     "T?2J\n ^ note\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, CaretLines, testing::ValuesIn(kCaretCases),
                          [](const testing::TestParamInfo<CaretCase>& p) {
