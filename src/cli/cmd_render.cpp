@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/cli.h"
+#include "cli/show_place.h"
 #include "panel/control_panel.h"
 #include "panel/plot_export.h"
 #include "panel/start_up.h"
@@ -114,9 +115,11 @@ int runRender(const CliArgs& args, std::ostream& out, std::ostream& err) {
       return kExitOk;
     case TDrawOutcome::Kind::Message:
       err << outcome.Text << "\n";
+      showDrawPlace(err, fields);
       return kExitMessage;
     case TDrawOutcome::Kind::Fault:
       err << outcome.Text << ".\n";
+      showDrawPlace(err, fields);
       return kExitFault;
   }
   return kExitFault;

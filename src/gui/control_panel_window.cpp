@@ -13,7 +13,9 @@
 #include <limits>
 
 #include "gui/draw2d_window.h"
+#include "gui/error_place.h"
 #include "gui/reporter.h"
+#include "gui/syntax_window.h"
 #include "panel/start_up.h"
 
 namespace paramcurve {
@@ -128,6 +130,7 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   resize(183, 325);
   move(202, 38);
   createControls();
+  prepareEdits(*this);
   SetDraw2D();
 }
 
@@ -200,6 +203,7 @@ TPanelTexts TControlPanelWindow::readFields() const {
 }
 
 void TControlPanelWindow::Param_Curve() {
+  clearErrorPlaces(*this);
   const TPanelTexts fields = readFields();
   const std::uint64_t repaintsBefore = draw2D_->repaintRequests();
   TDrawOutcome outcome;
@@ -224,6 +228,16 @@ void TControlPanelWindow::Param_Curve() {
       reporter_.showFault(faultReportText(outcome.Text));
       break;
   }
+  // The box has been closed: now the place where it went wrong.
+  if (outcome.kind != TDrawOutcome::Kind::Drawn) showErrorPlace(*this, fields, outcome);
+}
+
+void TControlPanelWindow::showEquationSyntax() {
+  auto* window = findChild<TSyntaxWindow*>();
+  if (window == nullptr) window = new TSyntaxWindow(*this);
+  window->show();
+  window->raise();
+  window->activateWindow();
 }
 
 void TControlPanelWindow::Finish() {
