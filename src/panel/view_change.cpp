@@ -22,6 +22,18 @@ std::string generalText(double value, int digits) {
   return ec == std::errc{} ? std::string(buffer, end) : std::string();
 }
 
+// The value rounded to so many significant digits, in its shortest spelling: "10" where the
+// general form would give "1e+01".
+std::string roundedText(double value, int digits) {
+  const std::string general = generalText(value, digits);
+  double rounded = 0.0;
+  const auto [ptr, ec] = std::from_chars(general.data(), general.data() + general.size(), rounded);
+  if (ec != std::errc{} || ptr != general.data() + general.size()) return general;
+  char buffer[64];
+  const auto [end, ec2] = std::to_chars(buffer, buffer + sizeof buffer, rounded);
+  return ec2 == std::errc{} ? std::string(buffer, end) : general;
+}
+
 // The shortest text whose value, as `read` gives it, lies within the tolerance; `read` may throw
 // a FloatFault for a text the reading cannot hold.
 template <typename Read>
@@ -37,7 +49,7 @@ std::optional<std::string> shortestText(double value, double tolerance, Read rea
   };
   if (within("0")) return std::string("0");
   for (int digits = 1; digits <= kMaxDigits; ++digits) {
-    std::string text = generalText(value, digits);
+    std::string text = roundedText(value, digits);
     if (!text.empty() && within(text)) return text;
   }
   return std::nullopt;
