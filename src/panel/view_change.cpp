@@ -37,12 +37,12 @@ std::string roundedText(double value, int digits) {
 // The shortest text whose value, as `read` gives it, lies within the tolerance; `read` may throw
 // a FloatFault for a text the reading cannot hold.
 template <typename Read>
-std::optional<std::string> shortestText(double value, double tolerance, Read read) {
+std::optional<std::string> shortestText(double value, double tolerance, bool strict, Read read) {
   if (!std::isfinite(value) || !(tolerance >= 0)) return std::nullopt;
   const auto within = [&](const std::string& text) {
     try {
-      const extended back = read(text);
-      return std::fabs(back - static_cast<extended>(value)) <= static_cast<extended>(tolerance);
+      const extended off = std::fabs(read(text) - static_cast<extended>(value));
+      return strict ? off < tolerance : off <= tolerance;
     } catch (const FloatFault&) {
       return false;  // rounded up beyond what the field can hold
     }
@@ -106,7 +106,7 @@ TView RectView(const TView& v, double col0, double row0, double col1, double row
 }
 
 std::optional<std::string> FieldText(double value, double tolerance) {
-  return shortestText(value, tolerance,
+  return shortestText(value, tolerance, false,
                       [](const std::string& text) -> extended { return FieldNumber(text); });
 }
 
@@ -122,7 +122,7 @@ std::optional<TViewTexts> ViewTexts(const TView& v, std::int32_t W, std::int32_t
 }
 
 std::string PointerText(double value, double pixel) {
-  const auto text = shortestText(value, std::fabs(pixel) / 4,
+  const auto text = shortestText(value, std::fabs(pixel) / 4, true,
                                  [](const std::string& t) -> extended { return plainDecimal(t); });
   return text ? *text : generalText(value, kMaxDigits);
 }

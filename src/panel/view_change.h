@@ -50,8 +50,9 @@ struct TViewTexts {
 };
 std::optional<TViewTexts> ViewTexts(const TView& v, std::int32_t W, std::int32_t H);
 
-// The shortest text that tells a coordinate from those of its neighbouring pixels: within a
-// quarter of `pixel` (the world size of one pixel), read back as a plain decimal.
+// The shortest text that tells a coordinate from those of its neighbouring pixels: nearer than
+// a quarter of `pixel` (the world size of one pixel), read back as a plain decimal, so that the
+// texts of two neighbours never meet.
 std::string PointerText(double value, double pixel);
 
 // A view that was drawn, with the texts that the scale fields held for it (as the user typed

@@ -150,7 +150,7 @@ TEST(PointerText, TellsNeighbouringPixelsApart) {
       EXPECT_TRUE(seen.insert(text).second) << text << " at column " << col;
       double back = 0.0;
       std::from_chars(text.data(), text.data() + text.size(), back);
-      EXPECT_LE(std::fabs(back - x), pixel / 4) << text;
+      EXPECT_LT(std::fabs(back - x), pixel / 4) << text;
     }
   }
   EXPECT_EQ(PointerText(1.0000000000000002, 0.016), "1");
