@@ -22,7 +22,8 @@ const std::array<CommandSpec, 3>& commands() {
       {"compile", runCompile, {}, {}, 1},
       {"render",
        runRender,
-       {"output", "x", "y", "x-from", "x-to", "y-from", "y-to", "t-from", "t-to", "segments"},
+       {"output", "format", "x", "y", "x-from", "x-to", "y-from", "y-to", "t-from", "t-to",
+        "segments"},
        {"no-axes"},
        0},
   }};
@@ -36,6 +37,7 @@ constexpr std::string_view kUsage =
     "       paramcurve render --output=FILE.png [--x=TEXT] [--y=TEXT] [--x-from=TEXT]\n"
     "                         [--x-to=TEXT] [--y-from=TEXT] [--y-to=TEXT] [--t-from=TEXT]\n"
     "                         [--t-to=TEXT] [--segments=TEXT] [--no-axes]\n"
+    "                         [--format=png|svg]  (.svg names give SVG; --output=- is stdout)\n"
     "       paramcurve --help | --version\n";
 
 // An argument is an option when it spells "--" and a name of letters and hyphens, with or
