@@ -24,6 +24,8 @@
 #include "gui/control_panel_window.h"
 #include "gui/draw2d_window.h"
 #include "gui/reporter.h"
+#include "panel/plot_export.h"
+#include "plane/file_writer.h"
 #include "plane/png.h"
 
 namespace paramcurve {
@@ -59,11 +61,6 @@ QLabel* overlayLabel(QWidget* parent, const char* name, const char* style) {
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   label->hide();
   return label;
-}
-
-// Whether a file name asks for SVG: it ends in ".svg", in any case.
-bool namesSvg(const std::string& file) {
-  return QString::fromStdString(file).endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
 }
 
 QString fromEngineText(const std::string& text) {
@@ -303,8 +300,11 @@ void TPlotExplorer::saveImage() {
   if (path.isEmpty()) return;
   const std::string file = QFile::encodeName(path).toStdString();
   std::string failure;
-  if (namesSvg(file)) {
-    failure = "cannot write " + file + ": SVG is not available yet";
+  if (imageFormatFor(file) == TImageFormat::Svg) {
+    // The same plot as vectors, drawn from the texts of the picture on screen.
+    // Before the first Draw there are no texts to draw it from.
+    failure = lastDrawn_ ? writeFileWhole(file, plotSvg(*lastDrawn_))
+                         : "cannot write " + file + ": nothing has been drawn yet";
   } else {
     failure = WritePalettePng(file, panel_.plane().Image1.Picture);
   }

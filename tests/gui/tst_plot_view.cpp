@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include "gui/draw2d_window.h"
 #include "gui/plot_view.h"
 #include "gui_test_util.h"
+#include "panel/plot_export.h"
 #include "plane/png.h"
 
 using namespace paramcurve;
@@ -329,6 +331,13 @@ void TestPlotView::savingWritesThePictureOrSaysWhyNot() {
   QStringList failures;
   explorer.chooseSavePath = [&] { return path; };
   explorer.showWriteFailure = [&](const QString& text) { failures << text; };
+  // Before any Draw there are no texts to draw the vectors from.
+  path = dir.filePath(QStringLiteral("early.svg"));
+  explorer.saveImage();
+  QCOMPARE(failures.size(), 1);
+  QVERIFY(!QFile::exists(path));
+  failures.clear();
+  path = dir.filePath(QStringLiteral("plot.png"));
   draw();
   QTest::keyClick(&plot(), Qt::Key_Plus);
 
@@ -341,6 +350,14 @@ void TestPlotView::savingWritesThePictureOrSaysWhyNot() {
   QVERIFY(png.Pixels == surfaceBytes(panel_->plane()));
   Headless headless(panel_->readFields());
   QVERIFY(png.Pixels == surfaceBytes(headless.plane));
+
+  // ".svg" in any case: the same plot as vectors, from the texts of the picture on screen.
+  path = dir.filePath(QStringLiteral("plot.SVG"));
+  explorer.saveImage();
+  QVERIFY(failures.isEmpty());
+  QFile svg(path);
+  QVERIFY(svg.open(QIODevice::ReadOnly));
+  QCOMPARE(svg.readAll().toStdString(), plotSvg(panel_->readFields()));
 
   path = dir.filePath(QStringLiteral("missing/plot.png"));
   explorer.saveImage();
