@@ -88,6 +88,9 @@ void configureApplication() {
 
 int runDesktop(int& argc, char** argv) {
   previousHandler = qInstallMessageHandler(startupMessageHandler);
+  // A screen's own scale factor is taken rounded down, so that both windows are scaled by a
+  // whole factor only (the plot window rounds any further factor down itself).
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
   QApplication app(argc, argv);
   qInstallMessageHandler(previousHandler);
   configureApplication();
