@@ -427,8 +427,9 @@ bool TPlotExplorer::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &window_) return false;
   switch (event->type()) {
     case QEvent::Wheel: {
+      // One change at a time: a drag under way owns the view until it ends.
       auto* e = static_cast<QWheelEvent*>(event);
-      wheel(e->position(), e->angleDelta().y());
+      if (drag_ == Drag::None) wheel(e->position(), e->angleDelta().y());
       return true;
     }
     case QEvent::MouseButtonPress: {
@@ -471,6 +472,7 @@ bool TPlotExplorer::eventFilter(QObject* watched, QEvent* event) {
       return false;
     case QEvent::KeyPress: {
       auto* e = static_cast<QKeyEvent*>(event);
+      if (drag_ != Drag::None) return false;
       return key(e->key(), e->modifiers() & ~Qt::KeypadModifier & ~Qt::ShiftModifier);
     }
     case QEvent::ContextMenu: {
