@@ -34,8 +34,13 @@ namespace {
 
 constexpr const char* kScaleEdits[4] = {"EditX1", "EditX2", "EditY1", "EditY2"};
 
-// A Draw that has taken this long is slow enough to need the busy cursor while dragging.
+// A Draw that takes this long is slow enough for the busy cursor. Shorter ones go without it,
+// so that a drag or a run of wheel notches does not make the pointer flicker.
 constexpr qint64 kMomentMs = 100;
+
+std::string costTexts(const TPanelTexts& f) {
+  return f.EditEq1 + '\n' + f.EditEq2 + '\n' + f.EditT1 + '\n' + f.EditT2 + '\n' + f.EditSeg;
+}
 
 // The busy cursor for as long as a Draw runs.
 class BusyCursor {
@@ -141,14 +146,25 @@ void TPlotExplorer::addWindowAction(QAction* action) {
 
 // --- The Draw command ---------------------------------------------------------------------
 
+bool TPlotExplorer::expectSlow(const TPanelTexts& fields) const {
+  return costTexts(fields) != timedTexts_ || lastDrawMs_ >= kMomentMs;
+}
+
+void TPlotExplorer::timed(const TPanelTexts& fields, qint64 ms) {
+  timedTexts_ = costTexts(fields);
+  lastDrawMs_ = ms;
+}
+
 void TPlotExplorer::onDrawStarting() {
   lastDrawn_ = panel_.readFields();
   commandAction_->setEnabled(true);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  busyForClick_ = true;
+  busyForClick_ = expectSlow(*lastDrawn_);
+  if (busyForClick_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  clickClock_.start();
 }
 
 void TPlotExplorer::onDrawEnded(bool drew) {
+  if (lastDrawn_) timed(*lastDrawn_, clickClock_.elapsed());
   if (busyForClick_) QApplication::restoreOverrideCursor();
   busyForClick_ = false;
   // A click of "Draw" that drew starts a new history from its view.
@@ -186,7 +202,7 @@ bool TPlotExplorer::drawView(const std::array<std::string, 4>& texts, Step step)
   TDrawOutcome outcome;
   QElapsedTimer clock;
   {
-    const BusyCursor busy(step != Step::Moved || lastDrawMs_ >= kMomentMs);
+    const BusyCursor busy(expectSlow(fields));
     clock.start();
     try {
       outcome = model.Param_Curve(fields, *scratch_);
@@ -194,7 +210,7 @@ bool TPlotExplorer::drawView(const std::array<std::string, 4>& texts, Step step)
       outcome.kind = TDrawOutcome::Kind::Fault;
       outcome.Text = e.what();
     }
-    lastDrawMs_ = clock.elapsed();
+    timed(fields, clock.elapsed());
   }
   if (outcome.kind != TDrawOutcome::Kind::Drawn) {
     refuse(QString::fromUtf8(outcome.Text.data(), static_cast<qsizetype>(outcome.Text.size())));

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <optional>
 
 #include "gui/control_panel_window.h"
 #include "gui/desktop.h"
@@ -43,6 +44,7 @@ class TestPlotView : public QObject {
   void coordinatesUnderThePointerAreNotDrawn();
   void contextMenuAndShortcutsKeepThePicture();
   void savingWritesThePictureOrSaysWhyNot();
+  void busyCursorWhileADrawOfUnknownCostRuns();
 
  private:
   QStringList scaleTexts() const;
@@ -368,6 +370,24 @@ void TestPlotView::savingWritesThePictureOrSaysWhyNot() {
   path.clear();
   explorer.saveImage();
   QCOMPARE(failures.size(), 1);
+}
+
+// Equations not drawn before may take seconds: the busy cursor shows while the Draw runs, and
+// is gone when it has ended.
+void TestPlotView::busyCursorWhileADrawOfUnknownCostRuns() {
+  TDraw2D& plane = panel_->plane();
+  const auto repaint = plane.Image1.OnRepaint;
+  std::optional<Qt::CursorShape> during;
+  plane.Image1.OnRepaint = [&] {
+    const QCursor* cursor = QApplication::overrideCursor();
+    during = cursor != nullptr ? cursor->shape() : Qt::ArrowCursor;
+    repaint();
+  };
+  typeInto(control<QLineEdit>(panel_.get(), "EditEq1"), QStringLiteral("3*sin(2*t)"));
+  draw();
+  plane.Image1.OnRepaint = repaint;
+  QCOMPARE(during, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+  QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 QTEST_MAIN(TestPlotView)
