@@ -160,11 +160,17 @@ same_picture "$work/saved.png" "$work/explored.png" ||
   fail "the saved PNG differs from render in $(cat "$work/ae") pixels"
 
 # "Copy Image" (Ctrl+C): the clipboard holds the picture.
+printf 'none' | xclip -selection clipboard
 xdotool windowfocus --sync "$plot"
 xdotool key --clearmodifiers ctrl+c
-sleep 0.3
+i=0
+until xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx 'image/png'; do
+  [ "$i" -lt 50 ] || fail "the clipboard holds no PNG image after Ctrl+C"
+  sleep 0.1
+  i=$((i + 1))
+done
 xclip -o -selection clipboard -t image/png >"$work/clip.png" 2>/dev/null ||
-  fail "the clipboard holds no PNG image after Ctrl+C"
+  fail "the clipboard's PNG image cannot be read"
 same_picture "$work/clip.png" "$work/explored.png" ||
   fail "the copied image differs from render in $(cat "$work/ae") pixels"
 
