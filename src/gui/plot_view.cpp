@@ -342,10 +342,28 @@ void TPlotExplorer::copyAsCommand() {
 
 void TPlotExplorer::placeNear(QLabel* label, QPoint at) {
   const QSize size = label->sizeHint();
-  int x = at.x() + 14, y = at.y() + 18;
+  int x = at.x() + 14;
   if (x + size.width() > window_.width()) x = at.x() - 6 - size.width();
-  if (y + size.height() > window_.height()) y = at.y() - 6 - size.height();
-  label->setGeometry(std::max(0, x), std::max(0, y), size.width(), size.height());
+  x = std::max(0, x);
+  // The coordinates go below the pointer; a note goes above it, clear of the coordinates.
+  const bool note = label == note_;
+  const int gap = coordinates_->sizeHint().height() + 4;
+  const int below = at.y() + 18, above = at.y() - 8 - size.height();
+  const int tries[] = {note ? above : below, note ? below : above, note ? below + gap : above,
+                       note ? above - gap : below};
+  int y = tries[0];
+  for (const int candidate : tries) {
+    const QRect place(x, candidate, size.width(), size.height());
+    const bool inside = candidate >= 0 && candidate + size.height() <= window_.height();
+    const bool clear =
+        !note || !coordinates_->isVisible() || !place.intersects(coordinates_->geometry());
+    if (inside && clear) {
+      y = candidate;
+      break;
+    }
+  }
+  label->setGeometry(x, std::clamp(y, 0, std::max(0, window_.height() - size.height())),
+                     size.width(), size.height());
 }
 
 void TPlotExplorer::showCoordinates() {
