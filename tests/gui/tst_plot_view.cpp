@@ -40,6 +40,7 @@ class TestPlotView : public QObject {
   void gesturesStartFromTheWindowOnScreen();
   void refusedChangeLeavesEverythingAsItWas_data();
   void refusedChangeLeavesEverythingAsItWas();
+  void zoomStopsWhereTheFieldsCannotHoldTheWindow();
   void drawClickStartsANewHistory();
   void coordinatesUnderThePointerAreNotDrawn();
   void contextMenuAndShortcutsKeepThePicture();
@@ -249,6 +250,27 @@ void TestPlotView::refusedChangeLeavesEverythingAsItWas() {
   QCOMPARE(panel_->explorer().noteText(), why);
   auto* note = plot().findChild<QWidget*>(QStringLiteral("ViewNote"));
   QVERIFY(plot().rect().contains(note->geometry()));
+}
+
+// Near 1000 the 6-byte real steps by 2^-30: once a quarter pixel is finer than that, texts
+// that say the window soon cannot be found, and the zoom stops there, though the Draw itself
+// would still draw.
+void TestPlotView::zoomStopsWhereTheFieldsCannotHoldTheWindow() {
+  typeInto(control<QLineEdit>(panel_.get(), "EditEq1"), QStringLiteral("1000+t/1000000"));
+  typeInto(control<QLineEdit>(panel_.get(), "EditX1"), QStringLiteral("1000"));
+  typeInto(control<QLineEdit>(panel_.get(), "EditX2"), QStringLiteral("1000.00001"));
+  clickThroughWindow(control(panel_.get(), "CheckBox1"));  // no axis far away at x = 0
+  draw();
+  QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
+  int zooms = 0;
+  while (zooms < 40 && panel_->explorer().zoomAt(QPointF(200, 250), 1.25)) ++zooms;
+  QVERIFY2(zooms >= 5 && zooms < 40, qPrintable(QString::number(zooms)));
+  QCOMPARE(panel_->explorer().noteText(),
+           QStringLiteral("View not changed: the fields cannot hold this window"));
+  verifySurfaceIsTheDrawOfTheFields();
+  // Still a window, many of the 6-byte real's steps wide.
+  const TPanelTexts fields = panel_->readFields();
+  QVERIFY(FieldNumber(fields.EditX2) - FieldNumber(fields.EditX1) > 100 * 0x1p-30);
 }
 
 void TestPlotView::drawClickStartsANewHistory() {
