@@ -244,6 +244,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  true,
                                  Kind::Fault,
                                  1},
+                      // Six points are sampled, all on the surface, before the seventh faults: the
+                      // fault ends the command before the polyline, so none of them is joined.
+                      ExportCase{"SamplingFaultDrawsNoCurve",
+                                 {{"x", "T+0^(5-T)"},
+                                  {"y", "T"},
+                                  {"x-from", "0"},
+                                  {"x-to", "10"},
+                                  {"y-from", "0"},
+                                  {"y-to", "10"},
+                                  {"t-from", "0"},
+                                  {"t-to", "10"},
+                                  {"segments", "10"}},
+                                 true,
+                                 Kind::Fault,
+                                 0},
                       // A message ends the command before the curve: only the axes.
                       ExportCase{"MessageDrawsNoCurve", {{"x", "ln(T)"}}, true, Kind::Message, 0}),
     [](const auto& p) { return std::string(p.param.name); });

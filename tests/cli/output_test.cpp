@@ -290,6 +290,18 @@ TEST(StandardOutputTest, HoldsTheImageAlone) {
   EXPECT_EQ(svg.err, "points=501\n");
 }
 
+// A name for one of the program's own descriptors means that open file, as in a shell's
+// redirection: here standard output, a regular file, gets the image and then the count after
+// it. Replacing the file would leave the count to a file that no name reaches any more.
+TEST(StandardOutputTest, DescriptorNameWritesTheOpenFile) {
+  const ProgramRun run =
+      testing::runProgram(PARAMCURVE_BINARY, {"render", "--output=/proc/self/fd/1"});
+  ASSERT_TRUE(run.started && !run.timedOut);
+  EXPECT_EQ(run.code, kExitOk) << run.err;
+  EXPECT_TRUE(run.out == defaultPng() + "points=501\n")
+      << "stdout holds " << run.out.size() << " bytes";
+}
+
 // A message still writes the image, and its line goes to standard error as always.
 TEST(StandardOutputTest, MessageKeepsItsLineOnStandardError) {
   std::ostringstream out, err;
