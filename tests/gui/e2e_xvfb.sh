@@ -190,6 +190,25 @@ render_panel "$work/band.png"
 wait_for_picture "$work/band.png" ||
   fail "after the rubber band the plot differs from render in $(cat "$work/ae") pixels"
 
+# "Copy as Command" from the context menu: the line, run by a shell, writes the picture on screen.
+printf 'none' | xclip -selection clipboard
+xdotool mousemove --window "$plot" 250 250 click 3
+sleep 0.5
+xdotool key Down Down Down Return
+i=0
+until xclip -o -selection clipboard 2>/dev/null | grep -q '^paramcurve render '; do
+  [ "$i" -lt 50 ] || fail "no render line on the clipboard after Copy as Command"
+  sleep 0.1
+  i=$((i + 1))
+done
+line=$(xclip -o -selection clipboard)
+pointer_away
+program=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
+(cd "$work" && eval "\"\$program\" ${line#paramcurve }" >/dev/null) ||
+  fail "the copied line failed: $line"
+same_picture "$work/plot.png" "$work/band.png" ||
+  fail "the copied line draws a picture that differs in $(cat "$work/ae") pixels: $line"
+
 # "Exit": Button2 lies at (98, 7), 59 x 26.
 xdotool mousemove --window "$panel" 127 20 click 1
 i=0
