@@ -1,5 +1,6 @@
 #include "gui/control_panel_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,8 +13,10 @@
 #include <exception>
 #include <limits>
 
+#include "gui/about.h"
 #include "gui/draw2d_window.h"
 #include "gui/error_place.h"
+#include "gui/plot_view.h"
 #include "gui/reporter.h"
 #include "gui/syntax_window.h"
 #include "panel/start_up.h"
@@ -132,6 +135,18 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   createControls();
   prepareEdits(*this);
   SetDraw2D();
+  explorer_ = std::make_unique<TPlotExplorer>(*this);
+  addWindowActions();
+}
+
+// The plot window's context menu ends with the windows that explain the program.
+void TControlPanelWindow::addWindowActions() {
+  auto* syntax = new QAction(QStringLiteral("Equation Syntax"), draw2D_.get());
+  connect(syntax, &QAction::triggered, this, &TControlPanelWindow::showEquationSyntax);
+  explorer_->addWindowAction(syntax);
+  auto* about = new QAction(QStringLiteral("About paramcurve"), draw2D_.get());
+  connect(about, &QAction::triggered, this, [this] { showAboutBox(draw2D_.get()); });
+  explorer_->addWindowAction(about);
 }
 
 TControlPanelWindow::~TControlPanelWindow() = default;
@@ -207,14 +222,17 @@ void TControlPanelWindow::Param_Curve() {
   const TPanelTexts fields = readFields();
   const std::uint64_t repaintsBefore = draw2D_->repaintRequests();
   TDrawOutcome outcome;
+  emit drawStarting();
   try {
     outcome = model_.Param_Curve(fields, *plane_);
   } catch (const std::exception& e) {
+    emit drawEnded(false);
     // Nothing but a fault is expected here; anything else is reported the same way, and the
     // program goes on.
     reporter_.showFault(faultReportText(e.what()));
     return;
   }
+  emit drawEnded(outcome.kind == TDrawOutcome::Kind::Drawn);
   switch (outcome.kind) {
     case TDrawOutcome::Kind::Drawn:
       // The command repaints through the plane's hook; should it ever not, show the plot anyway.
