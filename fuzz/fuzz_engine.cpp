@@ -15,14 +15,9 @@ namespace {
 
 using namespace paramcurve;
 
+// A message the engine can give: a compile or an evaluation message (sampling is not its).
 bool knownMessage(std::string_view m) {
-  for (std::string_view known :
-       {kMsgBadExpression, kMsgBadNumber, kMsgDivisionByZero, kMsgBadPowerBase, kMsgBadLogArgument,
-        kMsgUndefinedTangent, kMsgNegativeSqrtArgument, kMsgBadArcsinArgument,
-        kMsgBadArccosArgument, kMsgBadFactorialArgument, kMsgBadExpressionEval}) {
-    if (m == known) return true;
-  }
-  return false;
+  return IsMessageOfKind(m, MessageKind::Compile) || IsMessageOfKind(m, MessageKind::Evaluation);
 }
 
 // Evaluates once: the value's bits, or a distinct tag for a message or a fault.
@@ -61,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const FloatFault&) {
     return 0;
   }
-  if (!err.empty() && err != kMsgBadExpression && err != kMsgBadNumber) std::abort();
+  if (!err.empty() && !IsCompileMessage(err)) std::abort();
   bool ended = false;
   for (const auto& item : program.Items) {
     if (item.Kind == '(' || item.Kind == 'P' || item.Kind == '#') std::abort();

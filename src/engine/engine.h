@@ -25,8 +25,11 @@ std::string TranslateExpression(std::string_view text);
 bool ReadToken(std::string_view text, int Position, double& Value, unsigned char& Kind,
                int& Length);
 
-// Compiles an equation text. ErrText becomes empty or the message; see the routine for when
-// Program is written.
+// Compiles an equation text. ErrText becomes empty or the message. Program is written only when
+// the whole translated text was read: then it holds the compiled items followed by end markers
+// to its last item, and ErrText is empty or, where a "(" is still open, "Chybny vyraz". On any
+// other message Program keeps its old items; a fault (a number beyond the double range) leaves
+// both Program and ErrText as they were.
 void CompileExpression(std::string_view text, std::string& ErrText, TPostfixProgram& Program);
 
 // Where the evaluator reads the variable slots: one address a letter. The plane owns them.

@@ -1,4 +1,22 @@
 // Postfix evaluation on a value stack, with the domain tests before the operations they guard.
+//
+// Where each operation is rounded, and why:
+//
+//   operation              path                                  why
+//   + - * / SQR SQRT       double, with the model's check        one rounding equals the model's
+//                          (arith.h); extended where it fails    two except near a midpoint, which
+//                                                                the exact error detects
+//   SIN COS ARCTAN LN      C library double routine              correctly reduced and rounded to
+//   EXP (store checked)                                          within the last bit, which the
+//                                                                system allows other routines
+//   TAN                    sinl / cosl, divided unrounded        the quotient must see the
+//                                                                unrounded sine and cosine
+//   ARCSIN ARCCOS          fsqrt and fpatan in extended          the inner values keep 64 bits
+//   ^ real exponent        expl(y logl x) in extended            y ln x keeps 64 bits
+//   ^ integral exponent    the * rule at every step;             the model multiplies step by
+//                          powl beyond 65536 steps               step (see intPower for the cut)
+//   ABS, negation          exact                                 no rounding happens
+//   FA                     32-bit integer product                the system keeps the low 32 bits
 #include <emmintrin.h>
 
 #include <cmath>
@@ -7,6 +25,7 @@
 
 #include "engine/arith.h"
 #include "engine/engine.h"
+#include "engine/functions.h"
 #include "engine/x87.h"
 
 namespace paramcurve {
@@ -17,10 +36,10 @@ namespace {
 constexpr extended kTolerance = 1e-15L;
 constexpr extended kHalfPiExtended = 1.5707963267948966192313216916397514L;
 constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPi = 3.141592653589793;
 
-// Below this many multiplications IntPower runs its loop exactly. Beyond, a base so close to 1
-// that neither an overflow nor a fixed point has stopped the loop yet takes the extended power.
+// Up to this many multiplications IntPower runs its loop exactly. Beyond, a base so close to 1
+// that neither an overflow nor a fixed point has stopped the loop yet takes the extended power:
+// 2^31 exact steps take many seconds, and a Draw evaluates a program 1002 times.
 constexpr std::int64_t kExactPowerSteps = 1 << 16;
 constexpr extended kSmallestNormal = 2.2250738585072013830902327173324041e-308L;  // 2^-1022
 
@@ -36,9 +55,9 @@ inline std::int32_t roundDouble(double v) {
   return n;
 }
 
-// Sine and cosine take the C library's double routines: they differ from the extended
-// instructions at most in the last bit of the stored double, at a fraction of the cost. Beyond
-// 2^63 the system defines both as 0.
+// Sine and cosine take the C library's double routines: correctly reduced, they differ from the
+// extended sine and cosine rounded to double at most in the last bit, at a fraction of the cost.
+// Beyond 2^63 the system defines both as 0.
 inline double sine(double v) {
   return std::fabs(v) < x87::kTrigLimit ? std::sin(v) : 0.0;
 }
@@ -68,13 +87,14 @@ extended arcsinInner(double v) {
   return x87::atan(ev / x87::sqrt(1.0L - ev * ev));
 }
 
-// The rarer one-operand codes. On a domain failure ErrText is set and the result is meaningless.
+// The rarer one-operand codes. On a domain failure ErrText takes the function's message and the
+// result is meaningless.
 [[gnu::noinline]] double unaryRare(unsigned char code, double v, std::string& ErrText) {
   switch (code) {
     case kOpArctan:
       return std::atan(v);
     case kOpTan: {
-      // The sine is divided unrounded, so both come from the extended instructions.
+      // The sine is divided unrounded, so both are taken in extended.
       const extended c = x87::cos(v);
       if (std::fabs(c) <= kTolerance) break;
       return storeDouble(x87::sin(v) / c);
@@ -98,20 +118,7 @@ extended arcsinInner(double v) {
     default:
       break;
   }
-  switch (code) {
-    case kOpTan:
-      fail(ErrText, kMsgUndefinedTangent);
-      break;
-    case kOpArcsin:
-      fail(ErrText, kMsgBadArcsinArgument);
-      break;
-    case kOpArccos:
-      fail(ErrText, kMsgBadArccosArgument);
-      break;
-    default:
-      fail(ErrText, kMsgBadFactorialArgument);
-      break;
-  }
+  fail(ErrText, FunctionOf(code).DomainMessage);
   return 0.0;
 }
 
@@ -139,7 +146,7 @@ template <bool Fma>
 [[gnu::always_inline]] inline double evaluate(const TPostfixProgram& Program, std::string& ErrText,
                                               const TVariableSlots& Slots) {
   if (!ErrText.empty()) {
-    if (ErrText == kMsgBadExpression || ErrText == kMsgBadNumber) return 0.0;
+    if (IsCompileMessage(ErrText)) return 0.0;
     ErrText.clear();
   }
   double stack[kProgramSize + 1];
@@ -229,14 +236,14 @@ template <bool Fma>
       case kOpLn:
         if (depth < 1) goto malformed;
         if (static_cast<extended>(top) <= kTolerance) {
-          fail(ErrText, kMsgBadLogArgument);
+          fail(ErrText, FunctionOf(kOpLn).DomainMessage);
           return 0.0;
         }
         PC_UNARY(std::log(top))
       case kOpSqrt:
         if (depth < 1) goto malformed;
         if (top < 0.0) {
-          fail(ErrText, kMsgNegativeSqrtArgument);
+          fail(ErrText, FunctionOf(kOpSqrt).DomainMessage);
           return 0.0;
         }
         PC_UNARY(arith::sqrt<Fma>(top))
@@ -285,8 +292,10 @@ template <bool Fma>
   }
   if (done < m) {
     // A base within a hair of 1 and a huge exponent: the rest of the loop cannot be replayed in
-    // reasonable time, so the remaining factor is taken at once in extended. The result may
-    // differ from the loop's in its last bits.
+    // reasonable time, so the remaining factor is taken at once in extended. The loop rounds to
+    // double at every step and so drifts by up to half a unit each time, while powl rounds
+    // once: the results differ by that drift, at most (n - 65536) 2^-53 relatively, and
+    // measured for 1.0000001 about 2e-15 at n = 10^6 and 8e-12 at n = 2^31 - 1.
     const std::int64_t left = m - done;
     const extended ax = std::fabs(static_cast<extended>(x));
     extended magnitude =
