@@ -49,6 +49,25 @@ struct TVariableSlots {
 double EvaluateProgram(const TPostfixProgram& Program, std::string& ErrText,
                        const TVariableSlots& Slots);
 
+// Evaluates Program at each of the Count values of T in Ts (the other slots are read as they
+// are), into Out[0..Count-1], with the same bits as EvaluateProgram at each value. True when
+// every evaluation gives a value. False when any of them would end in a message or a fault
+// (a malformed program included); Out is then meaningless, and which comes first is the scalar
+// evaluator's to tell. Nothing is thrown.
+bool EvaluateProgramBlock(const TPostfixProgram& Program, const TVariableSlots& Slots,
+                          const double* Ts, int Count, double* Out);
+
+// The evaluators' copies, for the tests that hold each to the model: Model rounds every
+// operation the model's own way in extended; Plain and Fma take the double result where the
+// model's check allows it, finding the exact errors without and with the fused multiply-add
+// (Fma only where HasFmaPath()). The two functions above take the fastest copy there is.
+enum class EvalPath : std::uint8_t { Model, Plain, Fma };
+bool HasFmaPath();
+double EvaluateProgramOn(EvalPath path, const TPostfixProgram& Program, std::string& ErrText,
+                         const TVariableSlots& Slots);
+bool EvaluateProgramBlockOn(EvalPath path, const TPostfixProgram& Program,
+                            const TVariableSlots& Slots, const double* Ts, int Count, double* Out);
+
 double IntPower(double x, std::int32_t n);
 std::int32_t Factorial(std::int32_t n);
 

@@ -19,9 +19,12 @@
 //   FA                     32-bit integer product                the system keeps the low 32 bits
 #include <emmintrin.h>
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/arith.h"
 #include "engine/engine.h"
@@ -55,6 +58,49 @@ inline std::int32_t roundDouble(double v) {
   return n;
 }
 
+// The four operations and the square root on each path: the model itself (the reference the
+// tests hold the others to), or the plain double result with the model's check (arith.h),
+// without or with the fused multiply-add.
+template <EvalPath P>
+[[gnu::always_inline]] inline double add(double a, double b) {
+  if constexpr (P == EvalPath::Model) return arith::addSlow(a, b);
+  return arith::add(a, b);
+}
+template <EvalPath P>
+[[gnu::always_inline]] inline double sub(double a, double b) {
+  return add<P>(a, -b);
+}
+template <EvalPath P>
+[[gnu::always_inline]] inline double mul(double a, double b) {
+  if constexpr (P == EvalPath::Model) return arith::mulSlow(a, b);
+  return arith::mul<P == EvalPath::Fma>(a, b);
+}
+template <EvalPath P>
+[[gnu::always_inline]] inline double div(double a, double b) {
+  if constexpr (P == EvalPath::Model) return arith::divSlow(a, b);
+  return arith::div<P == EvalPath::Fma>(a, b);
+}
+template <EvalPath P>
+[[gnu::always_inline]] inline double root(double v) {
+  if constexpr (P == EvalPath::Model) return arith::sqrtSlow(v);
+  return arith::sqrt<P == EvalPath::Fma>(v);
+}
+
+// The domain tests, each before the operation it guards.
+inline bool divisorRefused(double b) {
+  return std::fabs(static_cast<extended>(b)) < kTolerance;
+}
+inline bool logRefused(double v) {
+  return static_cast<extended>(v) <= kTolerance;
+}
+inline bool rootRefused(double v) {
+  return v < 0.0;
+}
+
+inline double exponential(double v) {
+  return storeDouble(std::exp(v));
+}
+
 // Sine and cosine take the C library's double routines: correctly reduced, they differ from the
 // extended sine and cosine rounded to double at most in the last bit, at a fraction of the cost.
 // Beyond 2^63 the system defines both as 0.
@@ -67,13 +113,13 @@ inline double cosine(double v) {
 
 // "^": an integral exponent takes IntPower for every base; otherwise a base above the tolerance
 // takes exp(y ln x) with the product kept in extended; otherwise the power is refused.
-template <bool Fma>
+template <EvalPath P>
 [[gnu::always_inline]] inline double intPower(double x, std::int32_t n);
 
-template <bool Fma>
+template <EvalPath P>
 [[gnu::always_inline]] inline double power(double x, double y, std::string& ErrText) {
   const std::int32_t n = roundDouble(y);
-  if (static_cast<double>(n) == y) return intPower<Fma>(x, n);
+  if (static_cast<double>(n) == y) return intPower<P>(x, n);
   if (static_cast<extended>(x) > kTolerance) {
     return storeDouble(x87::exp(static_cast<extended>(y) * x87::ln(x)));
   }
@@ -142,7 +188,7 @@ extended denormalFixedPoint(double ax) {
 //
 // The top of the stack lives in a local (`top`); below it, stack[1..depth-1] hold the other
 // values, and stack[0] takes the spill of an empty stack's meaningless top.
-template <bool Fma>
+template <EvalPath P>
 [[gnu::always_inline]] inline double evaluate(const TPostfixProgram& Program, std::string& ErrText,
                                               const TVariableSlots& Slots) {
   if (!ErrText.empty()) {
@@ -201,23 +247,23 @@ template <bool Fma>
       case 'N':
         PC_PUSH(*Slots.N)
       case '+':
-        PC_BINARY(arith::add(x, top))
+        PC_BINARY(add<P>(x, top))
       case '-':
-        PC_BINARY(arith::sub(x, top))
+        PC_BINARY(sub<P>(x, top))
       case '*':
-        PC_BINARY(arith::mul<Fma>(x, top))
+        PC_BINARY(mul<P>(x, top))
       case '/':
         if (depth < 2) goto malformed;
-        if (std::fabs(static_cast<extended>(top)) < kTolerance) {
+        if (divisorRefused(top)) {
           fail(ErrText, kMsgDivisionByZero);
           return 0.0;
         }
-        PC_BINARY(arith::div<Fma>(x, top))
+        PC_BINARY(div<P>(x, top))
       case '^':
         if (depth < 2) goto malformed;
         {
           const double x = stack[--depth];
-          top = power<Fma>(x, top, ErrText);
+          top = power<P>(x, top, ErrText);
           if (!ErrText.empty()) return 0.0;
         }
         continue;
@@ -228,25 +274,25 @@ template <bool Fma>
       case kOpCos:
         PC_UNARY(cosine(top))
       case kOpSqr:
-        PC_UNARY(arith::mul<Fma>(top, top))
+        PC_UNARY(mul<P>(top, top))
       case kOpAbs:
         PC_UNARY(std::fabs(top))
       case kOpExp:
-        PC_UNARY(storeDouble(std::exp(top)))
+        PC_UNARY(exponential(top))
       case kOpLn:
         if (depth < 1) goto malformed;
-        if (static_cast<extended>(top) <= kTolerance) {
+        if (logRefused(top)) {
           fail(ErrText, FunctionOf(kOpLn).DomainMessage);
           return 0.0;
         }
         PC_UNARY(std::log(top))
       case kOpSqrt:
         if (depth < 1) goto malformed;
-        if (top < 0.0) {
+        if (rootRefused(top)) {
           fail(ErrText, FunctionOf(kOpSqrt).DomainMessage);
           return 0.0;
         }
-        PC_UNARY(arith::sqrt<Fma>(top))
+        PC_UNARY(root<P>(top))
       case kOpArctan:
       case kOpTan:
       case kOpArcsin:
@@ -272,14 +318,14 @@ malformed:
 // n. The loop stops early where the rest cannot change the magnitude (zero, one, a denormal that
 // the base no longer moves) and the sign is then settled by the parity of the steps left; an
 // overflow faults at the step where it happens, as the multiplication loop would.
-template <bool Fma>
+template <EvalPath P>
 [[gnu::always_inline]] inline double intPower(double x, std::int32_t n) {
   const std::int64_t m = n < 0 ? -static_cast<std::int64_t>(n) : n;
   double r = 1.0;
   std::int64_t done = 0;
   const std::int64_t exactSteps = m < kExactPowerSteps ? m : kExactPowerSteps;
   while (done < exactSteps) {
-    const double next = arith::mul<Fma>(r, x);
+    const double next = mul<P>(r, x);
     ++done;
     if (std::fabs(next) == std::fabs(r)) {
       r = next;
@@ -313,20 +359,293 @@ template <bool Fma>
   return r;
 }
 
-// The evaluator in two copies: one that takes its exact errors from the fused multiply-add,
-// for processors that have it, and one without.
-double evaluateDefault(const TPostfixProgram& Program, std::string& ErrText,
-                       const TVariableSlots& Slots) {
-  return evaluate<false>(Program, ErrText, Slots);
+// The block evaluator: one program over a column of T values, an item at a time across the
+// column, so that the dispatch is paid once per item and chunk rather than once per item and
+// value. Every value is computed by the same operations as in evaluate(); only the order of
+// the work differs, which no result depends on.
+
+// The values of T are taken this many at a time, so that the columns stay in the first cache.
+constexpr int kChunk = 64;
+
+// An operand: a column of values, or one value that holds at every step.
+struct Column {
+  const double* at;  // nullptr: `value` at every step
+  double value;
+};
+
+// The depth of stack that the program needs, checked as the scalar loop checks it at every
+// step; -1 where the scalar loop would end in "Chybný výraz" (the same at every step).
+int blockDepth(const TPostfixProgram& Program) {
+  int depth = 0, most = 0;
+  for (const TPostfixItem& item : Program.Items) {
+    const unsigned char k = item.Kind;
+    if (k == kKindEnd) return depth == 1 ? most : -1;
+    if (k == kKindNumber || isVariableLetter(k)) {
+      if (depth == kProgramSize) return -1;
+      if (++depth > most) most = depth;
+    } else if (k == '+' || k == '-' || k == '*' || k == '/' || k == '^') {
+      if (depth < 2) return -1;
+      --depth;
+    } else if (isOpCode(k)) {
+      if (depth < 1) return -1;
+    } else {
+      return -1;
+    }
+  }
+  return -1;
 }
 
+enum class Binary : std::uint8_t { Add, Sub, Mul, MulShort, Div, Power, IntPower };
+
+// One step of a two-operand item. `refused` is set where the scalar loop would give a message.
+template <EvalPath P, Binary Op>
+[[gnu::always_inline]] inline double binaryStep(double x, double y, std::int32_t n, bool& refused) {
+  if constexpr (Op == Binary::Add) return add<P>(x, y);
+  if constexpr (Op == Binary::Sub) return sub<P>(x, y);
+  if constexpr (Op == Binary::Mul) return mul<P>(x, y);
+  if constexpr (Op == Binary::MulShort) {
+    const double p = x * y;
+    if (__builtin_expect(arith::shortProductHolds(p), 1)) return p;
+    return arith::mulSlow(x, y);
+  }
+  if constexpr (Op == Binary::Div) {
+    refused |= divisorRefused(y);
+    return refused ? 0.0 : div<P>(x, y);
+  }
+  if constexpr (Op == Binary::IntPower) return intPower<P>(x, n);
+  if constexpr (Op == Binary::Power) {
+    std::string err;
+    const double v = power<P>(x, y, err);
+    refused |= !err.empty();
+    return v;
+  }
+}
+
+template <EvalPath P, Binary Op>
+[[gnu::always_inline]] inline void binaryColumns(Column& a, const Column& b, double* out, int n,
+                                                 std::int32_t exponent, bool& refused) {
+  if (a.at == nullptr && b.at == nullptr) {
+    a.value = binaryStep<P, Op>(a.value, b.value, exponent, refused);
+    return;
+  }
+  if (a.at != nullptr && b.at != nullptr) {
+    for (int i = 0; i < n; ++i) out[i] = binaryStep<P, Op>(a.at[i], b.at[i], exponent, refused);
+  } else if (a.at != nullptr) {
+    const double y = b.value;
+    for (int i = 0; i < n; ++i) out[i] = binaryStep<P, Op>(a.at[i], y, exponent, refused);
+  } else {
+    const double x = a.value;
+    for (int i = 0; i < n; ++i) out[i] = binaryStep<P, Op>(x, b.at[i], exponent, refused);
+  }
+  a = Column{out, 0.0};
+}
+
+// One step of a one-operand item.
+template <EvalPath P, unsigned char Code>
+[[gnu::always_inline]] inline double unaryStep(double v, bool& refused) {
+  if constexpr (Code == kOpNegate) return -v;
+  if constexpr (Code == kOpSin) return sine(v);
+  if constexpr (Code == kOpCos) return cosine(v);
+  if constexpr (Code == kOpSqr) return mul<P>(v, v);
+  if constexpr (Code == kOpAbs) return std::fabs(v);
+  if constexpr (Code == kOpExp) return exponential(v);
+  if constexpr (Code == kOpLn) {
+    refused |= logRefused(v);
+    return refused ? 0.0 : std::log(v);
+  }
+  if constexpr (Code == kOpSqrt) {
+    refused |= rootRefused(v);
+    return refused ? 0.0 : root<P>(v);
+  }
+}
+
+template <EvalPath P, unsigned char Code>
+[[gnu::always_inline]] inline void unaryColumn(Column& a, double* out, int n, bool& refused) {
+  if (a.at == nullptr) {
+    a.value = unaryStep<P, Code>(a.value, refused);
+    return;
+  }
+  for (int i = 0; i < n; ++i) out[i] = unaryStep<P, Code>(a.at[i], refused);
+  a = Column{out, 0.0};
+}
+
+[[gnu::noinline]] void rareColumn(unsigned char code, Column& a, double* out, int n,
+                                  bool& refused) {
+  std::string err;
+  if (a.at == nullptr) {
+    a.value = unaryRare(code, a.value, err);
+  } else {
+    for (int i = 0; i < n && err.empty(); ++i) out[i] = unaryRare(code, a.at[i], err);
+    a = Column{out, 0.0};
+  }
+  refused |= !err.empty();
+}
+
+// The program at Ts[0..Count-1] into Out. False as soon as any step would end in a message or a
+// fault; which one comes first in the scalar order is left to the scalar evaluator.
+template <EvalPath P>
+[[gnu::always_inline]] inline bool evaluateBlock(const TPostfixProgram& Program,
+                                                 const TVariableSlots& Slots, const double* Ts,
+                                                 int Count, double* Out) {
+  const int most = blockDepth(Program);
+  if (most < 0) return false;
+  std::vector<double> columns(static_cast<std::size_t>(most) * kChunk);
+  std::array<Column, kProgramSize> stack;
+  try {
+    for (int base = 0; base < Count; base += kChunk) {
+      const int n = Count - base < kChunk ? Count - base : kChunk;
+      int depth = 0;
+      bool refused = false;
+      for (const TPostfixItem* item = Program.Items.data(); item->Kind != kKindEnd; ++item) {
+        auto push = [&](Column c) { stack[static_cast<std::size_t>(depth++)] = c; };
+        switch (item->Kind) {
+          case kKindNumber:
+            push(Column{nullptr, item->Value});
+            continue;
+          case 'T':
+            push(Column{Ts + base, 0.0});
+            continue;
+          case 'X':
+            push(Column{nullptr, *Slots.X});
+            continue;
+          case 'Y':
+            push(Column{nullptr, *Slots.Y});
+            continue;
+          case 'R':
+            push(Column{nullptr, *Slots.R});
+            continue;
+          case 'S':
+            push(Column{nullptr, *Slots.S});
+            continue;
+          case 'Z':
+            push(Column{nullptr, *Slots.Z});
+            continue;
+          case 'K':
+            push(Column{nullptr, *Slots.K});
+            continue;
+          case 'N':
+            push(Column{nullptr, *Slots.N});
+            continue;
+          default:
+            break;
+        }
+        // blockDepth has checked the operands: one or two values lie on the stack. Each level
+        // of the stack has its own column, where the item leaves its result.
+        Column& b = stack[static_cast<std::size_t>(depth - 1)];
+        Column& a = stack[static_cast<std::size_t>(depth > 1 ? depth - 2 : 0)];
+        double* const inPlace = columns.data() + static_cast<std::ptrdiff_t>(depth - 1) * kChunk;
+        double* const result =
+            columns.data() + static_cast<std::ptrdiff_t>(depth > 1 ? depth - 2 : 0) * kChunk;
+        switch (item->Kind) {
+          case '+':
+            binaryColumns<P, Binary::Add>(a, b, result, n, 0, refused);
+            --depth;
+            break;
+          case '-':
+            binaryColumns<P, Binary::Sub>(a, b, result, n, 0, refused);
+            --depth;
+            break;
+          case '*':
+            // A factor with a short significand makes the product exact in 64 bits: the plain
+            // product is the model's (not on the model's own path, which is the reference).
+            if (P != EvalPath::Model && b.at == nullptr && arith::shortSignificand(b.value)) {
+              binaryColumns<P, Binary::MulShort>(a, b, result, n, 0, refused);
+            } else if (P != EvalPath::Model && a.at == nullptr &&
+                       arith::shortSignificand(a.value)) {
+              binaryColumns<P, Binary::MulShort>(b, a, result, n, 0, refused);
+              a = b;
+            } else {
+              binaryColumns<P, Binary::Mul>(a, b, result, n, 0, refused);
+            }
+            --depth;
+            break;
+          case '/':
+            binaryColumns<P, Binary::Div>(a, b, result, n, 0, refused);
+            --depth;
+            break;
+          case '^':
+            if (b.at == nullptr) {
+              // One exponent for every step: its rounding is done once.
+              const std::int32_t e = roundDouble(b.value);
+              if (static_cast<double>(e) == b.value) {
+                binaryColumns<P, Binary::IntPower>(a, b, result, n, e, refused);
+                --depth;
+                break;
+              }
+            }
+            binaryColumns<P, Binary::Power>(a, b, result, n, 0, refused);
+            --depth;
+            break;
+          case kOpNegate:
+            unaryColumn<P, kOpNegate>(b, inPlace, n, refused);
+            break;
+          case kOpSin:
+            unaryColumn<P, kOpSin>(b, inPlace, n, refused);
+            break;
+          case kOpCos:
+            unaryColumn<P, kOpCos>(b, inPlace, n, refused);
+            break;
+          case kOpSqr:
+            unaryColumn<P, kOpSqr>(b, inPlace, n, refused);
+            break;
+          case kOpAbs:
+            unaryColumn<P, kOpAbs>(b, inPlace, n, refused);
+            break;
+          case kOpExp:
+            unaryColumn<P, kOpExp>(b, inPlace, n, refused);
+            break;
+          case kOpLn:
+            unaryColumn<P, kOpLn>(b, inPlace, n, refused);
+            break;
+          case kOpSqrt:
+            unaryColumn<P, kOpSqrt>(b, inPlace, n, refused);
+            break;
+          default:  // the rarer function codes; blockDepth let no other kind through
+            rareColumn(item->Kind, b, inPlace, n, refused);
+            break;
+        }
+        if (refused) return false;
+      }
+      const Column& r = stack[0];
+      for (int i = 0; i < n; ++i) Out[base + i] = r.at != nullptr ? r.at[i] : r.value;
+    }
+  } catch (const FloatFault&) {
+    return false;
+  }
+  return true;
+}
+
+// Each evaluator in its copies: the model's own (the tests' reference), one that takes its
+// exact errors from the fused multiply-add, for processors that have it, and one without.
+double evaluateModel(const TPostfixProgram& Program, std::string& ErrText,
+                     const TVariableSlots& Slots) {
+  return evaluate<EvalPath::Model>(Program, ErrText, Slots);
+}
+double evaluatePlain(const TPostfixProgram& Program, std::string& ErrText,
+                     const TVariableSlots& Slots) {
+  return evaluate<EvalPath::Plain>(Program, ErrText, Slots);
+}
 [[gnu::target("fma")]] double evaluateFma(const TPostfixProgram& Program, std::string& ErrText,
                                           const TVariableSlots& Slots) {
-  return evaluate<true>(Program, ErrText, Slots);
+  return evaluate<EvalPath::Fma>(Program, ErrText, Slots);
+}
+
+bool evaluateBlockModel(const TPostfixProgram& Program, const TVariableSlots& Slots,
+                        const double* Ts, int Count, double* Out) {
+  return evaluateBlock<EvalPath::Model>(Program, Slots, Ts, Count, Out);
+}
+bool evaluateBlockPlain(const TPostfixProgram& Program, const TVariableSlots& Slots,
+                        const double* Ts, int Count, double* Out) {
+  return evaluateBlock<EvalPath::Plain>(Program, Slots, Ts, Count, Out);
+}
+[[gnu::target("fma")]] bool evaluateBlockFma(const TPostfixProgram& Program,
+                                             const TVariableSlots& Slots, const double* Ts,
+                                             int Count, double* Out) {
+  return evaluateBlock<EvalPath::Fma>(Program, Slots, Ts, Count, Out);
 }
 
 [[gnu::target("fma")]] double intPowerFma(double x, std::int32_t n) {
-  return intPower<true>(x, n);
+  return intPower<EvalPath::Fma>(x, n);
 }
 
 const bool kHasFma = [] {
@@ -336,13 +655,49 @@ const bool kHasFma = [] {
 
 }  // namespace
 
+bool HasFmaPath() {
+  return kHasFma;
+}
+
 double EvaluateProgram(const TPostfixProgram& Program, std::string& ErrText,
                        const TVariableSlots& Slots) {
-  return kHasFma ? evaluateFma(Program, ErrText, Slots) : evaluateDefault(Program, ErrText, Slots);
+  return kHasFma ? evaluateFma(Program, ErrText, Slots) : evaluatePlain(Program, ErrText, Slots);
+}
+
+double EvaluateProgramOn(EvalPath path, const TPostfixProgram& Program, std::string& ErrText,
+                         const TVariableSlots& Slots) {
+  switch (path) {
+    case EvalPath::Model:
+      return evaluateModel(Program, ErrText, Slots);
+    case EvalPath::Plain:
+      return evaluatePlain(Program, ErrText, Slots);
+    case EvalPath::Fma:
+      break;
+  }
+  return evaluateFma(Program, ErrText, Slots);
+}
+
+bool EvaluateProgramBlock(const TPostfixProgram& Program, const TVariableSlots& Slots,
+                          const double* Ts, int Count, double* Out) {
+  return kHasFma ? evaluateBlockFma(Program, Slots, Ts, Count, Out)
+                 : evaluateBlockPlain(Program, Slots, Ts, Count, Out);
+}
+
+bool EvaluateProgramBlockOn(EvalPath path, const TPostfixProgram& Program,
+                            const TVariableSlots& Slots, const double* Ts, int Count, double* Out) {
+  switch (path) {
+    case EvalPath::Model:
+      return evaluateBlockModel(Program, Slots, Ts, Count, Out);
+    case EvalPath::Plain:
+      return evaluateBlockPlain(Program, Slots, Ts, Count, Out);
+    case EvalPath::Fma:
+      break;
+  }
+  return evaluateBlockFma(Program, Slots, Ts, Count, Out);
 }
 
 double IntPower(double x, std::int32_t n) {
-  return kHasFma ? intPowerFma(x, n) : intPower<false>(x, n);
+  return kHasFma ? intPowerFma(x, n) : intPower<EvalPath::Plain>(x, n);
 }
 
 // n (n - 1) ... 2 in 32-bit arithmetic keeping the low 32 bits; 1 for n at most 1. From 34 on

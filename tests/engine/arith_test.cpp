@@ -161,6 +161,25 @@ TEST(FastSqrtTest, GivesTheModelsBits) {
   EXPECT_EQ(checked, 300000);
 }
 
+// Just below 1 (or 1 scaled by a power of four) the root lies a hair below the midpoint under
+// the next power of two: the one rounding gives the double below, the model's two give the
+// power of two. The computed error there is exactly half a unit, which is no exact midpoint.
+TEST(FastSqrtTest, RootsAHairBelowAMidpointTakeTheModelsRounding) {
+  const struct {
+    double v, root;
+  } cases[] = {
+      {0x1.fffffffffffffp-1, 1.0}, {0x1.fffffffffffffp+1, 2.0}, {0x1.fffffffffffffp-101, 0x1p-50}};
+  for (const auto& c : cases) {
+    long double root;
+    __asm__("fsqrt" : "=t"(root) : "0"(static_cast<long double>(c.v)));
+    EXPECT_EQ(static_cast<double>(root), c.root) << "the model's sqrt(" << c.v << ")";
+    EXPECT_EQ(arith::sqrt<false>(c.v), c.root) << "sqrt(" << c.v << ")";
+    if (kHasFma) {
+      EXPECT_EQ(sqrtFma(c.v), c.root) << "fma sqrt(" << c.v << ")";
+    }
+  }
+}
+
 struct PairCase {
   const char* name;
   char op;

@@ -91,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // The sum is rounded to 64 bits first (a tie, to even), then to 53 (a tie, to
                     // even): 1, where a direct rounding to double would give 1.0000000000000002.
                     EvalCase{"SumRoundedTwice", "1+0.00000000000000011107651257113993", 0, "=1"},
-                    EvalCase{"PiTimesTwo", "2*PI", 0, "=6.2831853071795862"}),
+                    EvalCase{"PiTimesTwo", "2*PI", 0, "=6.2831853071795862"},
+                    // The root lies a hair below the midpoint under 1: rounded to 64 bits it
+                    // becomes that midpoint, which rounds to even.
+                    EvalCase{"SqrtJustBelowOne", "SQRT(0.99999999999999989)", 0, "=1"}),
     test::CaseName());
 
 // Sine and cosine are reduced correctly everywhere, so the tangent is the quotient of the same
