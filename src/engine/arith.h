@@ -32,8 +32,8 @@ inline std::uint64_t bitsOf(double v) {
 // Results whose error analysis is safe: far from the denormals and from overflow.
 inline bool moderate(double v) {
   const std::uint64_t e = bitsOf(v) & kExponentMask;
-  return e >= (static_cast<std::uint64_t>(1023 - 800) << 52) &&
-         e <= (static_cast<std::uint64_t>(1023 + 800) << 52);
+  return (e >= (static_cast<std::uint64_t>(1023 - 800) << 52)) &
+         (e <= (static_cast<std::uint64_t>(1023 + 800) << 52));
 }
 
 // The bound below which an error of the moderate double s is clear of the midpoint on its
@@ -47,9 +47,11 @@ struct MidpointBound {
 inline MidpointBound midpointBound(double s, double e) {
   const std::uint64_t sb = bitsOf(s), eb = bitsOf(e);
   // half = 2^(k-53) for s in [2^k, 2^(k+1)); the bound is half (1 - 2^-8).
-  std::uint64_t exponent = (sb & kExponentMask) - (54ull << 52);
-  // Just below a power of two the doubles are twice as dense.
-  if ((sb & kFractionMask) == 0 && ((sb ^ eb) & kSignMask) != 0) exponent -= 1ull << 52;
+  // Just below a power of two the doubles are twice as dense. (Written without branches, as
+  // the other tests here, so that a loop over a column can run in vector registers.)
+  const bool belowPower = ((sb & kFractionMask) == 0) & (((sb ^ eb) & kSignMask) != 0);
+  const std::uint64_t exponent =
+      (sb & kExponentMask) - (54ull << 52) - (static_cast<std::uint64_t>(belowPower) << 52);
   return {exponent | (0xFFull << 44), exponent + (1ull << 52), eb & ~kSignMask};
 }
 
@@ -59,7 +61,7 @@ inline MidpointBound midpointBound(double s, double e) {
 // safe too.
 inline bool clearOfMidpoint(double s, double e) {
   const MidpointBound m = midpointBound(s, e);
-  return m.magnitude < m.bound || m.magnitude == m.half;
+  return (m.magnitude < m.bound) | (m.magnitude == m.half);
 }
 
 // The same for an error e that is only known to within a hair (a quotient's or a root's,
@@ -93,8 +95,8 @@ inline bool clearOfMidpointApprox(double s, double e) {
   // Knuth's two-sum: s + e is exactly a + b.
   const double bb = s - a;
   const double e = (a - (s - bb)) + (b - bb);
-  if (__builtin_expect(moderate(s) && clearOfMidpoint(s, e), 1)) return true;
-  return s == 0.0 && e == 0.0;  // an exact zero, signed as the hardware signs it
+  // Or an exact zero, signed as the hardware signs it.
+  return (moderate(s) & clearOfMidpoint(s, e)) | ((s == 0.0) & (e == 0.0));
 }
 
 [[gnu::always_inline]] inline double add(double a, double b) {
@@ -140,25 +142,25 @@ template <bool Fma>
 template <bool Fma>
 [[gnu::always_inline]] inline bool productHolds(double a, double b, double p) {
   const std::uint64_t ba = bitsOf(a), bb = bitsOf(b);
-  const bool normalOperands = (ba & kExponentMask) != 0 && (bb & kExponentMask) != 0;
-  if (__builtin_expect(moderate(p) && normalOperands, 1)) {
-    if constexpr (Fma) {
-      return clearOfMidpoint(p, __builtin_fma(a, b, -p));
-    } else {
-      // The exact product of the two 53-bit significands has 105 or 106 bits. The 11 bits
-      // below the 53 that the double keeps decide: only 0b10000000000 and 0b01111111111, with
-      // more bits below them, can meet a midpoint after the rounding to 64 bits.
-      const std::uint64_t ma = (ba & kFractionMask) | (1ull << 52);
-      const std::uint64_t mb = (bb & kFractionMask) | (1ull << 52);
-      const uint128 product = static_cast<uint128>(ma) * mb;
-      const int shift = (product >> 105) != 0 ? 42 : 41;
-      const auto low = static_cast<std::uint64_t>(product);
-      const auto guard = static_cast<std::uint32_t>(product >> shift) & 0x7FFu;
-      const bool tail = (low & ((1ull << shift) - 1)) != 0;
-      return (guard != 0x400u && guard != 0x3FFu) || !tail;
-    }
+  const bool normalOperands = ((ba & kExponentMask) != 0) & ((bb & kExponentMask) != 0);
+  const bool analysed = moderate(p) & normalOperands;
+  const bool exactZero = (p == 0.0) & ((a == 0.0) | (b == 0.0));
+  if constexpr (Fma) {
+    return (analysed & clearOfMidpoint(p, __builtin_fma(a, b, -p))) | exactZero;
+  } else {
+    if (!analysed) return exactZero;
+    // The exact product of the two 53-bit significands has 105 or 106 bits. The 11 bits
+    // below the 53 that the double keeps decide: only 0b10000000000 and 0b01111111111, with
+    // more bits below them, can meet a midpoint after the rounding to 64 bits.
+    const std::uint64_t ma = (ba & kFractionMask) | (1ull << 52);
+    const std::uint64_t mb = (bb & kFractionMask) | (1ull << 52);
+    const uint128 product = static_cast<uint128>(ma) * mb;
+    const int shift = (product >> 105) != 0 ? 42 : 41;
+    const auto low = static_cast<std::uint64_t>(product);
+    const auto guard = static_cast<std::uint32_t>(product >> shift) & 0x7FFu;
+    const bool tail = (low & ((1ull << shift) - 1)) != 0;
+    return (guard != 0x400u && guard != 0x3FFu) || !tail;
   }
-  return p == 0.0 && (a == 0.0 || b == 0.0);
 }
 
 template <bool Fma>
@@ -185,18 +187,24 @@ inline bool shortSignificand(double c) {
   return std::isfinite(p);
 }
 
+// True when c is a normal power of two: a double divided by it is exact in 64 bits (the
+// extended exponent reaches far beyond the double's), so the model's result is the plain
+// quotient, rounded once, and only the overflow remains to be caught, as in shortProductHolds.
+inline bool normalPowerOfTwo(double c) {
+  const std::uint64_t e = bitsOf(c) & kExponentMask;
+  return (bitsOf(c) & kFractionMask) == 0 && e != 0 && e != kExponentMask;
+}
+
 // a / b for b not 0 (the evaluator tests the divisor first).
 template <bool Fma>
 [[gnu::always_inline]] inline bool quotientHolds(double a, double b, double q) {
-  if (__builtin_expect(moderate(q) && moderate(a) && moderate(b), 1)) {
-    // A power of two divides exactly.
-    if ((bitsOf(b) & kFractionMask) == 0) return true;
-    // The exact quotient is q + r / b.
-    const double r = exactResidual<Fma>(a, q, b);
-    // r / b, rounded, is within a hair of the exact error.
-    return clearOfMidpointApprox(q, r / b);
-  }
-  return q == 0.0 && a == 0.0;
+  const bool analysed = moderate(q) & moderate(a) & moderate(b);
+  // A power of two divides exactly.
+  const bool powerOfTwo = (bitsOf(b) & kFractionMask) == 0;
+  // The exact quotient is q + r / b, and r / b, rounded, is within a hair of the exact error.
+  const double r = exactResidual<Fma>(a, q, b);
+  const bool clear = clearOfMidpointApprox(q, r / b);
+  return (analysed & (powerOfTwo | clear)) | ((q == 0.0) & (a == 0.0));
 }
 
 template <bool Fma>
@@ -209,12 +217,9 @@ template <bool Fma>
 // The square root of v >= 0.
 template <bool Fma>
 [[gnu::always_inline]] inline bool rootHolds(double v, double s) {
-  if (__builtin_expect(moderate(v), 1)) {
-    // The exact root is s + r / (2 s), give or take far less than the margin.
-    const double r = exactResidual<Fma>(v, s, s);
-    return clearOfMidpointApprox(s, r / (2.0 * s));
-  }
-  return v == 0.0;
+  // The exact root is s + r / (2 s), give or take far less than the margin.
+  const double r = exactResidual<Fma>(v, s, s);
+  return (moderate(v) & clearOfMidpointApprox(s, r / (2.0 * s))) | (v == 0.0);
 }
 
 template <bool Fma>

@@ -20,6 +20,7 @@
 #include <emmintrin.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -86,12 +87,19 @@ template <EvalPath P>
   return arith::sqrt<P == EvalPath::Fma>(v);
 }
 
-// The domain tests, each before the operation it guards.
+// The domain tests, each before the operation it guards. The system compares with the
+// extended value nearest 10^-15, which lies between the double nearest 10^-15 and the double
+// below it: for a double v, "|v| < that value" is "|v| < the double nearest 10^-15", and
+// "v <= that value" is "v < the double nearest 10^-15". So the tests need no extended compare.
+constexpr double kToleranceDouble = 1e-15;
+static_assert(kToleranceDouble > kTolerance &&
+              std::bit_cast<double>(std::bit_cast<std::uint64_t>(kToleranceDouble) - 1) <
+                  kTolerance);
 inline bool divisorRefused(double b) {
-  return std::fabs(static_cast<extended>(b)) < kTolerance;
+  return std::fabs(b) < kToleranceDouble;
 }
 inline bool logRefused(double v) {
-  return static_cast<extended>(v) <= kTolerance;
+  return v < kToleranceDouble;
 }
 inline bool rootRefused(double v) {
   return v < 0.0;
@@ -320,6 +328,9 @@ malformed:
 // overflow faults at the step where it happens, as the multiplication loop would.
 template <EvalPath P>
 [[gnu::always_inline]] inline double intPower(double x, std::int32_t n) {
+  // The commonest power: the loop's first step gives x exactly (or stops there for |x| = 1,
+  // with the sign that x x has), so the square is its one rounded step.
+  if (n == 2) return mul<P>(x, x);
   const std::int64_t m = n < 0 ? -static_cast<std::int64_t>(n) : n;
   double r = 1.0;
   std::int64_t done = 0;
@@ -395,7 +406,7 @@ int blockDepth(const TPostfixProgram& Program) {
   return -1;
 }
 
-enum class Binary : std::uint8_t { Add, Sub, Mul, MulShort, Div, Power, IntPower };
+enum class Binary : std::uint8_t { Add, Sub, Mul, MulShort, Div, DivShort, Power, IntPower };
 
 // One step of a two-operand item. `refused` is set where the scalar loop would give a message.
 template <EvalPath P, Binary Op>
@@ -408,7 +419,7 @@ template <EvalPath P, Binary Op>
     if (__builtin_expect(arith::shortProductHolds(p), 1)) return p;
     return arith::mulSlow(x, y);
   }
-  if constexpr (Op == Binary::Div) {
+  if constexpr (Op == Binary::Div || Op == Binary::DivShort) {
     refused |= divisorRefused(y);
     return refused ? 0.0 : div<P>(x, y);
   }
@@ -421,6 +432,61 @@ template <EvalPath P, Binary Op>
   }
 }
 
+// The operations whose plain double result the model's check can accept: over a column they
+// run in two passes, the plain results with the check for all (a loop the compiler can run in
+// vector registers), and only where some check failed the whole operation again.
+template <Binary Op>
+constexpr bool checkedInTwoPasses() {
+  return Op == Binary::Add || Op == Binary::Sub || Op == Binary::Mul || Op == Binary::MulShort ||
+         Op == Binary::Div || Op == Binary::DivShort;
+}
+
+template <EvalPath P, Binary Op>
+[[gnu::always_inline]] inline bool plainStep(double x, double y, double& r) {
+  if constexpr (Op == Binary::Add) {
+    r = x + y;
+    return arith::sumHolds(x, y, r);
+  }
+  if constexpr (Op == Binary::Sub) {
+    r = x - y;
+    return arith::sumHolds(x, -y, r);
+  }
+  if constexpr (Op == Binary::Mul) {
+    r = x * y;
+    return arith::productHolds<P == EvalPath::Fma>(x, y, r);
+  }
+  if constexpr (Op == Binary::MulShort) {
+    r = x * y;
+    return arith::shortProductHolds(r);
+  }
+  if constexpr (Op == Binary::Div) {
+    r = x / y;
+    return !divisorRefused(y) & arith::quotientHolds<P == EvalPath::Fma>(x, y, r);
+  }
+  if constexpr (Op == Binary::DivShort) {
+    r = x / y;
+    return arith::shortProductHolds(r);
+  }
+  return false;
+}
+
+template <EvalPath P, Binary Op, bool XColumn, bool YColumn>
+[[gnu::always_inline]] inline void binaryLoop(const Column& a, const Column& b, double* out, int n,
+                                              std::int32_t exponent, bool& refused) {
+  auto x = [&](int i) { return XColumn ? a.at[i] : a.value; };
+  auto y = [&](int i) { return YColumn ? b.at[i] : b.value; };
+  if constexpr (P != EvalPath::Model && checkedInTwoPasses<Op>()) {
+    std::uint64_t holds = 1;  // as wide as the values, so that the loop vectorises
+    for (int i = 0; i < n; ++i) {
+      double r;
+      holds &= static_cast<std::uint64_t>(plainStep<P, Op>(x(i), y(i), r));
+      out[i] = r;
+    }
+    if (__builtin_expect(holds != 0, 1)) return;
+  }
+  for (int i = 0; i < n; ++i) out[i] = binaryStep<P, Op>(x(i), y(i), exponent, refused);
+}
+
 template <EvalPath P, Binary Op>
 [[gnu::always_inline]] inline void binaryColumns(Column& a, const Column& b, double* out, int n,
                                                  std::int32_t exponent, bool& refused) {
@@ -429,13 +495,11 @@ template <EvalPath P, Binary Op>
     return;
   }
   if (a.at != nullptr && b.at != nullptr) {
-    for (int i = 0; i < n; ++i) out[i] = binaryStep<P, Op>(a.at[i], b.at[i], exponent, refused);
+    binaryLoop<P, Op, true, true>(a, b, out, n, exponent, refused);
   } else if (a.at != nullptr) {
-    const double y = b.value;
-    for (int i = 0; i < n; ++i) out[i] = binaryStep<P, Op>(a.at[i], y, exponent, refused);
+    binaryLoop<P, Op, true, false>(a, b, out, n, exponent, refused);
   } else {
-    const double x = a.value;
-    for (int i = 0; i < n; ++i) out[i] = binaryStep<P, Op>(x, b.at[i], exponent, refused);
+    binaryLoop<P, Op, false, true>(a, b, out, n, exponent, refused);
   }
   a = Column{out, 0.0};
 }
@@ -459,14 +523,38 @@ template <EvalPath P, unsigned char Code>
   }
 }
 
+// The square and the root, like the two-operand operations above, in two passes.
+template <EvalPath P, unsigned char Code>
+[[gnu::always_inline]] inline bool plainUnaryStep(double v, double& r) {
+  if constexpr (Code == kOpSqr) {
+    r = v * v;
+    return arith::productHolds<P == EvalPath::Fma>(v, v, r);
+  }
+  if constexpr (Code == kOpSqrt) {
+    r = std::sqrt(v);
+    return !rootRefused(v) & arith::rootHolds<P == EvalPath::Fma>(v, r);
+  }
+  return false;
+}
+
 template <EvalPath P, unsigned char Code>
 [[gnu::always_inline]] inline void unaryColumn(Column& a, double* out, int n, bool& refused) {
   if (a.at == nullptr) {
     a.value = unaryStep<P, Code>(a.value, refused);
     return;
   }
-  for (int i = 0; i < n; ++i) out[i] = unaryStep<P, Code>(a.at[i], refused);
+  const double* const in = a.at;
   a = Column{out, 0.0};
+  if constexpr (P != EvalPath::Model && (Code == kOpSqr || Code == kOpSqrt)) {
+    std::uint64_t holds = 1;  // as wide as the values, so that the loop vectorises
+    for (int i = 0; i < n; ++i) {
+      double r;
+      holds &= static_cast<std::uint64_t>(plainUnaryStep<P, Code>(in[i], r));
+      out[i] = r;
+    }
+    if (__builtin_expect(holds != 0, 1)) return;
+  }
+  for (int i = 0; i < n; ++i) out[i] = unaryStep<P, Code>(in[i], refused);
 }
 
 [[gnu::noinline]] void rareColumn(unsigned char code, Column& a, double* out, int n,
@@ -489,7 +577,7 @@ template <EvalPath P>
                                                  int Count, double* Out) {
   const int most = blockDepth(Program);
   if (most < 0) return false;
-  std::vector<double> columns(static_cast<std::size_t>(most) * kChunk);
+  std::vector<double> columns(static_cast<std::size_t>(2 * most) * kChunk);
   std::array<Column, kProgramSize> stack;
   try {
     for (int base = 0; base < Count; base += kChunk) {
@@ -530,12 +618,16 @@ template <EvalPath P>
             break;
         }
         // blockDepth has checked the operands: one or two values lie on the stack. Each level
-        // of the stack has its own column, where the item leaves its result.
+        // of the stack has two columns; an item leaves its result in the one of its level that
+        // its operand does not occupy, so that the operands stay whole until it is done.
         Column& b = stack[static_cast<std::size_t>(depth - 1)];
         Column& a = stack[static_cast<std::size_t>(depth > 1 ? depth - 2 : 0)];
-        double* const inPlace = columns.data() + static_cast<std::ptrdiff_t>(depth - 1) * kChunk;
-        double* const result =
-            columns.data() + static_cast<std::ptrdiff_t>(depth > 1 ? depth - 2 : 0) * kChunk;
+        auto freeColumn = [&](int level, const Column& operand) {
+          double* const first = columns.data() + static_cast<std::ptrdiff_t>(2 * level) * kChunk;
+          return operand.at == first ? first + kChunk : first;
+        };
+        double* const inPlace = freeColumn(depth - 1, b);
+        double* const result = freeColumn(depth > 1 ? depth - 2 : 0, a);
         switch (item->Kind) {
           case '+':
             binaryColumns<P, Binary::Add>(a, b, result, n, 0, refused);
@@ -560,13 +652,27 @@ template <EvalPath P>
             --depth;
             break;
           case '/':
-            binaryColumns<P, Binary::Div>(a, b, result, n, 0, refused);
+            // A divisor that is a power of two (and passes the test) makes the quotient exact
+            // in 64 bits, as a short factor does a product.
+            if (P != EvalPath::Model && b.at == nullptr && arith::normalPowerOfTwo(b.value) &&
+                !divisorRefused(b.value)) {
+              binaryColumns<P, Binary::DivShort>(a, b, result, n, 0, refused);
+            } else {
+              binaryColumns<P, Binary::Div>(a, b, result, n, 0, refused);
+            }
             --depth;
             break;
           case '^':
             if (b.at == nullptr) {
               // One exponent for every step: its rounding is done once.
               const std::int32_t e = roundDouble(b.value);
+              if (e == 2 && static_cast<double>(e) == b.value) {
+                // IntPower's square is the product x x (see intPower).
+                const Column factor = a;
+                binaryColumns<P, Binary::Mul>(a, factor, result, n, 0, refused);
+                --depth;
+                break;
+              }
               if (static_cast<double>(e) == b.value) {
                 binaryColumns<P, Binary::IntPower>(a, b, result, n, e, refused);
                 --depth;
@@ -625,8 +731,8 @@ double evaluatePlain(const TPostfixProgram& Program, std::string& ErrText,
                      const TVariableSlots& Slots) {
   return evaluate<EvalPath::Plain>(Program, ErrText, Slots);
 }
-[[gnu::target("fma")]] double evaluateFma(const TPostfixProgram& Program, std::string& ErrText,
-                                          const TVariableSlots& Slots) {
+[[gnu::target("fma,avx2")]] double evaluateFma(const TPostfixProgram& Program, std::string& ErrText,
+                                               const TVariableSlots& Slots) {
   return evaluate<EvalPath::Fma>(Program, ErrText, Slots);
 }
 
@@ -638,19 +744,19 @@ bool evaluateBlockPlain(const TPostfixProgram& Program, const TVariableSlots& Sl
                         const double* Ts, int Count, double* Out) {
   return evaluateBlock<EvalPath::Plain>(Program, Slots, Ts, Count, Out);
 }
-[[gnu::target("fma")]] bool evaluateBlockFma(const TPostfixProgram& Program,
-                                             const TVariableSlots& Slots, const double* Ts,
-                                             int Count, double* Out) {
+[[gnu::target("fma,avx2")]] bool evaluateBlockFma(const TPostfixProgram& Program,
+                                                  const TVariableSlots& Slots, const double* Ts,
+                                                  int Count, double* Out) {
   return evaluateBlock<EvalPath::Fma>(Program, Slots, Ts, Count, Out);
 }
 
-[[gnu::target("fma")]] double intPowerFma(double x, std::int32_t n) {
+[[gnu::target("fma,avx2")]] double intPowerFma(double x, std::int32_t n) {
   return intPower<EvalPath::Fma>(x, n);
 }
 
 const bool kHasFma = [] {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("fma") != 0;
+  return __builtin_cpu_supports("fma") != 0 && __builtin_cpu_supports("avx2") != 0;
 }();
 
 }  // namespace
