@@ -1,4 +1,7 @@
-// Postfix evaluation on a value stack, with the domain tests before the operations they guard.
+// Postfix evaluation on a value stack, with the domain tests before the operations they guard:
+// one value of T at a time (evaluate), or a whole run of T values at once (evaluateBlock), each
+// in copies for the model itself, the plain processor and the one with the fused multiply-add.
+// Both evaluators take every value from the same operations below.
 //
 // Where each operation is rounded, and why:
 //
@@ -17,6 +20,10 @@
 //                          powl beyond 65536 steps               step (see intPower for the cut)
 //   ABS, negation          exact                                 no rounding happens
 //   FA                     32-bit integer product                the system keeps the low 32 bits
+//
+// Over a run of T values two shortcuts are proven exact: a product with a constant of at most
+// 11 significant bits, and a quotient by a constant power of two, fit the 64-bit significand,
+// so the plain result is the model's and only the overflow is checked (arith.h).
 #include <emmintrin.h>
 
 #include <array>
@@ -722,7 +729,8 @@ template <EvalPath P>
 }
 
 // Each evaluator in its copies: the model's own (the tests' reference), one that takes its
-// exact errors from the fused multiply-add, for processors that have it, and one without.
+// exact errors from the fused multiply-add, for processors that have it and AVX2 (whose four
+// 64-bit lanes the column checks run in), and one without.
 double evaluateModel(const TPostfixProgram& Program, std::string& ErrText,
                      const TVariableSlots& Slots) {
   return evaluate<EvalPath::Model>(Program, ErrText, Slots);
