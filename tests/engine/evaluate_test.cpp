@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "test_util.h"
@@ -286,6 +290,23 @@ TEST(IntPowerTest, ReplaysTheLoopUpToTheCutAndStaysWithinItsDriftBeyond) {
     const double bound = static_cast<double>(n - 65536) * 0x1p-53 * loop;
     EXPECT_NEAR(IntPower(x, n), loop, bound) << "n = " << n;
     EXPECT_NEAR(IntPower(x, -n), 1.0 / loop, bound / (loop * loop) * 1.0000001) << "n = -" << n;
+  }
+}
+
+TEST(IntPowerTest, TheSquareIsTheLoopsTwoSteps) {
+  // The square is taken as the one product x x: the loop's first step is exact.
+  std::mt19937_64 rng(3);
+  std::vector<double> bases{0.0, -0.0, 1.0, -1.0, 0x1p-1074, -0x1p-600, 0x1p600, 1e200, -3.5};
+  for (int i = 0; i < 20000; ++i) bases.push_back(std::bit_cast<double>(rng()));
+  for (double x : bases) {
+    if (!std::isfinite(x)) continue;
+    const double loop = powerLoop(x, 2);
+    if (std::isinf(loop)) {
+      EXPECT_THROW(IntPower(x, 2), FloatFault) << x;
+    } else {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(IntPower(x, 2)), std::bit_cast<std::uint64_t>(loop))
+          << x;
+    }
   }
 }
 
