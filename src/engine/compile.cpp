@@ -11,8 +11,6 @@
 namespace paramcurve {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 constexpr bool isDigitOrPoint(char c) {
   return (c >= '0' && c <= '9') || c == '.';
 }
@@ -172,7 +170,7 @@ bool ReadToken(std::string_view text, int Position, double& Value, unsigned char
 // markers behind them, even when a "(" is still open (which is then the error).
 void CompileExpression(std::string_view text, std::string& ErrText, TPostfixProgram& Program) {
   const std::string translated = TranslateExpression(text);
-  if (translated == kMsgBadExpression || translated == kMsgBadNumber) {
+  if (IsCompileMessage(translated)) {
     ErrText = translated;
     return;
   }

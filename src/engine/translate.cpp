@@ -1,34 +1,12 @@
 // Checking and translating an equation text into the coded form the compiler reads.
-#include <array>
 #include <string>
 #include <string_view>
 
 #include "engine/engine.h"
+#include "engine/functions.h"
 
 namespace paramcurve {
 namespace {
-
-struct FunctionName {
-  std::string_view name;
-  unsigned char code;
-};
-
-// The twelve function names. Their lengths are what the translation consumes for each.
-constexpr std::array<FunctionName, 12> kFunctionNames{{
-    {"ABS", kOpAbs},
-    {"SIN", kOpSin},
-    {"SQR", kOpSqr},
-    {"SQRT", kOpSqrt},
-    {"COS", kOpCos},
-    {"ARCTAN", kOpArctan},
-    {"ARCSIN", kOpArcsin},
-    {"ARCCOS", kOpArccos},
-    {"EXP", kOpExp},
-    {"LN", kOpLn},
-    {"TAN", kOpTan},
-    {"FA", kOpFactorial},
-}};
-static_assert(kFunctionNames[3].name == "SQRT" && kFunctionNames[3].code == 0xCF);
 
 constexpr std::string_view kNameLetters = "ABCEFIKLNOPQRSTXYZ";
 constexpr std::string_view kNameStarters = "ACEFKLNPRSTXYZ";
@@ -49,11 +27,11 @@ constexpr bool isAllowed(char c) {
   return c == '(' || c == ')' || c == '.' || isOperator(c) || isDigit(c) || isNameLetter(c);
 }
 
-bool isFunctionName(std::string_view name) {
-  for (const auto& f : kFunctionNames) {
-    if (f.name == name) return true;
-  }
-  return false;
+// The name that begins at i: the maximal run of name letters from there.
+std::string_view nameAt(std::string_view s, std::size_t i) {
+  std::size_t end = i;
+  while (end < s.size() && isNameLetter(s[end])) ++end;
+  return s.substr(i, end - i);
 }
 
 // Upper-cases a..z only (no locale rules), turns "," into ".", and rejects every character
@@ -87,13 +65,12 @@ bool checkSyntax(std::string_view s) {
       const char before = s[i - 1], after = s[i + 1];
       if (!(isDigit(before) || before == '.') || !(isDigit(after) || after == '.')) return false;
     } else if (isNameStarter(c)) {
-      std::size_t end = i;
-      while (end < len && isNameLetter(s[end])) ++end;
-      const std::string_view name = s.substr(i, end - i);
+      const std::string_view name = nameAt(s, i);
+      const std::size_t end = i + name.size();
       if (name.size() == 1) {
         if (!isVariableLetter(static_cast<unsigned char>(c))) return false;
       } else if (name != "PI") {
-        if (!isFunctionName(name) || end >= len || s[end] != '(') return false;
+        if (FindFunction(name) == nullptr || end >= len || s[end] != '(') return false;
       }
       i = end;
       continue;
@@ -103,53 +80,6 @@ bool checkSyntax(std::string_view s) {
     ++i;
   }
   return opened == closed;
-}
-
-// The name that begins at i of a checked text, told by its first letters.
-FunctionName nameAt(std::string_view s, std::size_t i) {
-  auto at = [&](std::size_t k) { return i + k < s.size() ? s[i + k] : '\0'; };
-  switch (s[i]) {
-    case 'A':
-      if (at(3) == 'C') return kFunctionNames[7];
-      if (at(3) == 'S') return kFunctionNames[6];
-      if (at(3) == 'T') return kFunctionNames[5];
-      return kFunctionNames[0];
-    case 'C':
-      return kFunctionNames[4];
-    case 'E':
-      return kFunctionNames[8];
-    case 'F':
-      return kFunctionNames[11];
-    case 'L':
-      return kFunctionNames[9];
-    case 'S':
-      if (at(2) == 'N') return kFunctionNames[1];
-      if (at(2) == 'R' && at(3) == 'T') return kFunctionNames[3];
-      return kFunctionNames[2];
-    default:  // 'T' followed by 'A'
-      return kFunctionNames[10];
-  }
-}
-
-// True where the letter at i begins a function name or "PI" rather than being a variable.
-bool beginsName(std::string_view s, std::size_t i) {
-  const char c = s[i];
-  const char next = i + 1 < s.size() ? s[i + 1] : '\0';
-  switch (c) {
-    case 'A':
-    case 'C':
-    case 'E':
-    case 'F':
-    case 'L':
-    case 'P':
-      return true;
-    case 'S':
-      return isNameLetter(next);
-    case 'T':
-      return next == 'A';
-    default:
-      return false;
-  }
 }
 
 std::string translate(std::string_view s) {
@@ -163,15 +93,17 @@ std::string translate(std::string_view s) {
       out.push_back(unaryPosition ? static_cast<char>(kOpNegate) : '-');
     } else if (c == '+') {
       if (!unaryPosition) out.push_back('+');
-    } else if (isNameLetter(c) && beginsName(s, i)) {
-      if (c == 'P') {
-        out.push_back('P');
-        i += 2;
+    } else if (isNameLetter(c)) {
+      // The check let through only variables, "PI" and function names, so the run is one.
+      const std::string_view name = nameAt(s, i);
+      if (name.size() == 1) {
+        out.push_back(c);
+      } else if (name == "PI") {
+        out.push_back(static_cast<char>(kKindPi));
       } else {
-        const FunctionName f = nameAt(s, i);
-        out.push_back(static_cast<char>(f.code));
-        i += f.name.size();
+        out.push_back(static_cast<char>(FindFunction(name)->Code));
       }
+      i += name.size();
       continue;
     } else {
       out.push_back(c);
