@@ -4,36 +4,16 @@
 #include <string>
 #include <utility>
 
+#include "engine/alphabet.h"
+#include "engine/functions.h"
+
 namespace paramcurve {
 namespace {
 
-// The equation alphabet as the checking pass knows it. The tests hold these routines against
-// TranslateExpression, so a change there that is not made here shows as a disagreement.
-constexpr std::string_view kNameLetters = "ABCEFIKLNOPQRSTXYZ";
-constexpr std::string_view kNameStarters = "ACEFKLNPRSTXYZ";
-constexpr std::array<std::string_view, 12> kFunctions = {
-    "ABS", "SIN", "SQR", "SQRT", "COS", "ARCTAN", "ARCSIN", "ARCCOS", "EXP", "LN", "TAN", "FA"};
+using namespace alphabet;
 
-constexpr bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-constexpr bool isOperator(char c) {
-  return c == '+' || c == '-' || c == '*' || c == '/' || c == '^';
-}
-constexpr bool isNameLetter(char c) {
-  return kNameLetters.find(c) != std::string_view::npos;
-}
-constexpr bool isNameStarter(char c) {
-  return kNameStarters.find(c) != std::string_view::npos;
-}
-constexpr bool isAllowed(char c) {
-  return c == '(' || c == ')' || c == '.' || isOperator(c) || isDigit(c) || isNameLetter(c);
-}
 bool isFunction(std::string_view name) {
-  for (const std::string_view f : kFunctions) {
-    if (f == name) return true;
-  }
-  return false;
+  return FindFunction(name) != nullptr;
 }
 
 struct Failure {

@@ -2,30 +2,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/alphabet.h"
 #include "engine/engine.h"
 #include "engine/functions.h"
 
 namespace paramcurve {
 namespace {
 
-constexpr std::string_view kNameLetters = "ABCEFIKLNOPQRSTXYZ";
-constexpr std::string_view kNameStarters = "ACEFKLNPRSTXYZ";
-
-constexpr bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-constexpr bool isOperator(char c) {
-  return c == '+' || c == '-' || c == '*' || c == '/' || c == '^';
-}
-constexpr bool isNameLetter(char c) {
-  return kNameLetters.find(c) != std::string_view::npos;
-}
-constexpr bool isNameStarter(char c) {
-  return kNameStarters.find(c) != std::string_view::npos;
-}
-constexpr bool isAllowed(char c) {
-  return c == '(' || c == ')' || c == '.' || isOperator(c) || isDigit(c) || isNameLetter(c);
-}
+using namespace alphabet;
 
 // The name that begins at i: the maximal run of name letters from there.
 std::string_view nameAt(std::string_view s, std::size_t i) {
