@@ -102,8 +102,3 @@ int runDesktop(int& argc, char** argv) {
 }
 
 }  // namespace paramcurve
-
-extern "C" __attribute__((visibility("default"))) int paramcurve_desktop_main(int* argc,
-                                                                              char** argv) {
-  return paramcurve::runDesktop(*argc, argv);
-}
