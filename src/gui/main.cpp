@@ -23,7 +23,11 @@ namespace {
 std::string ownFile() {
   char buffer[PATH_MAX];
   const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return {};
+  if (length <= 0) return {};
+  if (static_cast<std::size_t>(length) >= sizeof buffer) {
+    errno = ENAMETOOLONG;
+    return {};
+  }
   return std::string(buffer, static_cast<std::size_t>(length));
 }
 
@@ -44,7 +48,7 @@ void execDesktop(std::string& error) {
   const std::string installed = dir + PARAMCURVE_DESKTOP_FROM_BIN;
   for (const std::string& candidate : {installed, dir + PARAMCURVE_DESKTOP_NAME}) {
     ::execv(candidate.c_str(), argv);
-    if (errno != ENOENT) {
+    if (errno != ENOENT && errno != ENOTDIR) {
       error = candidate + ": " + std::strerror(errno);
       return;
     }
