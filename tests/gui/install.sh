@@ -70,6 +70,7 @@ exe=$(readlink "/proc/$pid/exe")
 [ "$exe" = "$prefix/lib/paramcurve/paramcurve-desktop" ] || fail "the windows run from $exe"
 argv0=$(tr '\0' '\n' <"/proc/$pid/cmdline" | head -n 1)
 [ "$argv0" = "$prefix/bin/paramcurve" ] || fail "argv[0] of the desktop part is $argv0"
+[ "$(cat "/proc/$pid/comm")" = paramcurve ] || fail "the process is named $(cat "/proc/$pid/comm")"
 windows=$(xdotool search --pid "$pid" --onlyvisible --name '.')
 [ "$(echo "$windows" | wc -w)" -ge 2 ] || fail "the process shows no two windows: $windows"
 for win in $windows; do
