@@ -25,6 +25,7 @@
 // 11 significant bits, and a quotient by a constant power of two, fit the 64-bit significand,
 // so the plain result is the model's and only the overflow is checked (arith.h).
 #include <emmintrin.h>
+#include <sys/platform/x86.h>
 
 #include <array>
 #include <bit>
@@ -762,20 +763,23 @@ bool evaluateBlockPlain(const TPostfixProgram& Program, const TVariableSlots& Sl
   return intPower<EvalPath::Fma>(x, n);
 }
 
-const bool kHasFma = [] {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("fma") != 0 && __builtin_cpu_supports("avx2") != 0;
-}();
+// Asked on first use, not at start-up, so that commands that never evaluate pay nothing; and
+// asked of the C library, which reads what the loader already learnt of the processor, where
+// the compiler's own query runs cpuid again and costs a measurable part of a whole command.
+bool hasFma() {
+  static const bool has = CPU_FEATURE_ACTIVE(FMA) && CPU_FEATURE_ACTIVE(AVX2);
+  return has;
+}
 
 }  // namespace
 
 bool HasFmaPath() {
-  return kHasFma;
+  return hasFma();
 }
 
 double EvaluateProgram(const TPostfixProgram& Program, std::string& ErrText,
                        const TVariableSlots& Slots) {
-  return kHasFma ? evaluateFma(Program, ErrText, Slots) : evaluatePlain(Program, ErrText, Slots);
+  return hasFma() ? evaluateFma(Program, ErrText, Slots) : evaluatePlain(Program, ErrText, Slots);
 }
 
 double EvaluateProgramOn(EvalPath path, const TPostfixProgram& Program, std::string& ErrText,
@@ -793,8 +797,8 @@ double EvaluateProgramOn(EvalPath path, const TPostfixProgram& Program, std::str
 
 bool EvaluateProgramBlock(const TPostfixProgram& Program, const TVariableSlots& Slots,
                           const double* Ts, int Count, double* Out) {
-  return kHasFma ? evaluateBlockFma(Program, Slots, Ts, Count, Out)
-                 : evaluateBlockPlain(Program, Slots, Ts, Count, Out);
+  return hasFma() ? evaluateBlockFma(Program, Slots, Ts, Count, Out)
+                  : evaluateBlockPlain(Program, Slots, Ts, Count, Out);
 }
 
 bool EvaluateProgramBlockOn(EvalPath path, const TPostfixProgram& Program,
@@ -811,7 +815,7 @@ bool EvaluateProgramBlockOn(EvalPath path, const TPostfixProgram& Program,
 }
 
 double IntPower(double x, std::int32_t n) {
-  return kHasFma ? intPowerFma(x, n) : intPower<EvalPath::Plain>(x, n);
+  return hasFma() ? intPowerFma(x, n) : intPower<EvalPath::Plain>(x, n);
 }
 
 // n (n - 1) ... 2 in 32-bit arithmetic keeping the low 32 bits; 1 for n at most 1. From 34 on
