@@ -25,7 +25,15 @@
 // 11 significant bits, and a quotient by a constant power of two, fit the 64-bit significand,
 // so the plain result is the model's and only the overflow is checked (arith.h).
 #include <emmintrin.h>
+// The C library's view of the processor. Its header is written for C and GCC's C++: clang's C++
+// knows no _Bool, so it is spelt bool while the header is read.
+#if defined(__clang__)
+#define _Bool bool
 #include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
 
 #include <array>
 #include <bit>
