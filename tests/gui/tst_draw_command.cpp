@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <map>
 
 #include "gui/control_panel_window.h"
 #include "gui/desktop.h"
@@ -18,9 +17,6 @@
 using namespace paramcurve;
 using namespace paramcurve::testing;
 
-using Typing = std::map<QString, QString>;  // edit name -> text typed into it
-Q_DECLARE_METATYPE(Typing)
-
 class TestDrawCommand : public QObject {
   Q_OBJECT
 
@@ -29,8 +25,7 @@ class TestDrawCommand : public QObject {
   void init() { panel_ = startDesktop(reporter_); }
   void cleanup() {
     panel_.reset();
-    reporter_.errors.clear();
-    reporter_.faults.clear();
+    reporter_.clear();
   }
 
   void drawsWhatTheHeadlessCommandDraws_data();
@@ -212,9 +207,7 @@ void TestDrawCommand::errorBoxIsModalWithOneOk() {
     inspected = true;
     QTest::keyClick(box, Qt::Key_Escape);
   });
-  QTimer::singleShot(5000, this, [] {
-    if (auto* w = QApplication::activeModalWidget()) w->close();
-  });
+  closeModalBoxLater(this);
   clickThroughWindow(control(panel.get(), "Button1"));
   QVERIFY(inspected);
   QCOMPARE(counting.shown, 1);
@@ -241,9 +234,7 @@ void TestDrawCommand::faultReportIsTitledWithTheProgram() {
     inspected = true;
     QTest::keyClick(box, Qt::Key_Return);
   });
-  QTimer::singleShot(5000, this, [] {
-    if (auto* w = QApplication::activeModalWidget()) w->close();
-  });
+  closeModalBoxLater(this);
   clickThroughWindow(control(panel.get(), "Button1"));
   QVERIFY(inspected);
   QCOMPARE(counting.shown, 1);

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <map>
 
 #include "gui/control_panel_window.h"
 #include "gui/desktop.h"
@@ -19,9 +18,6 @@
 using namespace paramcurve;
 using namespace paramcurve::testing;
 
-using Typing = std::map<QString, QString>;  // edit name -> text typed into it
-Q_DECLARE_METATYPE(Typing)
-
 class TestErrorPlace : public QObject {
   Q_OBJECT
 
@@ -30,8 +26,7 @@ class TestErrorPlace : public QObject {
   void init() { panel_ = startDesktop(reporter_); }
   void cleanup() {
     panel_.reset();
-    reporter_.errors.clear();
-    reporter_.faults.clear();
+    reporter_.clear();
   }
 
   void showsThePlaceAfterTheBox_data();
@@ -198,9 +193,7 @@ void TestErrorPlace::placeComesAfterTheRealBoxIsClosed() {
     inspected = true;
     QTest::keyClick(box, Qt::Key_Escape);
   });
-  QTimer::singleShot(5000, this, [] {
-    if (auto* w = QApplication::activeModalWidget()) w->close();
-  });
+  closeModalBoxLater(this);
   clickThroughWindow(control(panel.get(), "Button1"));
   QVERIFY(inspected);
   QCOMPARE(counting.shown, 1);

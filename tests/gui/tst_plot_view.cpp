@@ -61,8 +61,7 @@ class TestPlotView : public QObject {
 };
 
 void TestPlotView::init() {
-  reporter_.errors.clear();
-  reporter_.faults.clear();
+  reporter_.clear();
   panel_ = startDesktop(reporter_);
   QVERIFY(QTest::qWaitForWindowExposed(&plot()));
 }
