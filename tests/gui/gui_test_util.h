@@ -39,6 +39,20 @@ class RecordingReporter final : public BoxReporter {
   QStringList faults;
 };
 
+// The desktop a test case starts in init() and closes in cleanup(), reporting to a recorder that
+// starts each case empty. A test class derives from it after QObject.
+class DesktopFixture {
+ protected:
+  void startPanel() {
+    reporter_.clear();
+    panel_ = startDesktop(reporter_);
+  }
+  void closePanel() { panel_.reset(); }
+
+  RecordingReporter reporter_;
+  std::unique_ptr<TControlPanelWindow> panel_;
+};
+
 // Shows the real boxes and counts them.
 class CountingReporter final : public BoxReporter {
  public:

@@ -17,16 +17,13 @@
 using namespace paramcurve;
 using namespace paramcurve::testing;
 
-class TestDrawCommand : public QObject {
+class TestDrawCommand : public QObject, private DesktopFixture {
   Q_OBJECT
 
  private slots:
   void initTestCase() { configureApplication(); }
-  void init() { panel_ = startDesktop(reporter_); }
-  void cleanup() {
-    panel_.reset();
-    reporter_.clear();
-  }
+  void init() { startPanel(); }
+  void cleanup() { closePanel(); }
 
   void drawsWhatTheHeadlessCommandDraws_data();
   void drawsWhatTheHeadlessCommandDraws();
@@ -42,9 +39,6 @@ class TestDrawCommand : public QObject {
   // Types the texts into the panel, sets "Show Axes", and clicks "Draw"; returns the texts as
   // the headless command is to get them.
   TPanelTexts typeAndDraw(const Typing& typing, bool axes);
-
-  RecordingReporter reporter_;
-  std::unique_ptr<TControlPanelWindow> panel_;
 };
 
 namespace {

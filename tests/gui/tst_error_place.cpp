@@ -18,16 +18,13 @@
 using namespace paramcurve;
 using namespace paramcurve::testing;
 
-class TestErrorPlace : public QObject {
+class TestErrorPlace : public QObject, private DesktopFixture {
   Q_OBJECT
 
  private slots:
   void initTestCase() { configureApplication(); }
-  void init() { panel_ = startDesktop(reporter_); }
-  void cleanup() {
-    panel_.reset();
-    reporter_.clear();
-  }
+  void init() { startPanel(); }
+  void cleanup() { closePanel(); }
 
   void showsThePlaceAfterTheBox_data();
   void showsThePlaceAfterTheBox();
@@ -46,9 +43,6 @@ class TestErrorPlace : public QObject {
   QLineEdit* edit(const QString& name) {
     return control<QLineEdit>(panel_.get(), qPrintable(name));
   }
-
-  RecordingReporter reporter_;
-  std::unique_ptr<TControlPanelWindow> panel_;
 };
 
 void TestErrorPlace::showsThePlaceAfterTheBox_data() {
