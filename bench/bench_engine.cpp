@@ -27,18 +27,29 @@ std::array<double, kSteps + 1> parameterValues() {
   return ts;
 }
 
-void evalParamcurve(benchmark::State& state, int which) {
-  const auto ts = parameterValues();
+// One of the expressions compiled, with its variables: all 0 but T, which the run sets.
+struct Compiled {
+  Compiled(benchmark::State& state, int which) {
+    CompileExpression(kExpressions[static_cast<std::size_t>(which)], err, program);
+    if (!err.empty()) state.SkipWithError(err.c_str());
+  }
+  // The slots point into this object.
+  Compiled(const Compiled&) = delete;
+  Compiled& operator=(const Compiled&) = delete;
+
   double X = 0, Y = 0, T = 0, R = 0, S = 0, Z = 0, K = 0, N = 0;
   const TVariableSlots slots{&X, &Y, &T, &R, &S, &Z, &K, &N};
   TPostfixProgram program;
   std::string err;
-  CompileExpression(kExpressions[static_cast<std::size_t>(which)], err, program);
-  if (!err.empty()) state.SkipWithError(err.c_str());
+};
+
+void evalParamcurve(benchmark::State& state, int which) {
+  const auto ts = parameterValues();
+  Compiled c(state, which);
   for (auto _ : state) {
     for (double t : ts) {
-      T = t;
-      benchmark::DoNotOptimize(EvaluateProgram(program, err, slots));
+      c.T = t;
+      benchmark::DoNotOptimize(EvaluateProgram(c.program, c.err, c.slots));
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ts.size()));
@@ -47,14 +58,10 @@ void evalParamcurve(benchmark::State& state, int which) {
 void evalParamcurveBlock(benchmark::State& state, int which) {
   const auto ts = parameterValues();
   std::array<double, kSteps + 1> out{};
-  double X = 0, Y = 0, T = 0, R = 0, S = 0, Z = 0, K = 0, N = 0;
-  const TVariableSlots slots{&X, &Y, &T, &R, &S, &Z, &K, &N};
-  TPostfixProgram program;
-  std::string err;
-  CompileExpression(kExpressions[static_cast<std::size_t>(which)], err, program);
-  if (!err.empty()) state.SkipWithError(err.c_str());
+  const Compiled c(state, which);
   for (auto _ : state) {
-    if (!EvaluateProgramBlock(program, slots, ts.data(), static_cast<int>(ts.size()), out.data())) {
+    if (!EvaluateProgramBlock(c.program, c.slots, ts.data(), static_cast<int>(ts.size()),
+                              out.data())) {
       state.SkipWithError("the block evaluation failed");
     }
     benchmark::DoNotOptimize(out);

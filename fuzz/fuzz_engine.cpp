@@ -4,15 +4,14 @@
 // every copy of the evaluator (plain, fused multiply-add, over a block of T values) gives the
 // model's outcome.
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
 
 #include "engine/engine.h"
+#include "fuzz_input.h"
 
 namespace {
 
@@ -42,21 +41,15 @@ std::string evaluateOnce(const TPostfixProgram& p, const TVariableSlots& slots,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  double t = 0.0;
-  if (size >= 8) {
-    std::memcpy(&t, data, 8);
-    if (!std::isfinite(t)) t = 0.0;
-    data += 8;
-    size -= 8;
-  }
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const double zero = 0.0;
-  const TVariableSlots slots{&zero, &zero, &t, &zero, &zero, &zero, &zero, &zero};
+  const fuzz::FuzzInput input(data, size);
+  const double t = input.t;
+  const TVariableSlots& slots = input.slots;
+  const double zero = input.zero;
 
   std::string err;
   TPostfixProgram program;
   try {
-    CompileExpression(text, err, program);
+    CompileExpression(input.text, err, program);
   } catch (const FloatFault&) {
     return 0;
   }

@@ -11,19 +11,11 @@ namespace {
 
 using namespace alphabet;
 
-// The name that begins at i: the maximal run of name letters from there.
-std::string_view nameAt(std::string_view s, std::size_t i) {
-  std::size_t end = i;
-  while (end < s.size() && isNameLetter(s[end])) ++end;
-  return s.substr(i, end - i);
-}
-
 // Upper-cases a..z only (no locale rules), turns "," into ".", and rejects every character
 // outside the alphabet; bytes above 127 are never letters here, so they are rejected too.
 bool normalise(std::string& s) {
   for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c == ',') c = '.';
+    c = normalised(c);
     if (!isAllowed(c)) return false;
   }
   return true;
@@ -45,9 +37,7 @@ bool checkSyntax(std::string_view s) {
     } else if (isOperator(c)) {
       if (i + 1 < len && (s[i + 1] == ')' || isOperator(s[i + 1]))) return false;
     } else if (c == '.') {
-      if (i == 0 || i + 1 >= len) return false;
-      const char before = s[i - 1], after = s[i + 1];
-      if (!(isDigit(before) || before == '.') || !(isDigit(after) || after == '.')) return false;
+      if (!pointBetweenDigits(s, i)) return false;
     } else if (isNameStarter(c)) {
       const std::string_view name = nameAt(s, i);
       const std::size_t end = i + name.size();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -92,6 +93,19 @@ std::string disagreement(const TPostfixProgram& p, Slots slots, const std::vecto
   return "";
 }
 
+// The program of a text that compiles without a message or a fault; nothing otherwise.
+std::optional<TPostfixProgram> cleanProgram(const std::string& text) {
+  std::string err;
+  TPostfixProgram p;
+  try {
+    CompileExpression(text, err, p);
+  } catch (const FloatFault&) {
+    return std::nullopt;
+  }
+  if (!err.empty()) return std::nullopt;
+  return p;
+}
+
 // T values of every kind: the default plot's run (longer than one chunk of the block), and
 // values that meet the operations' edges.
 std::vector<double> parameterValues(double extra) {
@@ -119,18 +133,12 @@ TEST(Agreement, OverTheFuzzCorpus) {
     std::ifstream again(entry.path(), std::ios::binary);
     const std::string whole((std::istreambuf_iterator<char>(again)), {});
     for (const std::string& text : {bytes, whole}) {
-      std::string err;
-      TPostfixProgram p;
-      try {
-        CompileExpression(text, err, p);
-      } catch (const FloatFault&) {
-        continue;
-      }
-      if (!err.empty()) continue;
+      const std::optional<TPostfixProgram> p = cleanProgram(text);
+      if (!p) continue;
       Slots slots;
       slots.X = 0.25;
       slots.N = -3.0;
-      EXPECT_EQ(disagreement(p, slots, parameterValues(t)), "")
+      EXPECT_EQ(disagreement(*p, slots, parameterValues(t)), "")
           << entry.path().filename() << ": " << text;
       ++checked;
     }
@@ -201,20 +209,14 @@ TEST(Agreement, OverRandomEquations) {
   int compiled = 0;
   for (int i = 0; i < 1500; ++i) {
     const std::string text = gen.text(3);
-    std::string err;
-    TPostfixProgram p;
-    try {
-      CompileExpression(text, err, p);
-    } catch (const FloatFault&) {
-      continue;
-    }
-    if (!err.empty()) continue;
+    const std::optional<TPostfixProgram> p = cleanProgram(text);
+    if (!p) continue;
     ++compiled;
     Slots slots;
     slots.X = 1.75;
     slots.Y = -0.5;
     slots.N = 3.0;
-    const std::string d = disagreement(p, slots, parameterValues(NAN));
+    const std::string d = disagreement(*p, slots, parameterValues(NAN));
     ASSERT_EQ(d, "") << text;
   }
   EXPECT_GT(compiled, 1000);
