@@ -1,5 +1,7 @@
 #include "gui/desktop.h"
 
+#include <dlfcn.h>
+
 #include <QApplication>
 #include <QByteArray>
 #include <QEvent>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <thread>
 
 #include "gui/control_panel_window.h"
 #include "gui/draw2d_window.h"
@@ -86,6 +89,19 @@ long long startupLaunchTime() {
   return (ec == std::errc() && ptr == end && ns > 0) ? ns : 0;
 }
 
+// Reading fontconfig's configuration (some hundred small XML files) is the largest single step
+// of start-up, larger than connecting to the display. Qt reads it the first time a font is
+// measured, which is when the panel's labels are made; this reads it on a second thread while
+// the application object connects to the display, and Qt then finds it read. It is the same
+// default configuration that Qt's own call would read, so the fonts chosen and their rendering
+// stay the same; fontconfig makes its default configuration once, whichever thread asks first.
+// The library is the one Qt's GUI module is linked with, looked up in the process rather than
+// linked here; without it (a Qt built without fontconfig) nothing is done.
+void readFontConfiguration() {
+  using FcInitFunction = int (*)();
+  if (const auto init = reinterpret_cast<FcInitFunction>(::dlsym(RTLD_DEFAULT, "FcInit"))) init();
+}
+
 }  // namespace
 
 void configureApplication() {
@@ -103,9 +119,12 @@ int runDesktop(int& argc, char** argv) {
     const double asked = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
     if (ok) qputenv("QT_SCALE_FACTOR", QByteArray::number(wholeScaleFactor(asked)));
   }
+  std::thread fonts(readFontConfiguration);
   QApplication app(argc, argv);
   qInstallMessageHandler(previousHandler);
   configureApplication();
+  // Read before the panel's first font is measured, so that it is never read twice.
+  fonts.join();
 
   MessageBoxReporter reporter;
   const auto panel = startDesktop(reporter);
