@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "gui/control_panel_window.h"
 #include "gui/draw2d_window.h"
@@ -81,21 +82,9 @@ TPlotExplorer::TPlotExplorer(TControlPanelWindow& panel)
   window_.setMouseTracking(true);
   window_.setFocusPolicy(Qt::ClickFocus);
 
-  coordinates_ = overlayLabel(&window_, "PointerCoordinates",
-                              "background: #ffffe1; color: black; border: 1px solid #767676;"
-                              " padding: 1px 3px;");
-  note_ = overlayLabel(&window_, "ViewNote",
-                       "background: #fff0f0; color: #a00000; border: 1px solid #a00000;"
-                       " padding: 2px 4px;");
-  band_ = new QRubberBand(QRubberBand::Rectangle, &window_);
-  band_->setObjectName(QStringLiteral("ZoomRectangle"));
-  band_->hide();
   noteTimer_.setSingleShot(true);
   noteTimer_.setInterval(3000);
-  connect(&noteTimer_, &QTimer::timeout, note_, &QLabel::hide);
 
-  menu_ = new QMenu(&window_);
-  menu_->setObjectName(QStringLiteral("PlotMenu"));
   const auto addImageAction = [this](const char* text, QKeySequence keys,
                                      void (TPlotExplorer::*slot)()) {
     auto* action = new QAction(QString::fromLatin1(text), &window_);
@@ -103,7 +92,7 @@ TPlotExplorer::TPlotExplorer(TControlPanelWindow& panel)
     action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, slot);
     window_.addAction(action);
-    menu_->addAction(action);
+    imageActions_.append(action);
     return action;
   };
   addImageAction("Save Image...", QKeySequence(Qt::CTRL | Qt::Key_S), &TPlotExplorer::saveImage);
@@ -140,9 +129,41 @@ TPlotExplorer::~TPlotExplorer() {
 }
 
 void TPlotExplorer::addWindowAction(QAction* action) {
-  if (windowsSeparator_ == nullptr) windowsSeparator_ = menu_->addSeparator();
-  menu_->addAction(action);
+  windowActions_.append(action);
+  if (menu_ != nullptr) addToMenu(action);
   if (!action->shortcut().isEmpty()) window_.addAction(action);
+}
+
+void TPlotExplorer::addToMenu(QAction* windowAction) {
+  if (windowsSeparator_ == nullptr) windowsSeparator_ = menu_->addSeparator();
+  menu_->addAction(windowAction);
+}
+
+// The menu, the labels and the rectangle are made when first needed rather than at start-up:
+// the actions (and so the shortcuts) are there from the start, the widgets that show them only
+// once the user asks for them.
+QMenu& TPlotExplorer::contextMenu() {
+  if (menu_ == nullptr) {
+    menu_ = new QMenu(&window_);
+    menu_->setObjectName(QStringLiteral("PlotMenu"));
+    menu_->addActions(imageActions_);
+    for (QAction* action : std::as_const(windowActions_)) addToMenu(action);
+  }
+  return *menu_;
+}
+
+void TPlotExplorer::ensureOverlays() {
+  if (coordinates_ != nullptr) return;
+  coordinates_ = overlayLabel(&window_, "PointerCoordinates",
+                              "background: #ffffe1; color: black; border: 1px solid #767676;"
+                              " padding: 1px 3px;");
+  note_ = overlayLabel(&window_, "ViewNote",
+                       "background: #fff0f0; color: #a00000; border: 1px solid #a00000;"
+                       " padding: 2px 4px;");
+  band_ = new QRubberBand(QRubberBand::Rectangle, &window_);
+  band_->setObjectName(QStringLiteral("ZoomRectangle"));
+  band_->hide();
+  connect(&noteTimer_, &QTimer::timeout, note_, &QLabel::hide);
 }
 
 // --- The Draw command ---------------------------------------------------------------------
@@ -226,7 +247,7 @@ bool TPlotExplorer::drawView(const std::array<std::string, 4>& texts, Step step)
   panel_.model() = model;
   lastDrawn_ = fields;
   commandAction_->setEnabled(true);
-  note_->hide();
+  if (note_ != nullptr) note_->hide();
 
   const TViewEntry drawn = entryOnScreen();
   switch (step) {
@@ -256,6 +277,7 @@ bool TPlotExplorer::changeView(const TView& target, Step step) {
 }
 
 void TPlotExplorer::refuse(const QString& why) {
+  ensureOverlays();
   note_->setText(QStringLiteral("View not changed: ") + why);
   note_->adjustSize();
   QPoint at = window_.mapFromGlobal(QCursor::pos());
@@ -267,11 +289,11 @@ void TPlotExplorer::refuse(const QString& why) {
 }
 
 QString TPlotExplorer::noteText() const {
-  return note_->isVisible() ? note_->text() : QString();
+  return note_ != nullptr && note_->isVisible() ? note_->text() : QString();
 }
 
 QString TPlotExplorer::coordinatesText() const {
-  return coordinates_->isVisible() ? coordinates_->text() : QString();
+  return coordinates_ != nullptr && coordinates_->isVisible() ? coordinates_->text() : QString();
 }
 
 // --- The view changes ---------------------------------------------------------------------
@@ -369,7 +391,7 @@ void TPlotExplorer::placeNear(QLabel* label, QPoint at) {
 
 void TPlotExplorer::showCoordinates() {
   if (!history_.HasView() || !window_.rect().contains(pointer_)) {
-    coordinates_->hide();
+    if (coordinates_ != nullptr) coordinates_->hide();
     return;
   }
   const TView& v = history_.Current().View;
@@ -377,6 +399,7 @@ void TPlotExplorer::showCoordinates() {
   const double pixelX = (v.X2 - v.X1) / kSurfaceSize, pixelY = (v.Y2 - v.Y1) / kSurfaceSize;
   const std::string x = PointerText(WorldX(v, pixel.x(), kSurfaceSize), pixelX);
   const std::string y = PointerText(WorldY(v, pixel.y(), kSurfaceSize), pixelY);
+  ensureOverlays();
   coordinates_->setText(
       QStringLiteral("x = %1   y = %2").arg(QString::fromStdString(x), QString::fromStdString(y)));
   coordinates_->adjustSize();
@@ -477,6 +500,7 @@ bool TPlotExplorer::eventFilter(QObject* watched, QEvent* event) {
       dragShift_ = QPoint();
       if (e->modifiers() & Qt::ShiftModifier) {
         drag_ = Drag::Band;
+        ensureOverlays();
         band_->setGeometry(QRect(e->position().toPoint(), QSize()));
         band_->show();
       } else {
@@ -504,7 +528,7 @@ bool TPlotExplorer::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Leave:
       pointer_ = QPoint(-1, -1);
-      coordinates_->hide();
+      if (coordinates_ != nullptr) coordinates_->hide();
       return false;
     case QEvent::KeyPress: {
       auto* e = static_cast<QKeyEvent*>(event);
@@ -513,7 +537,7 @@ bool TPlotExplorer::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::ContextMenu: {
       auto* e = static_cast<QContextMenuEvent*>(event);
-      menu_->popup(e->globalPos());
+      contextMenu().popup(e->globalPos());
       return true;
     }
     default:

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
@@ -45,7 +46,7 @@ class TPlotExplorer final : public QObject {
   // The plot window's context menu: the image's actions first, then, after a separator, the
   // actions added here (windows that other parts of the program open, such as the equation
   // syntax and the about box).
-  QMenu& contextMenu() { return *menu_; }
+  QMenu& contextMenu();
   void addWindowAction(QAction* action);
 
   // Where "Save Image..." writes (an empty text when the user cancels), and how a failed write
@@ -88,6 +89,8 @@ class TPlotExplorer final : public QObject {
   void pointerMoved(QPointF at);
   void showCoordinates();
   void placeNear(QLabel* label, QPoint at);
+  void ensureOverlays();
+  void addToMenu(QAction* windowAction);
   void wheel(QPointF at, int angle);
   bool key(int key, Qt::KeyboardModifiers modifiers);
 
@@ -113,6 +116,8 @@ class TPlotExplorer final : public QObject {
 
   QPoint pointer_{-1, -1};  // window coordinates, or outside
   QMenu* menu_ = nullptr;
+  QList<QAction*> imageActions_;
+  QList<QAction*> windowActions_;
   QAction* windowsSeparator_ = nullptr;
   QAction* commandAction_ = nullptr;
   QLabel* coordinates_ = nullptr;
