@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "gui/control_panel_window.h"
@@ -89,7 +90,7 @@ long long startupLaunchTime() {
   return (ec == std::errc() && ptr == end && ns > 0) ? ns : 0;
 }
 
-// Reading fontconfig's configuration (some hundred small XML files) is the largest single step
+// Reading fontconfig's configuration (some sixty small XML files) is the largest single step
 // of start-up, larger than connecting to the display. Qt reads it the first time a font is
 // measured, which is when the panel's labels are made; this reads it on a second thread while
 // the application object connects to the display, and Qt then finds it read. It is the same
@@ -119,12 +120,17 @@ int runDesktop(int& argc, char** argv) {
     const double asked = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
     if (ok) qputenv("QT_SCALE_FACTOR", QByteArray::number(wholeScaleFactor(asked)));
   }
-  std::thread fonts(readFontConfiguration);
+  std::thread fonts;
+  try {
+    fonts = std::thread(readFontConfiguration);
+  } catch (const std::system_error&) {
+    // No second thread: Qt reads the configuration itself, as it always could.
+  }
   QApplication app(argc, argv);
   qInstallMessageHandler(previousHandler);
   configureApplication();
   // Read before the panel's first font is measured, so that it is never read twice.
-  fonts.join();
+  if (fonts.joinable()) fonts.join();
 
   MessageBoxReporter reporter;
   const auto panel = startDesktop(reporter);
