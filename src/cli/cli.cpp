@@ -1,11 +1,24 @@
 // Dispatch of the headless commands and their option parsing.
 #include "cli/cli.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <new>
 #include <string_view>
 
 namespace paramcurve {
+
+void exitWhenOutOfMemory() {
+  std::set_new_handler([] {
+    // Nothing that allocates: the message is written as it stands.
+    constexpr std::string_view message = "paramcurve: out of memory\n";
+    [[maybe_unused]] const ssize_t written = ::write(2, message.data(), message.size());
+    ::_exit(kExitNoResources);
+  });
+}
+
 namespace {
 
 struct CommandSpec {

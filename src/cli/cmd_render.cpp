@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "panel/control_panel.h"
+#include "plane/bitmap_canvas.h"
 #include "plane/draw2d.h"
 #include "plane/png.h"
 
@@ -53,6 +54,14 @@ int runRender(const CliArgs& args, std::ostream& out, std::ostream& err) {
   plane->FillPlane(kIndexWhite);
   TControl_Panel panel;
   const TDrawOutcome outcome = panel.Param_Curve(fields, *plane);
+
+  // Labels drawn without their glyphs (the face would not load: short of memory, or a broken
+  // installation) make a picture that is not the plot: nothing is written.
+  if (const auto* canvas = dynamic_cast<const TBitmapCanvas*>(&plane->Canvas());
+      canvas != nullptr && canvas->FontFailed()) {
+    err << "paramcurve: cannot load the label face " << BuiltInFontFile() << "\n";
+    return kExitNoResources;
+  }
 
   // The surface is written whatever the outcome: after a message or a fault it shows the plot
   // as far as it was drawn.

@@ -1,0 +1,216 @@
+// Arbitrary bytes through the whole Draw command, as the control panel runs it. The input is
+// split at line feeds into the nine field texts in the panel's order (x equation, y equation,
+// x from, x to, y from, y to, t from, t to, segments); a field the input does not reach keeps
+// its initial text. What follows the ninth line feed is "Show Axes": unchecked when it starts
+// with '0', checked otherwise.
+//
+// Checked on every input: the command ends Drawn, with a message or with a fault, and nothing
+// else escapes it; at most 801 points; every surface byte is one the command writes (the
+// clear white, the curve's blue, the axes' red, the labels' white background); a Drawn
+// outcome's polyline ends are blue and nothing else is blue unless the curve was being drawn;
+// the same fields drawn again give the same outcome and the same bytes; and the surface
+// written as PNG reads back as the same palette and bytes.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/fpu.h"
+#include "engine/messages.h"
+#include "panel/control_panel.h"
+#include "plane/draw2d.h"
+#include "plane/png.h"
+
+namespace {
+
+using namespace paramcurve;
+
+// A power with an integral exponent may take up to 65 536 multiplications, at each of up to
+// 801 points, for each equation: an input with many of them is legal but takes seconds. Such
+// inputs are skipped here; the product has no such limit.
+constexpr int kMaxPowers = 4;
+
+constexpr std::int32_t kSurfaceSize = 500;
+
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "fuzz_draw: %s\n", what);
+  std::abort();
+}
+
+bool knownMessage(std::string_view m) {
+  for (std::string_view known :
+       {kMsgBadExpression, kMsgBadNumber, kMsgDivisionByZero, kMsgBadPowerBase, kMsgBadLogArgument,
+        kMsgUndefinedTangent, kMsgNegativeSqrtArgument, kMsgBadArcsinArgument,
+        kMsgBadArccosArgument, kMsgBadFactorialArgument, kMsgBadExpressionEval,
+        kMsgTooManyPoints}) {
+    if (m == known) return true;
+  }
+  return false;
+}
+
+bool knownFault(std::string_view m) {
+  return m == kFaultDivisionByZero || m == kFaultInvalidOperation || m == kFaultOverflow;
+}
+
+TPanelTexts splitFields(std::string_view input) {
+  TPanelTexts fields;
+  std::string* const order[] = {&fields.EditEq1, &fields.EditEq2, &fields.EditX1,
+                                &fields.EditX2,  &fields.EditY1,  &fields.EditY2,
+                                &fields.EditT1,  &fields.EditT2,  &fields.EditSeg};
+  for (std::string* field : order) {
+    const std::size_t end = input.find('\n');
+    if (end == std::string_view::npos) {
+      if (!input.empty()) *field = std::string(input);
+      return fields;
+    }
+    *field = std::string(input.substr(0, end));
+    input.remove_prefix(end + 1);
+  }
+  fields.CheckBox1 = input.empty() || input.front() != '0';
+  return fields;
+}
+
+// The plane as start-up leaves it, kept across inputs as the plot window keeps it across
+// clicks: every Draw command starts from a cleared surface whatever came before.
+TDraw2D& plane() {
+  static TDraw2D* const p = [] {
+    auto* made = new TDraw2D();
+    made->InitPlane(kSurfaceSize, kSurfaceSize);
+    made->FillPlane(kIndexWhite);
+    return made;
+  }();
+  return *p;
+}
+
+// A scratch file for the PNG, in a folder of this process's own that goes when it exits. The
+// folder's name is kept in a plain buffer, which outlives every exit handler.
+char gScratchDir[] = "/tmp/fuzz_draw.XXXXXX";
+
+const std::string& scratchPng() {
+  static const std::string* const path = [] {
+    if (::mkdtemp(gScratchDir) == nullptr) fail("cannot make a scratch folder");
+    std::atexit([] { std::filesystem::remove_all(gScratchDir); });
+    return new std::string(std::string(gScratchDir) + "/plot.png");
+  }();
+  return *path;
+}
+
+std::vector<std::uint8_t> surfaceBytes(const TBitmap& surface) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(surface.Width()) *
+                static_cast<std::size_t>(surface.Height()));
+  for (std::int32_t r = 0; r < surface.Height(); ++r) {
+    const std::uint8_t* row = surface.ScanLine(r);
+    bytes.insert(bytes.end(), row, row + surface.Width());
+  }
+  return bytes;
+}
+
+TDrawOutcome draw(const TPanelTexts& fields) {
+  TControl_Panel panel;
+  try {
+    return panel.Param_Curve(fields, plane());
+  } catch (...) {
+    fail("an exception escaped the Draw command");
+  }
+}
+
+void checkOutcome(const TDrawOutcome& outcome) {
+  switch (outcome.kind) {
+    case TDrawOutcome::Kind::Drawn:
+      if (outcome.Points < 1 || outcome.Points > kPointCapacity) fail("point count out of range");
+      if (!outcome.Text.empty()) fail("a drawn outcome with a text");
+      return;
+    case TDrawOutcome::Kind::Message:
+      if (!knownMessage(outcome.Text)) fail("unknown message");
+      return;
+    case TDrawOutcome::Kind::Fault:
+      if (!knownFault(outcome.Text)) fail("unknown fault text");
+      return;
+  }
+  fail("unknown outcome kind");
+}
+
+void checkSurface(const TDrawOutcome& outcome, const std::vector<std::uint8_t>& bytes) {
+  const std::uint8_t labelBackground = NearestPaletteIndex(clWhite);
+  bool blue = false;
+  for (const std::uint8_t b : bytes) {
+    if (b != kIndexWhite && b != kIndexBlue && b != kIndexRed && b != labelBackground) {
+      fail("a surface byte the Draw command never writes");
+    }
+    blue = blue || b == kIndexBlue;
+  }
+  // Only the polyline writes blue; after a message it was never started. A fault may stop it
+  // half way, so blue may stand there.
+  if (blue && outcome.kind == TDrawOutcome::Kind::Message) fail("blue after a message");
+  if (outcome.kind != TDrawOutcome::Kind::Drawn) return;
+
+  // Every segment with both ends on the surface was drawn last, over the axes: its ends are blue.
+  const TDraw2D& p = plane();
+  const auto at = [&](TPixelPoint q) {
+    return bytes[static_cast<std::size_t>(q.Row) * kSurfaceSize + static_cast<std::size_t>(q.Col)];
+  };
+  const auto on = [](TPixelPoint q) {
+    return q.Col >= 0 && q.Col < kSurfaceSize && q.Row >= 0 && q.Row < kSurfaceSize;
+  };
+  TPixelPoint prev = p.MapPoint(p.Points[0]);
+  for (std::size_t i = 1; i < outcome.Points; ++i) {
+    const TPixelPoint next = p.MapPoint(p.Points[i]);
+    if (on(prev) && on(next) && (at(prev) != kIndexBlue || at(next) != kIndexBlue)) {
+      fail("a polyline end that is not blue");
+    }
+    prev = next;
+  }
+}
+
+void checkPng(const TBitmap& surface, const std::vector<std::uint8_t>& bytes) {
+  const std::string& path = scratchPng();
+  if (!WritePalettePng(path, surface).empty()) fail("the PNG could not be written");
+  TPngContents png;
+  if (!ReadPng(path, png).empty()) fail("the PNG could not be read back");
+  if (png.Width != surface.Width() || png.Height != surface.Height() || png.Pixels != bytes) {
+    fail("the PNG does not hold the surface");
+  }
+  const TColorTable& table = surface.ColorTable();
+  if (png.Palette.size() != table.size() ||
+      !std::equal(table.begin(), table.end(), png.Palette.begin())) {
+    fail("the PNG does not hold the palette");
+  }
+  // The SVG export joins here: written from the same plot, checked to name the same picture.
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const TPanelTexts fields = splitFields(input);
+  const std::string_view equations[] = {fields.EditEq1, fields.EditEq2};
+  int powers = 0;
+  for (std::string_view eq : equations) {
+    for (const char c : eq) powers += c == '^' ? 1 : 0;
+  }
+  if (powers > kMaxPowers) return 0;
+
+  const TDrawOutcome first = draw(fields);
+  checkOutcome(first);
+  const TBitmap& surface = plane().Image1.Picture;
+  const std::vector<std::uint8_t> bytes = surfaceBytes(surface);
+  checkSurface(first, bytes);
+
+  // A second click with unchanged fields: the same picture again, from a cleared surface.
+  const TDrawOutcome second = draw(fields);
+  if (second.kind != first.kind || second.Points != first.Points || second.Text != first.Text ||
+      surfaceBytes(surface) != bytes) {
+    fail("a second Draw with the same fields differs");
+  }
+
+  checkPng(surface, bytes);
+  return 0;
+}
