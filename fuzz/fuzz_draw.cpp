@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,10 +34,13 @@ namespace {
 
 using namespace paramcurve;
 
-// A power with an integral exponent may take up to 65 536 multiplications, at each of up to
-// 801 points, for each equation: an input with many of them is legal but takes seconds. Such
-// inputs are skipped here; the product has no such limit.
-constexpr int kMaxPowers = 4;
+// A power with an integral exponent n takes up to min(|n|, 65 536) multiplications, at each of
+// up to 801 points: legal, but an equation with a large one takes seconds here (under the
+// sanitizers and coverage counters one multiplication costs over 100 ns). Inputs whose powers
+// could cost more than this many multiplications a point are skipped; an exponent that is not
+// a plain number literal is counted at the most it could cost. The product has no such limit.
+constexpr double kMaxPowerSteps = 1000;
+constexpr double kMostStepsOfOnePower = 65536;
 
 constexpr std::int32_t kSurfaceSize = 500;
 
@@ -186,17 +191,41 @@ void checkPng(const TBitmap& surface, const std::vector<std::uint8_t>& bytes) {
   // The SVG export joins here: written from the same plot, checked to name the same picture.
 }
 
+// What the powers of an equation could cost, in multiplications a point, as the comment on
+// kMaxPowerSteps says.
+double powerSteps(std::string_view eq) {
+  double steps = 0;
+  for (std::size_t i = eq.find('^'); i != std::string_view::npos; i = eq.find('^', i + 1)) {
+    std::size_t start = i + 1;
+    while (start < eq.size() && eq[start] == ' ') ++start;
+    std::size_t end = start;
+    std::string literal;
+    while (end < eq.size() &&
+           ((eq[end] >= '0' && eq[end] <= '9') || eq[end] == '.' || eq[end] == ',')) {
+      literal.push_back(eq[end] == ',' ? '.' : eq[end]);
+      ++end;
+    }
+    double n = 0;
+    const bool plain =
+        !literal.empty() && (end == eq.size() || (eq[end] != 'e' && eq[end] != 'E')) &&
+        std::from_chars(literal.data(), literal.data() + literal.size(), n).ec == std::errc();
+    if (!plain) {
+      steps += kMostStepsOfOnePower;
+    } else if (n == std::floor(n)) {
+      steps += std::min(n, kMostStepsOfOnePower);
+    } else {
+      steps += 1;  // a fractional exponent goes through the logarithm, not the loop
+    }
+  }
+  return steps;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const TPanelTexts fields = splitFields(input);
-  const std::string_view equations[] = {fields.EditEq1, fields.EditEq2};
-  int powers = 0;
-  for (std::string_view eq : equations) {
-    for (const char c : eq) powers += c == '^' ? 1 : 0;
-  }
-  if (powers > kMaxPowers) return 0;
+  if (powerSteps(fields.EditEq1) + powerSteps(fields.EditEq2) > kMaxPowerSteps) return 0;
 
   const TDrawOutcome first = draw(fields);
   checkOutcome(first);
