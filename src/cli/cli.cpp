@@ -49,7 +49,19 @@ constexpr std::string_view kUsage =
     "       paramcurve render --output=FILE.png [--x=TEXT] [--y=TEXT] [--x-from=TEXT]\n"
     "                         [--x-to=TEXT] [--y-from=TEXT] [--y-to=TEXT] [--t-from=TEXT]\n"
     "                         [--t-to=TEXT] [--segments=TEXT] [--no-axes]\n"
-    "       paramcurve --help | --version\n";
+    "       paramcurve --help | --version\n"
+    "\n"
+    "render writes PNG, or SVG when FILE ends in .svg; --output=- writes to standard output.\n"
+    "\n"
+    "Equations: numbers with a decimal point or comma (no exponent), T (the parameter),\n"
+    "PI, X Y R S Z K N (always 0), + - * / ^ and brackets, and SIN COS TAN ARCSIN ARCCOS\n"
+    "ARCTAN EXP LN SQR SQRT ABS FA, each followed by '('. No spaces. Functions bind\n"
+    "tightest, then ^, then * and /, then + and -, all from left to right; a leading '-'\n"
+    "negates up to the next + or -. Number fields take a decimal point and an exponent.\n"
+    "\n"
+    "Exit status: 0 success, 1 engine message, 2 floating-point fault, 3 cannot write,\n"
+    "64 usage error, 69 no display, 71 out of memory or the label face would not load.\n"
+    "More in the manual page paramcurve(1).\n";
 
 // An argument is an option when it spells "--" and a name of letters and hyphens, with or
 // without "=TEXT". Anything else (an equation such as "-2^2" or "--1" included) is positional.
