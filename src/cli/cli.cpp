@@ -35,7 +35,8 @@ const std::array<CommandSpec, 3>& commands() {
       {"compile", runCompile, {}, {}, 1},
       {"render",
        runRender,
-       {"output", "x", "y", "x-from", "x-to", "y-from", "y-to", "t-from", "t-to", "segments"},
+       {"output", "format", "x", "y", "x-from", "x-to", "y-from", "y-to", "t-from", "t-to",
+        "segments"},
        {"no-axes"},
        0},
   }};
@@ -49,9 +50,11 @@ constexpr std::string_view kUsage =
     "       paramcurve render --output=FILE.png [--x=TEXT] [--y=TEXT] [--x-from=TEXT]\n"
     "                         [--x-to=TEXT] [--y-from=TEXT] [--y-to=TEXT] [--t-from=TEXT]\n"
     "                         [--t-to=TEXT] [--segments=TEXT] [--no-axes]\n"
+    "                         [--format=png|svg]  (.svg names give SVG; --output=- is stdout)\n"
     "       paramcurve --help | --version\n"
     "\n"
-    "render writes PNG, or SVG when FILE ends in .svg; --output=- writes to standard output.\n"
+    "render writes PNG, or SVG when FILE ends in .svg or --format=svg; --output=- writes to\n"
+    "standard output.\n"
     "\n"
     "Equations: numbers with a decimal point or comma (no exponent), T (the parameter),\n"
     "PI, X Y R S Z K N (always 0), + - * / ^ and brackets, and SIN COS TAN ARCSIN ARCCOS\n"

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "gui/draw2d_window.h"
+#include "gui/plot_view.h"
 #include "gui/reporter.h"
 
 namespace paramcurve {
@@ -128,6 +129,7 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   move(202, 38);
   createControls();
   SetDraw2D();
+  explorer_ = std::make_unique<TPlotExplorer>(*this);
 }
 
 TControlPanelWindow::~TControlPanelWindow() = default;
@@ -203,14 +205,17 @@ void TControlPanelWindow::Param_Curve() {
   const TPanelTexts fields = readFields();
   const std::uint64_t repaintsBefore = draw2D_->repaintRequests();
   TDrawOutcome outcome;
+  emit drawStarting();
   try {
     outcome = model_.Param_Curve(fields, *plane_);
   } catch (const std::exception& e) {
+    emit drawEnded(false);
     // Nothing but a fault is expected here; anything else is reported the same way, and the
     // program goes on.
     reporter_.showFault(faultReportText(e.what()));
     return;
   }
+  emit drawEnded(outcome.kind == TDrawOutcome::Kind::Drawn);
   switch (outcome.kind) {
     case TDrawOutcome::Kind::Drawn:
       // The command repaints through the plane's hook; should it ever not, show the plot anyway.

@@ -19,6 +19,7 @@ namespace paramcurve {
 
 class BoxReporter;
 class TDraw2DWindow;
+class TPlotExplorer;
 
 // The panel's edits hold Unicode; the engine reads 8-bit text. Characters up to U+00FF become
 // their Latin-1 byte; every character above becomes kUnrepresentable, one byte per character.
@@ -69,6 +70,19 @@ class TControlPanelWindow : public QWidget {
   QLineEdit* EditT2 = nullptr;
   QLineEdit* EditSeg = nullptr;
   QCheckBox* CheckBox1 = nullptr;
+
+  // Gestures, keys and the context menu of the plot window.
+ public:
+  TPlotExplorer& explorer() { return *explorer_; }
+
+ signals:
+  // Around the Draw command of "Draw": as it starts, and once it has ended
+  // (drew: with the curve drawn), before any box opens.
+  void drawStarting();
+  void drawEnded(bool drew);
+
+ private:
+  std::unique_ptr<TPlotExplorer> explorer_;
 };
 
 // Start-up: creates the panel (and with it the plot window), then shows the panel.

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace paramcurve {
 
@@ -22,13 +23,20 @@ QImage surfaceImage(TBitmap& bitmap) {
   return image;
 }
 
+int wholeScaleFactor(qreal devicePixelRatio) {
+  // A ratio a hair below a whole number is that number (2.0 may arrive as 1.9999999).
+  const int whole = static_cast<int>(std::floor(devicePixelRatio + 1e-6));
+  return whole < 1 ? 1 : whole;
+}
+
 TDraw2DWindow::TDraw2DWindow(TDraw2D& plane) : plane_(plane) {
   setObjectName(QStringLiteral("Draw2D"));
   // The form's own caption and place; start-up replaces both before the window is shown.
   setWindowTitle(QStringLiteral("2D Graphic Plane"));
   move(311, 91);
-  // The client area is the plane, pixel for pixel: no scaling, no resizing.
-  setFixedSize(kPlaneWidth, kPlaneHeight);
+  // The client area is the plane, pixel for pixel: no resizing, and no scaling but by a whole
+  // factor on a screen that Qt scales.
+  fitToScale();
   setAttribute(Qt::WA_OpaquePaintEvent);
   plane_.Image1.OnRepaint = [this] {
     ++repaintRequests_;
@@ -40,13 +48,45 @@ TDraw2DWindow::~TDraw2DWindow() {
   plane_.Image1.OnRepaint = nullptr;
 }
 
+int TDraw2DWindow::surfaceScale() const {
+  return wholeScaleFactor(devicePixelRatioF());
+}
+
+QPointF TDraw2DWindow::surfacePoint(QPointF at) const {
+  const qreal toSurface = devicePixelRatioF() / surfaceScale();
+  return at * toSurface;
+}
+
+QPoint TDraw2DWindow::surfacePixel(QPointF surfacePoint) {
+  return {static_cast<int>(std::floor(surfacePoint.x())),
+          static_cast<int>(std::floor(surfacePoint.y()))};
+}
+
+void TDraw2DWindow::fitToScale() {
+  // At factor k the surface covers k * 500 device pixels, which is this many of the window's.
+  const qreal size = surfaceScale() * kPlaneWidth / devicePixelRatioF();
+  const int side = static_cast<int>(std::ceil(size - 1e-6));
+  setFixedSize(side, side * kPlaneHeight / kPlaneWidth);
+}
+
+bool TDraw2DWindow::event(QEvent* event) {
+  if (event->type() == QEvent::ScreenChangeInternal) fitToScale();
+  return QWidget::event(event);
+}
+
 void TDraw2DWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QImage image = surfaceImage(plane_.Image1.Picture);
+  QImage image = surfaceImage(plane_.Image1.Picture);
+  const int k = surfaceScale();
+  const qreal dpr = devicePixelRatioF();
   // The window is white wherever the surface does not reach (before InitPlane, say).
-  if (image.width() < width() || image.height() < height())
+  if (image.isNull() || image.width() * k < width() * dpr || image.height() * k < height() * dpr)
     painter.fillRect(event->rect(), Qt::white);
-  if (!image.isNull()) painter.drawImage(0, 0, image);
+  if (image.isNull()) return;
+  // Drawn at k device pixels a surface pixel; without smoothing, scaling repeats pixels.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  image.setDevicePixelRatio(dpr / k);
+  painter.drawImage(QPointF(0, 0), image);
 }
 
 // The plot window is the main window: closing it ends the program, even with the panel open.

@@ -1,8 +1,11 @@
 // The plot window: a thin Qt window over the plane. The plane (TDraw2D) owns the surface; this
-// window only shows it, unscaled at its top-left, and repaints when the plane asks.
+// window only shows it, unscaled at its top-left, and repaints when the plane asks. On a screen
+// that Qt scales, the surface is shown enlarged by a whole factor only, pixel for pixel.
 #pragma once
 
 #include <QImage>
+#include <QPoint>
+#include <QPointF>
 #include <QWidget>
 #include <cstdint>
 
@@ -17,6 +20,10 @@ inline constexpr int kPlaneHeight = 500;
 // the bitmap keeps its size.
 QImage surfaceImage(TBitmap& bitmap);
 
+// The whole factor by which a screen of this device-pixel ratio shows the surface: the ratio
+// rounded down, at least 1. A fractional factor would blur or unevenly widen the pixels.
+int wholeScaleFactor(qreal devicePixelRatio);
+
 class TDraw2DWindow : public QWidget {
   Q_OBJECT
  public:
@@ -28,11 +35,22 @@ class TDraw2DWindow : public QWidget {
   // How many times the plane asked for an immediate repaint.
   std::uint64_t repaintRequests() const { return repaintRequests_; }
 
+  // The whole factor the surface is shown at on this window's screen.
+  int surfaceScale() const;
+  // The surface pixel under a point of the window (in the window's own coordinates), as
+  // fractional column and row: the pixel is their whole parts.
+  QPointF surfacePoint(QPointF at) const;
+  static QPoint surfacePixel(QPointF surfacePoint);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  // Sizes the window to the surface at the whole factor of its screen.
+  void fitToScale();
+
   TDraw2D& plane_;
   std::uint64_t repaintRequests_ = 0;
 };

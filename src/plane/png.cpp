@@ -1,16 +1,16 @@
 #include "plane/png.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <new>
 #include <string_view>
+
+#include "plane/file_writer.h"
 
 namespace paramcurve {
 
@@ -41,9 +41,24 @@ std::string failure(std::string_view verb, const std::string& path, std::string_
   return text;
 }
 
-// Encodes the bitmap onto an open file. False, with the sink holding libpng's message, or with
-// errno set when the file refused the bytes.
-bool encodePng(std::FILE* file, const TBitmap& bitmap, TPngErrorSink& sink) {
+// libpng hands the encoded bytes here. A failed append becomes libpng's own error, raised
+// outside the handler so that no exception is left behind by the jump.
+void onPngWrite(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::string*>(png_get_io_ptr(png));
+  bool appended = true;
+  try {
+    bytes->append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    appended = false;
+  }
+  if (!appended) png_error(png, "out of memory");
+}
+
+void onPngFlush(png_structp) {}
+
+// Encodes the bitmap into memory, after what the bytes already hold. False, with the sink
+// holding libpng's message.
+bool encodePng(std::string& bytes, const TBitmap& bitmap, TPngErrorSink& sink) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
   if (png == nullptr) {
     std::snprintf(sink.Text, sizeof sink.Text, "out of memory");
@@ -54,7 +69,7 @@ bool encodePng(std::FILE* file, const TBitmap& bitmap, TPngErrorSink& sink) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &bytes, onPngWrite, onPngFlush);
   // A plot is long runs of one index: run-length matching compresses it nearly as well as the
   // default search, in a fraction of the time that dominates a whole render.
   png_set_compression_strategy(png, Z_RLE);
@@ -77,54 +92,24 @@ bool encodePng(std::FILE* file, const TBitmap& bitmap, TPngErrorSink& sink) {
   return true;
 }
 
-// A name for the temporary beside the target, unique to this process and call; short, so that
-// it fits wherever the target's own name does.
-std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
-  static unsigned serial = 0;
-  const std::string name =
-      ".paramcurve-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp";
-  return target.parent_path() / name;
-}
-
 }  // namespace
+
+std::string EncodePalettePng(const TBitmap& bitmap, std::string& bytes) {
+  bytes.clear();
+  TPngErrorSink sink;
+  if (!encodePng(bytes, bitmap, sink)) {
+    bytes.clear();
+    return sink.Text[0] != '\0' ? std::string(sink.Text) : std::string("cannot encode the image");
+  }
+  return {};
+}
 
 std::string WritePalettePng(const std::string& path, const TBitmap& bitmap) {
   if (path.empty()) return failure("write", path, "empty file name");
-  const std::filesystem::path target(path);
-  std::filesystem::path temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temporary = temporaryBeside(target);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) return failure("write", path, std::strerror(errno));
-
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (file == nullptr) {
-    const int error = errno;
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return failure("write", path, std::strerror(error));
-  }
-  TPngErrorSink sink;
-  errno = 0;
-  bool written = encodePng(file, bitmap, sink);
-  int error = errno;
-  if (std::fclose(file) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (written && std::rename(temporary.c_str(), target.c_str()) != 0) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    ::unlink(temporary.c_str());
-    if (error != 0) return failure("write", path, std::strerror(error));
-    return failure("write", path, sink.Text);
-  }
-  return {};
+  std::string bytes;
+  const std::string reason = EncodePalettePng(bitmap, bytes);
+  if (!reason.empty()) return failure("write", path, reason);
+  return writeFileWhole(path, bytes);
 }
 
 namespace {

@@ -10,9 +10,13 @@
 
 namespace paramcurve {
 
-// Writes the bitmap as a Width x Height palette PNG with its 256-entry colour table. The file is
-// written to a temporary beside the target and renamed over it only when complete, so a failure
-// leaves no partial file. Returns an empty text on success, otherwise one line naming the file.
+// Encodes the bitmap as a Width x Height palette PNG with its 256-entry colour table into the
+// bytes. Returns an empty text on success, otherwise the reason.
+std::string EncodePalettePng(const TBitmap& bitmap, std::string& bytes);
+
+// Writes the bitmap's PNG through writeFileWhole (plane/file_writer.h): whole or not at all,
+// following links, straight through devices and pipes. Returns an empty text on success,
+// otherwise one line naming the file.
 std::string WritePalettePng(const std::string& path, const TBitmap& bitmap);
 
 // What a PNG file holds, as far as the tests need it.

@@ -1,13 +1,15 @@
 #!/bin/sh
 # The real program in a real X server: both windows appear with their captions, the plot window
 # starts white, a click on "Draw" shows exactly the picture that `paramcurve render` writes for
-# the default fields, and "Exit" ends the program. Xvfb runs no window manager, so the windows
+# the default fields, the wheel, a drag and a rubber band change the view, the picture on screen,
+# a PNG saved through the dialog and the image copied to the clipboard are each what `render`
+# writes for the texts the panel then shows, and "Exit" ends the program. Xvfb runs no window manager, so the windows
 # have no frames and a window's image is its client area.
 set -u
 bin=$1
 
 if [ -z "${PARAMCURVE_E2E_IN_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool import compare convert; do
+  for tool in xvfb-run xdotool import compare convert xclip; do
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup"; exit 1; }
   done
   PARAMCURVE_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
@@ -76,6 +78,111 @@ if ! wait_for_picture "$work/expected.png"; then
   cp "$work/now.png" plot.actual.png 2>/dev/null
   fail "the plot window differs from render in $(cat "$work/ae") pixels (see plot.actual.png)"
 fi
+
+# The pointer away from both windows, so that nothing it shows lies over the plot.
+pointer_away() {
+  xdotool mousemove 1270 1010
+  sleep 0.3
+}
+
+# A field's text, read as a user would: select all, copy, and read the clipboard.
+read_field() {
+  printf 'none' | xclip -selection clipboard
+  xdotool mousemove --window "$panel" "$1" "$2" click 1
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  i=0
+  while [ "$(xclip -o -selection clipboard 2>/dev/null)" = none ] && [ "$i" -lt 50 ]; do
+    sleep 0.1
+    i=$((i + 1))
+  done
+  xclip -o -selection clipboard
+}
+
+# Renders what the panel's fields now say into $1, as 24-bit RGB; the scale texts are left in
+# $scale.
+render_panel() {
+  xdotool windowfocus --sync "$panel"
+  eq1=$(read_field 111 75)
+  eq2=$(read_field 111 108)
+  x1=$(read_field 59 166)
+  x2=$(read_field 111 166)
+  y1=$(read_field 59 198)
+  y2=$(read_field 111 198)
+  t1=$(read_field 59 231)
+  t2=$(read_field 111 231)
+  seg=$(read_field 59 264)
+  scale="$x1 $x2 $y1 $y2"
+  pointer_away
+  "$bin" render --x="$eq1" --y="$eq2" --x-from="$x1" --x-to="$x2" --y-from="$y1" --y-to="$y2" \
+    --t-from="$t1" --t-to="$t2" --segments="$seg" --output="$work/panel.png" >/dev/null ||
+    fail "render of the panel's texts"
+  convert "$work/panel.png" -type TrueColor "PNG24:$1"
+}
+
+# Differing pixels of two images, after both are made 24-bit RGB.
+same_picture() {
+  convert "$1" -type TrueColor "PNG24:$work/a.png" &&
+    convert "$2" -type TrueColor "PNG24:$work/b.png" &&
+    compare -metric AE "$work/a.png" "$work/b.png" null: 2>"$work/ae"
+}
+
+# One wheel notch up over (100, 400) zooms in about it; a drag by (50, 30) pans.
+xdotool mousemove --window "$plot" 100 400 click 4
+xdotool mousemove --window "$plot" 200 200 mousedown 1
+xdotool mousemove --window "$plot" 220 210
+xdotool mousemove --window "$plot" 240 220
+xdotool mousemove --window "$plot" 250 230 mouseup 1
+pointer_away
+render_panel "$work/explored.png"
+[ "$scale" = "-4.32 2.08 -3.296 3.104" ] || fail "after the wheel and the drag the scale fields say $scale"
+if ! wait_for_picture "$work/explored.png"; then
+  cp "$work/now.png" plot.actual.png 2>/dev/null
+  fail "after the wheel and the drag the plot differs from render in $(cat "$work/ae") pixels"
+fi
+
+# "Save Image..." (Ctrl+S) through the dialog, into a new file.
+xdotool windowfocus --sync "$plot"
+xdotool key --clearmodifiers ctrl+s
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save Image$' | head -n 1)
+[ -n "$dialog" ] || fail "no window captioned 'Save Image' after Ctrl+S"
+xdotool windowfocus --sync "$dialog"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 5 "$work/saved.png"
+xdotool key --clearmodifiers Return
+i=0
+while [ ! -s "$work/saved.png" ] && [ "$i" -lt 50 ]; do
+  sleep 0.1
+  i=$((i + 1))
+done
+[ -s "$work/saved.png" ] || fail "the dialog saved no $work/saved.png"
+same_picture "$work/saved.png" "$work/explored.png" ||
+  fail "the saved PNG differs from render in $(cat "$work/ae") pixels"
+
+# "Copy Image" (Ctrl+C): the clipboard holds the picture.
+xdotool windowfocus --sync "$plot"
+xdotool key --clearmodifiers ctrl+c
+sleep 0.3
+xclip -o -selection clipboard -t image/png >"$work/clip.png" 2>/dev/null ||
+  fail "the clipboard holds no PNG image after Ctrl+C"
+same_picture "$work/clip.png" "$work/explored.png" ||
+  fail "the copied image differs from render in $(cat "$work/ae") pixels"
+
+# Shift and a drag: a rubber band, and on release the view is the rectangle.
+xdotool mousemove --window "$plot" 100 100 keydown shift mousedown 1
+xdotool mousemove --window "$plot" 200 150
+xdotool mousemove --window "$plot" 300 200
+sleep 0.3
+[ -n "${PARAMCURVE_E2E_SHOTS:-}" ] && import -window root "$PARAMCURVE_E2E_SHOTS/explore-rubber-band.png"
+xdotool mouseup 1 keyup shift
+xdotool mousemove --window "$plot" 180 330
+sleep 0.3
+[ -n "${PARAMCURVE_E2E_SHOTS:-}" ] && import -window root "$PARAMCURVE_E2E_SHOTS/explore-pointer-coordinates.png"
+pointer_away
+render_panel "$work/band.png"
+[ "$scale" = "-3.04 -0.48 0.544 1.824" ] || fail "after the rubber band the scale fields say $scale"
+wait_for_picture "$work/band.png" ||
+  fail "after the rubber band the plot differs from render in $(cat "$work/ae") pixels"
 
 # "Exit": Button2 lies at (98, 7), 59 x 26.
 xdotool mousemove --window "$panel" 127 20 click 1

@@ -1,0 +1,486 @@
+#include "gui/plot_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <QWheelEvent>
+#include <cmath>
+#include <exception>
+
+#include "gui/control_panel_window.h"
+#include "gui/draw2d_window.h"
+#include "gui/reporter.h"
+#include "panel/plot_export.h"
+#include "plane/file_writer.h"
+#include "plane/png.h"
+
+namespace paramcurve {
+
+namespace {
+
+constexpr const char* kScaleEdits[4] = {"EditX1", "EditX2", "EditY1", "EditY2"};
+
+// A Draw that has taken this long is slow enough to need the busy cursor while dragging.
+constexpr qint64 kMomentMs = 100;
+
+// The busy cursor for as long as a Draw runs.
+class BusyCursor {
+ public:
+  explicit BusyCursor(bool on) : on_(on) {
+    if (on_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~BusyCursor() {
+    if (on_) QApplication::restoreOverrideCursor();
+  }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  bool on_;
+};
+
+QLabel* overlayLabel(QWidget* parent, const char* name, const char* style) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setStyleSheet(QString::fromLatin1(style));
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  label->hide();
+  return label;
+}
+
+QString fromEngineText(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+TPlotExplorer::TPlotExplorer(TControlPanelWindow& panel)
+    : panel_(panel), window_(panel.draw2DWindow()), scratch_(std::make_unique<TDraw2D>()) {
+  window_.installEventFilter(this);
+  window_.setMouseTracking(true);
+  window_.setFocusPolicy(Qt::ClickFocus);
+
+  coordinates_ = overlayLabel(&window_, "PointerCoordinates",
+                              "background: #ffffe1; color: black; border: 1px solid #767676;"
+                              " padding: 1px 3px;");
+  note_ = overlayLabel(&window_, "ViewNote",
+                       "background: #fff0f0; color: #a00000; border: 1px solid #a00000;"
+                       " padding: 2px 4px;");
+  band_ = new QRubberBand(QRubberBand::Rectangle, &window_);
+  band_->setObjectName(QStringLiteral("ZoomRectangle"));
+  band_->hide();
+  noteTimer_.setSingleShot(true);
+  noteTimer_.setInterval(3000);
+  connect(&noteTimer_, &QTimer::timeout, note_, &QLabel::hide);
+
+  menu_ = new QMenu(&window_);
+  menu_->setObjectName(QStringLiteral("PlotMenu"));
+  const auto addImageAction = [this](const char* text, QKeySequence keys,
+                                     void (TPlotExplorer::*slot)()) {
+    auto* action = new QAction(QString::fromLatin1(text), &window_);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, slot);
+    window_.addAction(action);
+    menu_->addAction(action);
+    return action;
+  };
+  addImageAction("Save Image...", QKeySequence(Qt::CTRL | Qt::Key_S), &TPlotExplorer::saveImage);
+  addImageAction("Copy Image", QKeySequence(Qt::CTRL | Qt::Key_C), &TPlotExplorer::copyImage);
+  commandAction_ = addImageAction("Copy as Command", QKeySequence(), &TPlotExplorer::copyAsCommand);
+  commandAction_->setEnabled(false);
+
+  chooseSavePath = [this] {
+    QFileDialog dialog(&window_, QStringLiteral("Save Image"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(
+        {QStringLiteral("PNG image (*.png)"), QStringLiteral("SVG image (*.svg)")});
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+      dialog.setDefaultSuffix(filter.contains(QLatin1String("svg")) ? QStringLiteral("svg")
+                                                                    : QStringLiteral("png"));
+    });
+    dialog.selectFile(QStringLiteral("plot.png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
+  };
+  showWriteFailure = [this](const QString& text) {
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, &window_);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+  };
+
+  connect(&panel_, &TControlPanelWindow::drawStarting, this, &TPlotExplorer::onDrawStarting);
+  connect(&panel_, &TControlPanelWindow::drawEnded, this, &TPlotExplorer::onDrawEnded);
+}
+
+TPlotExplorer::~TPlotExplorer() {
+  window_.removeEventFilter(this);
+}
+
+void TPlotExplorer::addWindowAction(QAction* action) {
+  if (windowsSeparator_ == nullptr) windowsSeparator_ = menu_->addSeparator();
+  menu_->addAction(action);
+  if (!action->shortcut().isEmpty()) window_.addAction(action);
+}
+
+// --- The Draw command ---------------------------------------------------------------------
+
+void TPlotExplorer::onDrawStarting() {
+  lastDrawn_ = panel_.readFields();
+  commandAction_->setEnabled(true);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  busyForClick_ = true;
+}
+
+void TPlotExplorer::onDrawEnded(bool drew) {
+  if (busyForClick_) QApplication::restoreOverrideCursor();
+  busyForClick_ = false;
+  // A click of "Draw" that drew starts a new history from its view.
+  if (drew) history_.StartFrom(entryOnScreen());
+  showCoordinates();
+}
+
+// The view the plane now holds, with the texts of the scale fields that gave it.
+TViewEntry TPlotExplorer::entryOnScreen() const {
+  TDraw2D& plane = panel_.plane();
+  TViewEntry entry;
+  entry.View = {plane.X1, plane.X2, plane.Y1, plane.Y2};
+  for (std::size_t i = 0; i < 4; ++i) {
+    entry.Texts[i] = panel_.findChild<QLineEdit*>(QString::fromLatin1(kScaleEdits[i]))
+                         ->text()
+                         .toUtf8()
+                         .toStdString();
+  }
+  return entry;
+}
+
+bool TPlotExplorer::drawView(const std::array<std::string, 4>& texts, Step step) {
+  TPanelTexts fields = panel_.readFields();
+  std::string* scale[4] = {&fields.EditX1, &fields.EditX2, &fields.EditY1, &fields.EditY2};
+  for (std::size_t i = 0; i < 4; ++i) {
+    *scale[i] =
+        toEngineText(QString::fromUtf8(texts[i].data(), static_cast<qsizetype>(texts[i].size())));
+  }
+
+  // The Draw command writes the plane and the panel's state: it runs on copies of both, and
+  // they are kept only when it drew.
+  TDraw2D& plane = panel_.plane();
+  CopyPlaneState(plane, *scratch_);
+  TControl_Panel model = panel_.model();
+  TDrawOutcome outcome;
+  QElapsedTimer clock;
+  {
+    const BusyCursor busy(step != Step::Moved || lastDrawMs_ >= kMomentMs);
+    clock.start();
+    try {
+      outcome = model.Param_Curve(fields, *scratch_);
+    } catch (const std::exception& e) {
+      outcome.kind = TDrawOutcome::Kind::Fault;
+      outcome.Text = e.what();
+    }
+    lastDrawMs_ = clock.elapsed();
+  }
+  if (outcome.kind != TDrawOutcome::Kind::Drawn) {
+    refuse(QString::fromUtf8(outcome.Text.data(), static_cast<qsizetype>(outcome.Text.size())));
+    return false;
+  }
+
+  for (std::size_t i = 0; i < 4; ++i) {
+    panel_.findChild<QLineEdit*>(QString::fromLatin1(kScaleEdits[i]))
+        ->setText(QString::fromUtf8(texts[i].data(), static_cast<qsizetype>(texts[i].size())));
+  }
+  CopyPlaneState(*scratch_, plane);
+  panel_.model() = model;
+  lastDrawn_ = fields;
+  commandAction_->setEnabled(true);
+  note_->hide();
+
+  const TViewEntry drawn = entryOnScreen();
+  switch (step) {
+    case Step::New:
+      history_.Changed(drawn);
+      break;
+    case Step::Moved:
+      history_.Moved(drawn);
+      break;
+    case Step::Back:
+      history_.SteppedBack();
+      break;
+  }
+  window_.repaint();
+  showCoordinates();
+  return true;
+}
+
+bool TPlotExplorer::changeView(const TView& target, Step step) {
+  if (!history_.HasView()) return false;
+  const auto texts = ViewTexts(target, kPlaneWidth, kPlaneHeight);
+  if (!texts) {
+    refuse(QStringLiteral("the fields cannot hold this window"));
+    return false;
+  }
+  return drawView({texts->X1, texts->X2, texts->Y1, texts->Y2}, step);
+}
+
+void TPlotExplorer::refuse(const QString& why) {
+  note_->setText(QStringLiteral("View not changed: ") + why);
+  note_->adjustSize();
+  QPoint at = window_.mapFromGlobal(QCursor::pos());
+  if (!window_.rect().contains(at)) at = window_.rect().center();
+  placeNear(note_, at);
+  note_->show();
+  note_->raise();
+  noteTimer_.start();
+}
+
+QString TPlotExplorer::noteText() const {
+  return note_->isVisible() ? note_->text() : QString();
+}
+
+QString TPlotExplorer::coordinatesText() const {
+  return coordinates_->isVisible() ? coordinates_->text() : QString();
+}
+
+// --- The view changes ---------------------------------------------------------------------
+
+bool TPlotExplorer::zoomAt(QPointF surfacePoint, double factor) {
+  if (!history_.HasView()) return false;
+  const QPoint pixel = TDraw2DWindow::surfacePixel(surfacePoint);
+  return changeView(
+      ZoomView(history_.Current().View, factor, pixel.x(), pixel.y(), kPlaneWidth, kPlaneHeight),
+      Step::New);
+}
+
+bool TPlotExplorer::panBy(double dCol, double dRow) {
+  if (!history_.HasView()) return false;
+  return changeView(PanView(history_.Current().View, dCol, dRow, kPlaneWidth, kPlaneHeight),
+                    Step::New);
+}
+
+bool TPlotExplorer::zoomToRect(QPoint corner0, QPoint corner1) {
+  if (!history_.HasView()) return false;
+  // A rectangle without width or height shows nothing.
+  if (corner0.x() == corner1.x() || corner0.y() == corner1.y()) return false;
+  return changeView(RectView(history_.Current().View, corner0.x(), corner0.y(), corner1.x(),
+                             corner1.y(), kPlaneWidth, kPlaneHeight),
+                    Step::New);
+}
+
+bool TPlotExplorer::stepBack() {
+  const TViewEntry* previous = history_.Previous();
+  if (previous == nullptr) return false;
+  return drawView(previous->Texts, Step::Back);
+}
+
+bool TPlotExplorer::goHome() {
+  if (!history_.HasView() || history_.Current().Texts == history_.Home().Texts) return false;
+  return drawView(history_.Home().Texts, Step::New);
+}
+
+// --- Keeping the picture ------------------------------------------------------------------
+
+void TPlotExplorer::saveImage() {
+  const QString path = chooseSavePath ? chooseSavePath() : QString();
+  if (path.isEmpty()) return;
+  const std::string file = QFile::encodeName(path).toStdString();
+  std::string failure;
+  if (imageFormatFor(file) == TImageFormat::Svg) {
+    // The same plot as vectors, drawn from the texts of the picture on screen.
+    // Before the first Draw there are no texts to draw it from.
+    failure = lastDrawn_ ? writeFileWhole(file, plotSvg(*lastDrawn_))
+                         : "cannot write " + file + ": nothing has been drawn yet";
+  } else {
+    failure = WritePalettePng(file, panel_.plane().Image1.Picture);
+  }
+  if (!failure.empty() && showWriteFailure)
+    showWriteFailure(QString::fromLocal8Bit(failure.c_str()));
+}
+
+void TPlotExplorer::copyImage() {
+  QGuiApplication::clipboard()->setImage(
+      surfaceImage(panel_.plane().Image1.Picture).convertToFormat(QImage::Format_RGB32));
+}
+
+void TPlotExplorer::copyAsCommand() {
+  if (!lastDrawn_) return;
+  QGuiApplication::clipboard()->setText(fromEngineText(RenderCommand(*lastDrawn_, "plot.png")));
+}
+
+// --- Events -------------------------------------------------------------------------------
+
+void TPlotExplorer::placeNear(QLabel* label, QPoint at) {
+  const QSize size = label->sizeHint();
+  int x = at.x() + 14, y = at.y() + 18;
+  if (x + size.width() > window_.width()) x = at.x() - 6 - size.width();
+  if (y + size.height() > window_.height()) y = at.y() - 6 - size.height();
+  label->setGeometry(std::max(0, x), std::max(0, y), size.width(), size.height());
+}
+
+void TPlotExplorer::showCoordinates() {
+  if (!history_.HasView() || !window_.rect().contains(pointer_)) {
+    coordinates_->hide();
+    return;
+  }
+  const TView& v = history_.Current().View;
+  const QPoint pixel = TDraw2DWindow::surfacePixel(window_.surfacePoint(pointer_));
+  const double pixelX = (v.X2 - v.X1) / kPlaneWidth, pixelY = (v.Y2 - v.Y1) / kPlaneHeight;
+  const std::string x = PointerText(WorldX(v, pixel.x(), kPlaneWidth), pixelX);
+  const std::string y = PointerText(WorldY(v, pixel.y(), kPlaneHeight), pixelY);
+  coordinates_->setText(
+      QStringLiteral("x = %1   y = %2").arg(QString::fromStdString(x), QString::fromStdString(y)));
+  coordinates_->adjustSize();
+  placeNear(coordinates_, pointer_);
+  coordinates_->show();
+  coordinates_->raise();
+}
+
+void TPlotExplorer::pointerMoved(QPointF at) {
+  pointer_ = at.toPoint();
+  const QPointF surface = window_.surfacePoint(at);
+  if (drag_ == Drag::Pan) {
+    const QPointF moved = surface - pressAt_;
+    const QPoint shift(static_cast<int>(std::lround(moved.x())),
+                       static_cast<int>(std::lround(moved.y())));
+    if (shift != dragShift_) {
+      // From the view at the press, so that the steps of a drag never add up rounding.
+      const TView target = PanView(dragFrom_.View, shift.x(), shift.y(), kPlaneWidth, kPlaneHeight);
+      if (changeView(target, dragDrew_ ? Step::Moved : Step::New)) {
+        dragDrew_ = true;
+        dragShift_ = shift;
+      }
+    }
+  } else if (drag_ == Drag::Band) {
+    const qreal toWindow = 1.0 / (window_.surfacePoint(QPointF(1, 0)).x());
+    band_->setGeometry(QRectF(pressAt_ * toWindow, surface * toWindow).normalized().toRect());
+  }
+  showCoordinates();
+}
+
+void TPlotExplorer::wheel(QPointF at, int angle) {
+  if (!history_.HasView()) return;
+  // High-resolution wheels and touchpads send parts of a notch; a notch zooms once.
+  wheelAngle_ += angle;
+  while (std::abs(wheelAngle_) >= kNotch) {
+    const bool in = wheelAngle_ > 0;
+    wheelAngle_ += in ? -kNotch : kNotch;
+    if (!zoomAt(window_.surfacePoint(at), in ? kZoomStep : 1.0 / kZoomStep)) {
+      wheelAngle_ = 0;
+      break;
+    }
+  }
+}
+
+bool TPlotExplorer::key(int key, Qt::KeyboardModifiers modifiers) {
+  const double tenthW = kPlaneWidth / 10.0, tenthH = kPlaneHeight / 10.0;
+  const QPointF centre(kPlaneWidth / 2.0, kPlaneHeight / 2.0);
+  if (key == Qt::Key_Z && (modifiers & Qt::ControlModifier)) {
+    stepBack();
+    return true;
+  }
+  if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  switch (key) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      zoomAt(centre, kZoomStep);
+      return true;
+    case Qt::Key_Minus:
+      zoomAt(centre, 1.0 / kZoomStep);
+      return true;
+    // An arrow moves the view that way: the picture moves the other way.
+    case Qt::Key_Left:
+      panBy(tenthW, 0);
+      return true;
+    case Qt::Key_Right:
+      panBy(-tenthW, 0);
+      return true;
+    case Qt::Key_Up:
+      panBy(0, tenthH);
+      return true;
+    case Qt::Key_Down:
+      panBy(0, -tenthH);
+      return true;
+    case Qt::Key_Home:
+      goHome();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TPlotExplorer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &window_) return false;
+  switch (event->type()) {
+    case QEvent::Wheel: {
+      auto* e = static_cast<QWheelEvent*>(event);
+      wheel(e->position(), e->angleDelta().y());
+      return true;
+    }
+    case QEvent::MouseButtonPress: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (e->button() != Qt::LeftButton || !history_.HasView() || drag_ != Drag::None) return false;
+      pressAt_ = window_.surfacePoint(e->position());
+      dragFrom_ = history_.Current();
+      dragDrew_ = false;
+      dragShift_ = QPoint();
+      if (e->modifiers() & Qt::ShiftModifier) {
+        drag_ = Drag::Band;
+        band_->setGeometry(QRect(e->position().toPoint(), QSize()));
+        band_->show();
+      } else {
+        drag_ = Drag::Pan;
+        window_.setCursor(Qt::ClosedHandCursor);
+      }
+      return true;
+    }
+    case QEvent::MouseMove:
+      pointerMoved(static_cast<QMouseEvent*>(event)->position());
+      return drag_ != Drag::None;
+    case QEvent::MouseButtonRelease: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (e->button() != Qt::LeftButton || drag_ == Drag::None) return false;
+      pointerMoved(e->position());
+      const Drag ended = drag_;
+      drag_ = Drag::None;
+      window_.unsetCursor();
+      if (ended == Drag::Band) {
+        band_->hide();
+        zoomToRect(TDraw2DWindow::surfacePixel(pressAt_),
+                   TDraw2DWindow::surfacePixel(window_.surfacePoint(e->position())));
+      }
+      return true;
+    }
+    case QEvent::Leave:
+      pointer_ = QPoint(-1, -1);
+      coordinates_->hide();
+      return false;
+    case QEvent::KeyPress: {
+      auto* e = static_cast<QKeyEvent*>(event);
+      return key(e->key(), e->modifiers() & ~Qt::KeypadModifier & ~Qt::ShiftModifier);
+    }
+    case QEvent::ContextMenu: {
+      auto* e = static_cast<QContextMenuEvent*>(event);
+      menu_->popup(e->globalPos());
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace paramcurve

@@ -1,0 +1,122 @@
+// Exploring and keeping the picture in the plot window: the wheel, drags, a rubber band and
+// keys change the view; the context menu saves and copies the picture. A change of view writes
+// the panel's four scale fields and runs the Draw command, first on copies of the plane and of
+// the panel's state, and takes the outcome over only when it drew: the fields always show the
+// numbers of the picture on screen, and the surface is only ever written by the Draw command.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "panel/control_panel.h"
+#include "panel/view_change.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QRubberBand;
+
+namespace paramcurve {
+
+class TControlPanelWindow;
+class TDraw2DWindow;
+
+class TPlotExplorer final : public QObject {
+  Q_OBJECT
+ public:
+  // Zoom a wheel notch or a "+" key, and the wheel's angle a notch (in eighths of a degree).
+  static constexpr double kZoomStep = 1.25;
+  static constexpr int kNotch = 120;
+
+  explicit TPlotExplorer(TControlPanelWindow& panel);
+  ~TPlotExplorer() override;
+
+  const TViewHistory& history() const { return history_; }
+
+  // The plot window's context menu: the image's actions first, then, after a separator, the
+  // actions added here (windows that other parts of the program open, such as the equation
+  // syntax and the about box).
+  QMenu& contextMenu() { return *menu_; }
+  void addWindowAction(QAction* action);
+
+  // Where "Save Image..." writes (an empty text when the user cancels), and how a failed write
+  // is told. A dialog and a box by default; tests put their own in.
+  std::function<QString()> chooseSavePath;
+  std::function<void(const QString&)> showWriteFailure;
+
+  // The changes of view, each as one step (surface coordinates: pixel columns and rows). Each
+  // returns whether the view changed; a refused change leaves a note near the pointer.
+  bool zoomAt(QPointF surfacePoint, double factor);
+  bool panBy(double dCol, double dRow);
+  bool zoomToRect(QPoint corner0, QPoint corner1);
+  bool stepBack();
+  bool goHome();
+
+  void saveImage();
+  void copyImage();
+  void copyAsCommand();
+
+  // The text of the note that the last refused change left ("" when there is none showing).
+  QString noteText() const;
+  // The coordinates shown near the pointer ("" when hidden).
+  QString coordinatesText() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum class Step { New, Moved, Back };
+
+  void onDrawStarting();
+  void onDrawEnded(bool drew);
+
+  // Runs the Draw command for these scale texts on copies; takes it over when it drew.
+  bool drawView(const std::array<std::string, 4>& texts, Step step);
+  bool changeView(const TView& target, Step step);
+  void refuse(const QString& why);
+  TViewEntry entryOnScreen() const;
+
+  void pointerMoved(QPointF at);
+  void showCoordinates();
+  void placeNear(QLabel* label, QPoint at);
+  void wheel(QPointF at, int angle);
+  bool key(int key, Qt::KeyboardModifiers modifiers);
+
+  TControlPanelWindow& panel_;
+  TDraw2DWindow& window_;
+  TViewHistory history_;
+  // The texts of the last Draw command run on the plane: what `render` needs for its picture.
+  std::optional<TPanelTexts> lastDrawn_;
+  // The copies a change of view is tried on.
+  std::unique_ptr<TDraw2D> scratch_;
+  // How long the last Draw took, which tells whether the next one needs the busy cursor
+  // while the pointer drags.
+  qint64 lastDrawMs_ = 0;
+
+  int wheelAngle_ = 0;
+  enum class Drag { None, Pan, Band } drag_ = Drag::None;
+  QPointF pressAt_;  // surface coordinates of the press
+  TViewEntry dragFrom_;
+  bool dragDrew_ = false;
+  QPoint dragShift_;  // the whole pixels of the last pan drawn
+
+  QPoint pointer_{-1, -1};  // window coordinates, or outside
+  QMenu* menu_ = nullptr;
+  QAction* windowsSeparator_ = nullptr;
+  QAction* commandAction_ = nullptr;
+  QLabel* coordinates_ = nullptr;
+  QLabel* note_ = nullptr;
+  QTimer noteTimer_;
+  QRubberBand* band_ = nullptr;
+  bool busyForClick_ = false;
+};
+
+}  // namespace paramcurve

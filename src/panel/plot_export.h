@@ -1,0 +1,24 @@
+// The plot as an image file: the format a file name asks for, and the plot as SVG vectors.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "panel/control_panel.h"
+
+namespace paramcurve {
+
+enum class TImageFormat { Png, Svg };
+
+// Svg for a name ending in ".svg" in any case, Png for any other.
+TImageFormat imageFormatFor(std::string_view path);
+
+// The plot that the Draw command gives for these fields on a plane fresh from start-up, as a
+// 500 x 500 SVG document: a white background, the axes' lines and labels as the canvas draws
+// them, and the curve as polylines through the centres of the pixels that the surface's
+// segments join. After a message or a fault it holds what the surface then shows. The outcome
+// is the Draw command's.
+std::string plotSvg(const TPanelTexts& fields, TDrawOutcome& outcome);
+std::string plotSvg(const TPanelTexts& fields);
+
+}  // namespace paramcurve

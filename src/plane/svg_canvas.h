@@ -1,0 +1,53 @@
+// A canvas that writes SVG instead of pixels: the axes draw through it unchanged, and the curve
+// is added as polylines. Every shape is placed so that a renderer drawing the document at its
+// own size covers the pixels that the surface's routines cover.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plane/bitmap.h"
+#include "plane/bitmap_canvas.h"
+#include "plane/canvas.h"
+#include "plane/draw2d.h"
+
+namespace paramcurve {
+
+class TSvgCanvas final : public TCanvas {
+ public:
+  // A document of width x height user units, cleared to white.
+  TSvgCanvas(std::int32_t width, std::int32_t height);
+
+  void SetPenColor(TColor c) override { penColor_ = c; }
+  // Lines are one pixel wide whatever the width, as on the surface.
+  void SetPenWidth(std::int32_t) override {}
+  void SetFontColor(TColor c) override { fontColor_ = c; }
+  void SetFontHeight(std::int32_t h) override { measure_.SetFontHeight(h); }
+  void SetBrushColor(TColor c) override { brushColor_ = c; }
+  void MoveTo(std::int32_t x, std::int32_t y) override;
+  void LineTo(std::int32_t x, std::int32_t y) override;
+  void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
+
+  // A polyline through the centres of these pixels, in a palette entry's colour, each end
+  // pixel covered whole.
+  void Polyline(const std::vector<TPixelPoint>& pixels, std::uint8_t index);
+
+  // The document as it stands.
+  std::string Document() const;
+
+ private:
+  std::int32_t width_, height_;
+  std::string body_;
+  TColor penColor_ = clBlack;
+  TColor fontColor_ = clBlack;
+  TColor brushColor_ = clWhite;
+  std::int32_t penX_ = 0, penY_ = 0;
+  // Measures text cells with the surface canvas's own face, so that a label's background
+  // covers what it covers on the surface.
+  TBitmap measureBitmap_;
+  TBitmapCanvas measure_{measureBitmap_};
+};
+
+}  // namespace paramcurve
