@@ -1,8 +1,9 @@
 // The windows under load, on a real X server (run under Xvfb with the xcb platform): a huge
-// text pasted into each edit, and a long run of "Draw" clicks. Outcomes are asserted, times
-// only printed; a watchdog thread ends the program when one case runs longer than 30 s.
+// text pasted into each edit, a long run of "Draw" clicks, and a storm of wheel turns and
+// drags over the plot. Outcomes are asserted, times only printed; a watchdog thread ends the
+// program when a case makes no progress for 30 s.
 //
-// PARAMCURVE_STRESS_LONG=1 gives the long form: 16 MB pastes and 10 000 clicks.
+// PARAMCURVE_STRESS_LONG=1 gives the long form: 16 MB pastes, 10 000 clicks, five storms.
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include "gui/control_panel_window.h"
 #include "gui/desktop.h"
 #include "gui/draw2d_window.h"
+#include "gui/plot_view.h"
 #include "gui_test_util.h"
 
 using namespace paramcurve;
@@ -33,8 +37,8 @@ bool longForm() {
   return v != nullptr && *v != '\0' && *v != '0';
 }
 
-// Ends the process when a case has not finished within its time: a hang in the event loop or
-// in a handler cannot be caught from the thread that hangs.
+// Ends the process when a case has made no progress for 30 s (a long case re-arms it as it
+// goes): a hang in the event loop or in a handler cannot be caught from the thread that hangs.
 class Watchdog {
  public:
   static constexpr std::chrono::seconds kLimit{30};
@@ -119,6 +123,7 @@ class TestStressWindows : public QObject {
   void hugePasteIntoEachEdit_data();
   void hugePasteIntoEachEdit();
   void manyDrawsKeepMemoryFlat();
+  void stormOverThePlot();
 
  private:
   Watchdog watchdog_;
@@ -210,6 +215,89 @@ void TestStressWindows::manyDrawsKeepMemoryFlat() {
   QCOMPARE(reporter_.shown, 0);
   Headless expected{TPanelTexts{}};
   QVERIFY(surfaceBytes(panel_->plane()) == surfaceBytes(expected.plane));
+}
+
+// Wheel turns (whole notches and fractions, in and out) and drags (plain pans and shift-drag
+// rectangles) at scattered places, from a fixed pseudo-random sequence: no box, the peak
+// memory after them within 1 MB of the peak after the first few hundred, and at the end the
+// fields and the picture agree (the picture is what the Draw command gives for the fields).
+// The long form runs five storms, each after a click of "Draw", which starts a new history of
+// views: the history keeps every step of a storm (some 0.2 kB each) until that click.
+void TestStressWindows::stormOverThePlot() {
+  constexpr int kEvents = 10000;
+  const int rounds = longForm() ? 5 : 1;
+  TDraw2DWindow& plot = panel_->draw2DWindow();
+  auto* draw = control(panel_.get(), "Button1");
+  clickThroughWindow(draw);
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % n);
+  };
+  const auto place = [&] { return QPoint(next(500), next(500)); };
+  QElapsedTimer clock;
+  clock.start();
+  long peakAfterWarmUp = 0;
+  int sent = 0, wheels = 0, drags = 0, nextBeat = 500;
+  std::size_t steps = 0;
+  QStringList peaks;  // kB, after each storm
+  for (int round = 0; round < rounds; ++round) {
+    if (round > 0) clickThroughWindow(draw);
+    const int end = sent + kEvents;
+    while (sent < end) {
+      if (next(2) == 0) {
+        static constexpr int kAngles[] = {120, -120, 240, -240, 30, -30, 60, -60};
+        const QPoint at = place();
+        QWheelEvent wheel(QPointF(at), QPointF(plot.mapToGlobal(at)), QPoint(),
+                          QPoint(0, kAngles[next(8)]), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&plot, &wheel);
+        ++sent;
+        ++wheels;
+      } else {
+        const Qt::KeyboardModifiers modifiers = next(4) == 0 ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::mousePress(&plot, Qt::LeftButton, modifiers, place());
+        const int moves = 1 + next(4);
+        for (int m = 0; m < moves; ++m) QTest::mouseMove(&plot, place());
+        QTest::mouseRelease(&plot, Qt::LeftButton, modifiers, place());
+        sent += moves + 2;
+        ++drags;
+      }
+      if (peakAfterWarmUp == 0 && sent >= 300) {
+        QCoreApplication::processEvents();
+        peakAfterWarmUp = peakKb();
+      }
+      if (sent >= nextBeat) {
+        nextBeat += 500;
+        QCoreApplication::processEvents();
+        watchdog_.arm(QTest::currentTestFunction());
+      }
+    }
+    QCoreApplication::processEvents();
+    steps = std::max(steps, panel_->explorer().history().Steps());
+    peaks << QString::number(peakKb());
+    Headless expected(panel_->readFields());
+    QCOMPARE(static_cast<int>(expected.outcome.kind), static_cast<int>(TDrawOutcome::Kind::Drawn));
+    QVERIFY(surfaceBytes(panel_->plane()) == surfaceBytes(expected.plane));
+  }
+  const long peakAfterAll = peakKb();
+  const qint64 ms = clock.elapsed();
+
+  QStringList scale;
+  for (const char* name : {"EditX1", "EditX2", "EditY1", "EditY2"})
+    scale << control<QLineEdit>(panel_.get(), name)->text();
+  qInfo(
+      "%d events (%d wheel turns, %d drags) in %lld ms; at most %zu steps in the history; "
+      "peak memory %ld kB after the first 300 events, %s kB after each storm; scale at the "
+      "end: %s",
+      sent, wheels, drags, ms, steps, peakAfterWarmUp, qPrintable(peaks.join(QLatin1Char(' '))),
+      qPrintable(scale.join(QLatin1Char(' '))));
+  QCOMPARE(reporter_.shown, 0);
+  // One storm is measured from its first few hundred events; five from the end of the first,
+  // whose history has by then grown as far as any storm's does.
+  const long baseline = rounds > 1 ? peaks.first().toLong() : peakAfterWarmUp;
+  QVERIFY2(peakAfterAll - baseline <= 1024,
+           qPrintable(QStringLiteral("peak grew by %1 kB").arg(peakAfterAll - baseline)));
 }
 
 QTEST_MAIN(TestStressWindows)
