@@ -237,7 +237,7 @@ void TestStressWindows::stormOverThePlot() {
   const auto place = [&] { return QPoint(next(500), next(500)); };
   QElapsedTimer clock;
   clock.start();
-  long peakAfterWarmUp = 0;
+  long peakAfterWarmUp = 0, peakAfterAll = 0;
   int sent = 0, wheels = 0, drags = 0, nextBeat = 500;
   std::size_t steps = 0;
   QStringList peaks;  // kB, after each storm
@@ -275,12 +275,13 @@ void TestStressWindows::stormOverThePlot() {
     }
     QCoreApplication::processEvents();
     steps = std::max(steps, panel_->explorer().history().Steps());
-    peaks << QString::number(peakKb());
+    // Before the check below, which makes a plane and copies of two surfaces of its own.
+    peakAfterAll = peakKb();
+    peaks << QString::number(peakAfterAll);
     Headless expected(panel_->readFields());
     QCOMPARE(static_cast<int>(expected.outcome.kind), static_cast<int>(TDrawOutcome::Kind::Drawn));
     QVERIFY(surfaceBytes(panel_->plane()) == surfaceBytes(expected.plane));
   }
-  const long peakAfterAll = peakKb();
   const qint64 ms = clock.elapsed();
 
   QStringList scale;
