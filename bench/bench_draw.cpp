@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "panel/control_panel.h"
+#include "panel/start_up.h"
 #include "plane/draw2d.h"
 
 namespace paramcurve {
@@ -12,8 +13,7 @@ namespace {
 
 void BM_DrawCommandDefaults(benchmark::State& state) {
   auto plane = std::make_unique<TDraw2D>();
-  plane->InitPlane(500, 500);
-  plane->FillPlane(kIndexWhite);
+  StartUpPlane(*plane);
   TControl_Panel panel;
   TPanelTexts fields;
   fields.CheckBox1 = state.range(0) != 0;
@@ -30,8 +30,7 @@ BENCHMARK(BM_DrawCommandDefaults)->ArgName("axes")->Arg(1)->Arg(0)->Unit(benchma
 void BM_DrawCommandFreshPlane(benchmark::State& state) {
   for (auto _ : state) {
     auto plane = std::make_unique<TDraw2D>();
-    plane->InitPlane(500, 500);
-    plane->FillPlane(kIndexWhite);
+    StartUpPlane(*plane);
     TControl_Panel panel;
     const TDrawOutcome outcome = panel.Param_Curve(TPanelTexts{}, *plane);
     benchmark::DoNotOptimize(outcome.Points);

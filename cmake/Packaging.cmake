@@ -13,14 +13,6 @@ set(PARAMCURVE_RELEASE_DATE_RFC2822 "Mon, 14 Dec 2026 12:00:00 +0000")
 # Reverse-DNS under the reserved domain of the maintainers' address, until the project has one.
 set(PARAMCURVE_APPSTREAM_ID "invalid.paramcurve.paramcurve")
 
-# About box: the project's version, compiled into the one file that shows it.
-if(TARGET paramcurve_gui_objects)
-  target_sources(paramcurve_gui_objects PRIVATE ${PROJECT_SOURCE_DIR}/src/gui/about.cpp)
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/src/gui/about.cpp
-    TARGET_DIRECTORY paramcurve_gui_objects
-    PROPERTIES COMPILE_DEFINITIONS PARAMCURVE_VERSION="${PROJECT_VERSION}")
-endif()
-
 add_subdirectory(src/icon)
 
 set(dist_out ${PROJECT_BINARY_DIR}/dist)

@@ -27,6 +27,7 @@
 #include "engine/fpu.h"
 #include "engine/messages.h"
 #include "panel/control_panel.h"
+#include "panel/start_up.h"
 #include "plane/draw2d.h"
 #include "plane/png.h"
 
@@ -41,8 +42,6 @@ using namespace paramcurve;
 // a plain number literal is counted at the most it could cost. The product has no such limit.
 constexpr double kMaxPowerSteps = 1000;
 constexpr double kMostStepsOfOnePower = 65536;
-
-constexpr std::int32_t kSurfaceSize = 500;
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "fuzz_draw: %s\n", what);
@@ -87,8 +86,7 @@ TPanelTexts splitFields(std::string_view input) {
 TDraw2D& plane() {
   static TDraw2D* const p = [] {
     auto* made = new TDraw2D();
-    made->InitPlane(kSurfaceSize, kSurfaceSize);
-    made->FillPlane(kIndexWhite);
+    StartUpPlane(*made);
     return made;
   }();
   return *p;

@@ -50,7 +50,7 @@ constexpr std::string_view kUsage =
     "       paramcurve render --output=FILE.png [--x=TEXT] [--y=TEXT] [--x-from=TEXT]\n"
     "                         [--x-to=TEXT] [--y-from=TEXT] [--y-to=TEXT] [--t-from=TEXT]\n"
     "                         [--t-to=TEXT] [--segments=TEXT] [--no-axes]\n"
-    "                         [--format=png|svg]  (.svg names give SVG; --output=- is stdout)\n"
+    "                         [--format=png|svg]\n"
     "       paramcurve --help | --version\n"
     "\n"
     "render writes PNG, or SVG when FILE ends in .svg or --format=svg; --output=- writes to\n"

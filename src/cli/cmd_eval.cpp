@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/cli.h"
+#include "cli/show_place.h"
 #include "engine/engine.h"
 #include "engine/text.h"
 
@@ -47,7 +48,8 @@ int runEval(const CliArgs& args, std::ostream& out, std::ostream& err) {
     }
   }
   const double zero = 0.0;
-  const TVariableSlots slots{&zero, &zero, &t, &zero, &zero, &zero, &zero, &zero};
+  const TVariableSlots slots{
+      .X = &zero, .Y = &zero, .T = &t, .R = &zero, .S = &zero, .Z = &zero, .K = &zero, .N = &zero};
   try {
     std::string errText;
     TPostfixProgram program;
@@ -55,12 +57,15 @@ int runEval(const CliArgs& args, std::ostream& out, std::ostream& err) {
     const double value = EvaluateProgram(program, errText, slots);
     if (!errText.empty()) {
       err << errText << "\n";
+      showEquationPlace(err, args.positionals[0], &slots);
       return kExitMessage;
     }
     out << FormatG17(value) << "\n";
     return kExitOk;
   } catch (const FloatFault& f) {
-    return reportFault(f, err);
+    const int code = reportFault(f, err);
+    showEquationPlace(err, args.positionals[0], &slots);
+    return code;
   }
 }
 
@@ -82,11 +87,14 @@ int runCompile(const CliArgs& args, std::ostream& out, std::ostream& err) {
     }
     if (!errText.empty()) {
       err << errText << "\n";
+      showEquationPlace(err, text, nullptr);
       return kExitMessage;
     }
     return kExitOk;
   } catch (const FloatFault& f) {
-    return reportFault(f, err);
+    const int code = reportFault(f, err);
+    showEquationPlace(err, args.positionals[0], nullptr);
+    return code;
   }
 }
 

@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "cli/cli.h"
+#include "cli/show_place.h"
 #include "panel/control_panel.h"
 #include "panel/plot_export.h"
+#include "panel/start_up.h"
 #include "plane/bitmap_canvas.h"
 #include "plane/draw2d.h"
 #include "plane/file_writer.h"
@@ -28,8 +30,6 @@ constexpr TFieldOption kFieldOptions[] = {
     {"t-from", &TPanelTexts::EditT1},    {"t-to", &TPanelTexts::EditT2},
     {"segments", &TPanelTexts::EditSeg},
 };
-
-constexpr int kSurfaceSize = 500;
 
 // The output name that stands for standard output.
 constexpr std::string_view kStandardOutput = "-";
@@ -60,8 +60,7 @@ TDrawOutcome drawImage(const TPanelTexts& fields, TImageFormat format, std::stri
   }
   // As start-up leaves it: the 500 x 500 surface with the fixed palette, cleared to white.
   auto plane = std::make_unique<TDraw2D>();
-  plane->InitPlane(kSurfaceSize, kSurfaceSize);
-  plane->FillPlane(kIndexWhite);
+  StartUpPlane(*plane);
   TControl_Panel panel;
   const TDrawOutcome outcome = panel.Param_Curve(fields, *plane);
   const auto* canvas = dynamic_cast<const TBitmapCanvas*>(&plane->Canvas());
@@ -126,9 +125,11 @@ int runRender(const CliArgs& args, std::ostream& out, std::ostream& err) {
       return kExitOk;
     case TDrawOutcome::Kind::Message:
       err << outcome.Text << "\n";
+      showDrawPlace(err, fields);
       return kExitMessage;
     case TDrawOutcome::Kind::Fault:
       err << outcome.Text << ".\n";
+      showDrawPlace(err, fields);
       return kExitFault;
   }
   return kExitFault;

@@ -1,5 +1,6 @@
 #include "gui/control_panel_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,9 +13,13 @@
 #include <exception>
 #include <limits>
 
+#include "gui/about.h"
 #include "gui/draw2d_window.h"
+#include "gui/error_place.h"
 #include "gui/plot_view.h"
 #include "gui/reporter.h"
+#include "gui/syntax_window.h"
+#include "panel/start_up.h"
 
 namespace paramcurve {
 
@@ -128,8 +133,20 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   resize(183, 325);
   move(202, 38);
   createControls();
+  prepareEdits(*this);
   SetDraw2D();
   explorer_ = std::make_unique<TPlotExplorer>(*this);
+  addWindowActions();
+}
+
+// The plot window's context menu ends with the windows that explain the program.
+void TControlPanelWindow::addWindowActions() {
+  auto* syntax = new QAction(QStringLiteral("Equation Syntax"), draw2D_.get());
+  connect(syntax, &QAction::triggered, this, &TControlPanelWindow::showEquationSyntax);
+  explorer_->addWindowAction(syntax);
+  auto* about = new QAction(QStringLiteral("About paramcurve"), draw2D_.get());
+  connect(about, &QAction::triggered, this, [this] { showAboutBox(draw2D_.get()); });
+  explorer_->addWindowAction(about);
 }
 
 TControlPanelWindow::~TControlPanelWindow() = default;
@@ -175,8 +192,7 @@ void TControlPanelWindow::SetDraw2D() {
   plane_ = std::make_unique<TDraw2D>();
   draw2D_ = std::make_unique<TDraw2DWindow>(*plane_);
   try {
-    plane_->InitPlane(kPlaneWidth, kPlaneHeight);
-    plane_->FillPlane(kIndexWhite);
+    StartUpPlane(*plane_);
     draw2D_->setWindowTitle(QStringLiteral("Parametric Curve"));
     draw2D_->move(400, 40);
     draw2D_->show();
@@ -202,6 +218,7 @@ TPanelTexts TControlPanelWindow::readFields() const {
 }
 
 void TControlPanelWindow::Param_Curve() {
+  clearErrorPlaces(*this);
   const TPanelTexts fields = readFields();
   const std::uint64_t repaintsBefore = draw2D_->repaintRequests();
   TDrawOutcome outcome;
@@ -229,6 +246,16 @@ void TControlPanelWindow::Param_Curve() {
       reporter_.showFault(faultReportText(outcome.Text));
       break;
   }
+  // The box has been closed: now the place where it went wrong.
+  if (outcome.kind != TDrawOutcome::Kind::Drawn) showErrorPlace(*this, fields, outcome);
+}
+
+void TControlPanelWindow::showEquationSyntax() {
+  auto* window = findChild<TSyntaxWindow*>();
+  if (window == nullptr) window = new TSyntaxWindow(*this);
+  window->show();
+  window->raise();
+  window->activateWindow();
 }
 
 void TControlPanelWindow::Finish() {

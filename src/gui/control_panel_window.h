@@ -48,10 +48,14 @@ class TControlPanelWindow : public QWidget {
   void Param_Curve();
   // "Exit": hides the plot window, then ends the program; no further input is handled.
   void Finish();
+  // Opens (or raises) the "Equation Syntax" window: the equation language, the messages, and
+  // examples that one click puts into the fields and draws.
+  void showEquationSyntax();
 
  private:
   void createControls();
   void SetDraw2D();
+  void addWindowActions();
 
   BoxReporter& reporter_;
   TControl_Panel model_;

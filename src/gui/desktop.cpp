@@ -88,6 +88,15 @@ void configureApplication() {
 
 int runDesktop(int& argc, char** argv) {
   previousHandler = qInstallMessageHandler(startupMessageHandler);
+  // Both windows are scaled by a whole factor only: a screen's own factor and the one asked for
+  // through QT_SCALE_FACTOR are each rounded down, to at least 1 (the plot window also rounds
+  // down whatever ratio it ends up with, per-screen factors included).
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+    bool ok = false;
+    const double asked = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    if (ok) qputenv("QT_SCALE_FACTOR", QByteArray::number(wholeScaleFactor(asked)));
+  }
   QApplication app(argc, argv);
   qInstallMessageHandler(previousHandler);
   configureApplication();

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "panel/start_up.h"
+
 namespace paramcurve {
 
 QImage surfaceImage(TBitmap& bitmap) {
@@ -64,9 +66,9 @@ QPoint TDraw2DWindow::surfacePixel(QPointF surfacePoint) {
 
 void TDraw2DWindow::fitToScale() {
   // At factor k the surface covers k * 500 device pixels, which is this many of the window's.
-  const qreal size = surfaceScale() * kPlaneWidth / devicePixelRatioF();
+  const qreal size = surfaceScale() * kSurfaceSize / devicePixelRatioF();
   const int side = static_cast<int>(std::ceil(size - 1e-6));
-  setFixedSize(side, side * kPlaneHeight / kPlaneWidth);
+  setFixedSize(side, side);
 }
 
 bool TDraw2DWindow::event(QEvent* event) {

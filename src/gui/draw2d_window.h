@@ -13,9 +13,6 @@
 
 namespace paramcurve {
 
-inline constexpr int kPlaneWidth = 500;
-inline constexpr int kPlaneHeight = 500;
-
 // A QImage over the surface's own bytes (no copy), with the fixed colour table. Valid while
 // the bitmap keeps its size.
 QImage surfaceImage(TBitmap& bitmap);

@@ -25,6 +25,7 @@
 #include "gui/draw2d_window.h"
 #include "gui/reporter.h"
 #include "panel/plot_export.h"
+#include "panel/start_up.h"
 #include "plane/file_writer.h"
 #include "plane/png.h"
 
@@ -34,8 +35,13 @@ namespace {
 
 constexpr const char* kScaleEdits[4] = {"EditX1", "EditX2", "EditY1", "EditY2"};
 
-// A Draw that has taken this long is slow enough to need the busy cursor while dragging.
+// A Draw that takes this long is slow enough for the busy cursor. Shorter ones go without it,
+// so that a drag or a run of wheel notches does not make the pointer flicker.
 constexpr qint64 kMomentMs = 100;
+
+std::string costTexts(const TPanelTexts& f) {
+  return f.EditEq1 + '\n' + f.EditEq2 + '\n' + f.EditT1 + '\n' + f.EditT2 + '\n' + f.EditSeg;
+}
 
 // The busy cursor for as long as a Draw runs.
 class BusyCursor {
@@ -141,14 +147,25 @@ void TPlotExplorer::addWindowAction(QAction* action) {
 
 // --- The Draw command ---------------------------------------------------------------------
 
+bool TPlotExplorer::expectSlow(const TPanelTexts& fields) const {
+  return costTexts(fields) != timedTexts_ || lastDrawMs_ >= kMomentMs;
+}
+
+void TPlotExplorer::timed(const TPanelTexts& fields, qint64 ms) {
+  timedTexts_ = costTexts(fields);
+  lastDrawMs_ = ms;
+}
+
 void TPlotExplorer::onDrawStarting() {
   lastDrawn_ = panel_.readFields();
   commandAction_->setEnabled(true);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  busyForClick_ = true;
+  busyForClick_ = expectSlow(*lastDrawn_);
+  if (busyForClick_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  clickClock_.start();
 }
 
 void TPlotExplorer::onDrawEnded(bool drew) {
+  if (lastDrawn_) timed(*lastDrawn_, clickClock_.elapsed());
   if (busyForClick_) QApplication::restoreOverrideCursor();
   busyForClick_ = false;
   // A click of "Draw" that drew starts a new history from its view.
@@ -186,7 +203,7 @@ bool TPlotExplorer::drawView(const std::array<std::string, 4>& texts, Step step)
   TDrawOutcome outcome;
   QElapsedTimer clock;
   {
-    const BusyCursor busy(step != Step::Moved || lastDrawMs_ >= kMomentMs);
+    const BusyCursor busy(expectSlow(fields));
     clock.start();
     try {
       outcome = model.Param_Curve(fields, *scratch_);
@@ -194,7 +211,7 @@ bool TPlotExplorer::drawView(const std::array<std::string, 4>& texts, Step step)
       outcome.kind = TDrawOutcome::Kind::Fault;
       outcome.Text = e.what();
     }
-    lastDrawMs_ = clock.elapsed();
+    timed(fields, clock.elapsed());
   }
   if (outcome.kind != TDrawOutcome::Kind::Drawn) {
     refuse(QString::fromUtf8(outcome.Text.data(), static_cast<qsizetype>(outcome.Text.size())));
@@ -230,7 +247,7 @@ bool TPlotExplorer::drawView(const std::array<std::string, 4>& texts, Step step)
 
 bool TPlotExplorer::changeView(const TView& target, Step step) {
   if (!history_.HasView()) return false;
-  const auto texts = ViewTexts(target, kPlaneWidth, kPlaneHeight);
+  const auto texts = ViewTexts(target, kSurfaceSize, kSurfaceSize);
   if (!texts) {
     refuse(QStringLiteral("the fields cannot hold this window"));
     return false;
@@ -263,13 +280,13 @@ bool TPlotExplorer::zoomAt(QPointF surfacePoint, double factor) {
   if (!history_.HasView()) return false;
   const QPoint pixel = TDraw2DWindow::surfacePixel(surfacePoint);
   return changeView(
-      ZoomView(history_.Current().View, factor, pixel.x(), pixel.y(), kPlaneWidth, kPlaneHeight),
+      ZoomView(history_.Current().View, factor, pixel.x(), pixel.y(), kSurfaceSize, kSurfaceSize),
       Step::New);
 }
 
 bool TPlotExplorer::panBy(double dCol, double dRow) {
   if (!history_.HasView()) return false;
-  return changeView(PanView(history_.Current().View, dCol, dRow, kPlaneWidth, kPlaneHeight),
+  return changeView(PanView(history_.Current().View, dCol, dRow, kSurfaceSize, kSurfaceSize),
                     Step::New);
 }
 
@@ -278,7 +295,7 @@ bool TPlotExplorer::zoomToRect(QPoint corner0, QPoint corner1) {
   // A rectangle without width or height shows nothing.
   if (corner0.x() == corner1.x() || corner0.y() == corner1.y()) return false;
   return changeView(RectView(history_.Current().View, corner0.x(), corner0.y(), corner1.x(),
-                             corner1.y(), kPlaneWidth, kPlaneHeight),
+                             corner1.y(), kSurfaceSize, kSurfaceSize),
                     Step::New);
 }
 
@@ -326,10 +343,28 @@ void TPlotExplorer::copyAsCommand() {
 
 void TPlotExplorer::placeNear(QLabel* label, QPoint at) {
   const QSize size = label->sizeHint();
-  int x = at.x() + 14, y = at.y() + 18;
+  int x = at.x() + 14;
   if (x + size.width() > window_.width()) x = at.x() - 6 - size.width();
-  if (y + size.height() > window_.height()) y = at.y() - 6 - size.height();
-  label->setGeometry(std::max(0, x), std::max(0, y), size.width(), size.height());
+  x = std::max(0, x);
+  // The coordinates go below the pointer; a note goes above it, clear of the coordinates.
+  const bool note = label == note_;
+  const int gap = coordinates_->sizeHint().height() + 4;
+  const int below = at.y() + 18, above = at.y() - 8 - size.height();
+  const int tries[] = {note ? above : below, note ? below : above, note ? below + gap : above,
+                       note ? above - gap : below};
+  int y = tries[0];
+  for (const int candidate : tries) {
+    const QRect place(x, candidate, size.width(), size.height());
+    const bool inside = candidate >= 0 && candidate + size.height() <= window_.height();
+    const bool clear =
+        !note || !coordinates_->isVisible() || !place.intersects(coordinates_->geometry());
+    if (inside && clear) {
+      y = candidate;
+      break;
+    }
+  }
+  label->setGeometry(x, std::clamp(y, 0, std::max(0, window_.height() - size.height())),
+                     size.width(), size.height());
 }
 
 void TPlotExplorer::showCoordinates() {
@@ -339,9 +374,9 @@ void TPlotExplorer::showCoordinates() {
   }
   const TView& v = history_.Current().View;
   const QPoint pixel = TDraw2DWindow::surfacePixel(window_.surfacePoint(pointer_));
-  const double pixelX = (v.X2 - v.X1) / kPlaneWidth, pixelY = (v.Y2 - v.Y1) / kPlaneHeight;
-  const std::string x = PointerText(WorldX(v, pixel.x(), kPlaneWidth), pixelX);
-  const std::string y = PointerText(WorldY(v, pixel.y(), kPlaneHeight), pixelY);
+  const double pixelX = (v.X2 - v.X1) / kSurfaceSize, pixelY = (v.Y2 - v.Y1) / kSurfaceSize;
+  const std::string x = PointerText(WorldX(v, pixel.x(), kSurfaceSize), pixelX);
+  const std::string y = PointerText(WorldY(v, pixel.y(), kSurfaceSize), pixelY);
   coordinates_->setText(
       QStringLiteral("x = %1   y = %2").arg(QString::fromStdString(x), QString::fromStdString(y)));
   coordinates_->adjustSize();
@@ -359,7 +394,8 @@ void TPlotExplorer::pointerMoved(QPointF at) {
                        static_cast<int>(std::lround(moved.y())));
     if (shift != dragShift_) {
       // From the view at the press, so that the steps of a drag never add up rounding.
-      const TView target = PanView(dragFrom_.View, shift.x(), shift.y(), kPlaneWidth, kPlaneHeight);
+      const TView target =
+          PanView(dragFrom_.View, shift.x(), shift.y(), kSurfaceSize, kSurfaceSize);
       if (changeView(target, dragDrew_ ? Step::Moved : Step::New)) {
         dragDrew_ = true;
         dragShift_ = shift;
@@ -387,8 +423,8 @@ void TPlotExplorer::wheel(QPointF at, int angle) {
 }
 
 bool TPlotExplorer::key(int key, Qt::KeyboardModifiers modifiers) {
-  const double tenthW = kPlaneWidth / 10.0, tenthH = kPlaneHeight / 10.0;
-  const QPointF centre(kPlaneWidth / 2.0, kPlaneHeight / 2.0);
+  const double tenthW = kSurfaceSize / 10.0, tenthH = kSurfaceSize / 10.0;
+  const QPointF centre(kSurfaceSize / 2.0, kSurfaceSize / 2.0);
   if (key == Qt::Key_Z && (modifiers & Qt::ControlModifier)) {
     stepBack();
     return true;
@@ -427,8 +463,9 @@ bool TPlotExplorer::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &window_) return false;
   switch (event->type()) {
     case QEvent::Wheel: {
+      // One change at a time: a drag under way owns the view until it ends.
       auto* e = static_cast<QWheelEvent*>(event);
-      wheel(e->position(), e->angleDelta().y());
+      if (drag_ == Drag::None) wheel(e->position(), e->angleDelta().y());
       return true;
     }
     case QEvent::MouseButtonPress: {
@@ -471,6 +508,7 @@ bool TPlotExplorer::eventFilter(QObject* watched, QEvent* event) {
       return false;
     case QEvent::KeyPress: {
       auto* e = static_cast<QKeyEvent*>(event);
+      if (drag_ != Drag::None) return false;
       return key(e->key(), e->modifiers() & ~Qt::KeypadModifier & ~Qt::ShiftModifier);
     }
     case QEvent::ContextMenu: {

@@ -5,6 +5,7 @@
 // numbers of the picture on screen, and the surface is only ever written by the Draw command.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
@@ -97,9 +98,11 @@ class TPlotExplorer final : public QObject {
   std::optional<TPanelTexts> lastDrawn_;
   // The copies a change of view is tried on.
   std::unique_ptr<TDraw2D> scratch_;
-  // How long the last Draw took, which tells whether the next one needs the busy cursor
-  // while the pointer drags.
+  // How long the last Draw took, and the texts that its cost depends on (the equations, the
+  // parameter range, the segments): a Draw of the same texts takes as long again.
+  std::string timedTexts_;
   qint64 lastDrawMs_ = 0;
+  QElapsedTimer clickClock_;
 
   int wheelAngle_ = 0;
   enum class Drag { None, Pan, Band } drag_ = Drag::None;
@@ -117,6 +120,11 @@ class TPlotExplorer final : public QObject {
   QTimer noteTimer_;
   QRubberBand* band_ = nullptr;
   bool busyForClick_ = false;
+
+  // Whether a Draw of these texts shows the busy cursor: when the last Draw of the same
+  // equations, range and segments took longer than a moment, or its cost is not known.
+  bool expectSlow(const TPanelTexts& fields) const;
+  void timed(const TPanelTexts& fields, qint64 ms);
 };
 
 }  // namespace paramcurve

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/fpu.h"
 #include "engine/messages.h"
+#include "panel/field_number.h"
 
 namespace paramcurve {
 

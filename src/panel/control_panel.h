@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "plane/draw2d.h"
 
@@ -32,10 +31,6 @@ struct TDrawOutcome {
   std::uint16_t Points = 0;  // Drawn: the points sampled and joined
   std::string Text;          // Message: the engine's message; Fault: the fault's text
 };
-
-// number(edit): a field's text through the decimal conversion and the 6-byte real.
-// A magnitude of 2^127 or more is the overflow fault.
-double FieldNumber(std::string_view text);
 
 class TControl_Panel {
  public:

@@ -6,8 +6,6 @@
 #include <string>
 #include <system_error>
 
-#include "panel/control_panel.h"
-
 namespace paramcurve {
 
 namespace {

@@ -1,5 +1,5 @@
-// number(edit), in its three stages, for the panel and its tests. FieldNumber (control_panel.h)
-// is the whole of it; the stages are exposed so that each can be tested at its own edges.
+// number(edit), in its three stages, for the panel and its tests. FieldNumber is the whole of
+// it; the stages are exposed so that each can be tested at its own edges.
 #pragma once
 
 #include <string_view>
@@ -7,6 +7,10 @@
 #include "engine/fpu.h"
 
 namespace paramcurve {
+
+// number(edit): a field's text through the decimal conversion and the 6-byte real.
+// A magnitude of 2^127 or more is the overflow fault.
+double FieldNumber(std::string_view text);
 
 // Stages 1 and 2: the decimal conversion of a field's text, with a 64-bit significand.
 // A well-formed text gives the number it denotes (0 when it has no digits before its exponent

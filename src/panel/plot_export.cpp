@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "engine/fpu.h"
+#include "panel/start_up.h"
 #include "plane/draw2d.h"
 #include "plane/svg_canvas.h"
 
 namespace paramcurve {
 
 namespace {
-
-constexpr std::int32_t kSurfaceSize = 500;
 
 bool onSurface(const TPixelPoint& p, std::int32_t W, std::int32_t H) {
   return p.Col >= 0 && p.Col < W && p.Row >= 0 && p.Row < H;
@@ -88,8 +87,7 @@ TImageFormat imageFormatFor(std::string_view path) {
 // the NaN put there first were not filled.
 std::string plotSvg(const TPanelTexts& fields, TDrawOutcome& outcome) {
   auto plane = std::make_unique<TDraw2D>();
-  plane->InitPlane(kSurfaceSize, kSurfaceSize);
-  plane->FillPlane(kIndexWhite);
+  StartUpPlane(*plane);
   auto canvas = std::make_unique<TSvgCanvas>(kSurfaceSize, kSurfaceSize);
   TSvgCanvas& svg = *canvas;
   plane->SetCanvas(std::move(canvas));

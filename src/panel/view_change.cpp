@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/fpu.h"
+#include "panel/field_number.h"
 #include "plane/bitmap_canvas.h"
 
 namespace paramcurve {

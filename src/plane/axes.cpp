@@ -1,6 +1,8 @@
 // The axes: a line across the window, tick marks at whole multiples of a scale e = 10^n (as
 // reached by repeated multiplication), each labelled with its multiple, and "*10" with the
 // exponent n near the axis's upper end. Everything goes through the canvas.
+#include "plane/axes.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -123,6 +125,50 @@ struct DecimalText {
   std::string_view view() const { return {buf.data(), size}; }
 };
 
+// The pixel of the axis's point at `along` (on an x axis lying at y = at, the point (along,
+// at)). On both axes x is mapped before y, as the axis rules order the two mappings.
+TPixelPoint axisPixel(const TDraw2D& plane, const TAxisLayout& layout, double along, double at) {
+  return layout.alongX ? plane.MapPoint({along, at, 0.0}) : plane.MapPoint({at, along, 0.0});
+}
+
+TPixelPoint offsetBy(TPixelPoint p, TPixelOffset d) {
+  return {shifted(p.Col, d.dCol), shifted(p.Row, d.dRow)};
+}
+
+// The axis from min to max lying at `at`, as its layout places the marks and labels: the line,
+// the colours, the scale search, the ticks with their labels, then "*10" and the exponent.
+// The exponent label's point is mapped again after "*10" has been drawn.
+void drawAxis(TDraw2D& plane, const TAxisLayout& layout, double min, double max, double at,
+              TColor colour) {
+  if (layout.alongX) {
+    plane.AxisLineX(min, max, at, colour);
+  } else {
+    plane.AxisLineY(min, max, at, colour);
+  }
+  TCanvas& canvas = plane.Canvas();
+  canvas.SetFontColor(colour);
+  canvas.SetPenColor(colour);
+  const Scale s = findScale(min, max);
+  if (const auto ticks = findTicks(min, max, s.e)) {
+    for (std::int32_t k = ticks->first;; ++k) {
+      const double p = storeDouble(static_cast<extended>(k) * s.e);
+      const TPixelPoint tick = axisPixel(plane, layout, p, at);
+      const TPixelPoint from = offsetBy(tick, layout.tickFrom);
+      const TPixelPoint to = offsetBy(tick, layout.tickTo);
+      const TPixelPoint label = offsetBy(tick, layout.tickLabel);
+      canvas.MoveTo(from.Col, from.Row);
+      canvas.LineTo(to.Col, to.Row);
+      canvas.TextOut(label.Col, label.Row, DecimalText(k).view());
+      if (k == ticks->last) break;
+    }
+  }
+  if (layout.whiteBrush) canvas.SetBrushColor(clWhite);
+  const TPixelPoint times = offsetBy(axisPixel(plane, layout, max, at), layout.timesLabel);
+  canvas.TextOut(times.Col, times.Row, "*10");
+  const TPixelPoint exponent = offsetBy(axisPixel(plane, layout, max, at), layout.exponentLabel);
+  canvas.TextOut(exponent.Col, exponent.Row, DecimalText(s.n).view());
+}
+
 }  // namespace
 
 void TDraw2D::CanvasLine(TRealPoint P1, TRealPoint P2, TColor colour) {
@@ -153,54 +199,11 @@ void TDraw2D::AxisLineY(double y1, double y2, double x, TColor colour) {
 }
 
 void TDraw2D::DrawAxisX(double min, double max, double y, TColor colour) {
-  AxisLineX(min, max, y, colour);
-  TCanvas& canvas = Canvas();
-  canvas.SetFontColor(colour);
-  canvas.SetPenColor(colour);
-  const Scale s = findScale(min, max);
-  if (const auto ticks = findTicks(min, max, s.e)) {
-    for (std::int32_t k = ticks->first;; ++k) {
-      const double p = storeDouble(static_cast<extended>(k) * s.e);
-      const std::int32_t c = MapX(p);
-      const std::int32_t r = MapY(y);
-      canvas.MoveTo(c, shifted(r, -3));
-      canvas.LineTo(c, shifted(r, 3));
-      canvas.TextOut(shifted(c, 3), shifted(r, 5), DecimalText(k).view());
-      if (k == ticks->last) break;
-    }
-  }
-  canvas.SetBrushColor(clWhite);
-  const std::int32_t cTimes = MapX(max);
-  const std::int32_t rTimes = MapY(y);
-  canvas.TextOut(shifted(cTimes, -40), shifted(rTimes, 5), "*10");
-  const std::int32_t cExp = MapX(max);
-  const std::int32_t rExp = MapY(y);
-  canvas.TextOut(shifted(cExp, -20), shifted(rExp, 1), DecimalText(s.n).view());
+  drawAxis(*this, kAxisXLayout, min, max, y, colour);
 }
 
 void TDraw2D::DrawAxisY(double min, double max, double x, TColor colour) {
-  AxisLineY(min, max, x, colour);
-  TCanvas& canvas = Canvas();
-  canvas.SetFontColor(colour);
-  canvas.SetPenColor(colour);
-  const Scale s = findScale(min, max);
-  if (const auto ticks = findTicks(min, max, s.e)) {
-    for (std::int32_t k = ticks->first;; ++k) {
-      const double p = storeDouble(static_cast<extended>(k) * s.e);
-      const std::int32_t c = MapX(x);
-      const std::int32_t r = MapY(p);
-      canvas.MoveTo(shifted(c, -3), r);
-      canvas.LineTo(shifted(c, 3), r);
-      canvas.TextOut(shifted(c, -25), shifted(r, -15), DecimalText(k).view());
-      if (k == ticks->last) break;
-    }
-  }
-  const std::int32_t cTimes = MapX(x);
-  const std::int32_t rTimes = MapY(max);
-  canvas.TextOut(shifted(cTimes, 5), shifted(rTimes, 10), "*10");
-  const std::int32_t cExp = MapX(x);
-  const std::int32_t rExp = MapY(max);
-  canvas.TextOut(shifted(cExp, 25), shifted(rExp, 3), DecimalText(s.n).view());
+  drawAxis(*this, kAxisYLayout, min, max, x, colour);
 }
 
 }  // namespace paramcurve

@@ -7,7 +7,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -100,7 +102,7 @@ bool writeAll(int fd, std::string_view bytes) {
 // A name for the temporary beside the target, unique to this process and call; short, so that
 // it fits wherever the target's own name does.
 std::filesystem::path temporaryBeside(const std::filesystem::path& target) {
-  static unsigned serial = 0;
+  static std::atomic<unsigned> serial{0};
   const std::string name =
       ".paramcurve-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp";
   return target.parent_path() / name;
@@ -153,6 +155,41 @@ std::string writeToSocket(const std::string& path, std::string_view bytes) {
   return written ? std::string{} : failure(path, error);
 }
 
+// The descriptor of this process that a name stands for, as /dev/stdout, /dev/fd/N and
+// /proc/self/fd/N do: a link in the process's own descriptor folder on the way. Such a name
+// means the open file itself, at its offset and with its flags (a file opened for appending is
+// appended to), as a shell treats it in a redirection; replacing or reopening the file it shows
+// would lose what was written there before, or what is written after.
+std::optional<int> descriptorNamed(const std::string& path) {
+  const std::string ownFolder = "/proc/" + std::to_string(::getpid()) + "/fd";
+  std::string name = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st;
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+    const std::filesystem::path link(name);
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::canonical(link.has_parent_path() ? link.parent_path() : ".", error);
+    const std::string number = link.filename().string();
+    int fd = -1;
+    const auto parsed = std::from_chars(number.data(), number.data() + number.size(), fd);
+    if (!error && folder == ownFolder && parsed.ec == std::errc() &&
+        parsed.ptr == number.data() + number.size()) {
+      struct stat named, open;
+      if (::stat(path.c_str(), &named) != 0 || ::fstat(fd, &open) != 0 ||
+          named.st_dev != open.st_dev || named.st_ino != open.st_ino) {
+        return std::nullopt;
+      }
+      return fd;
+    }
+    const std::optional<std::string> text = linkText(name);
+    if (!text) return std::nullopt;
+    const std::filesystem::path target(*text);
+    name = target.is_absolute() ? *text : (link.parent_path() / target).string();
+  }
+  return std::nullopt;
+}
+
 // Devices and pipes are opened as they are and written in place; nothing is created, so a
 // name that vanished since it was looked at fails instead of becoming a regular file.
 std::string writeThrough(const std::string& path, int extraFlags, std::string_view bytes) {
@@ -171,6 +208,9 @@ std::string writeThrough(const std::string& path, int extraFlags, std::string_vi
 
 std::string writeFileWhole(const std::string& path, std::string_view bytes) {
   if (path.empty()) return "cannot write : empty file name";
+  if (const std::optional<int> fd = descriptorNamed(path)) {
+    return writeAll(*fd, bytes) ? std::string{} : failure(path, errno);
+  }
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
     if (errno != ENOENT) return failure(path, errno);
@@ -188,9 +228,9 @@ std::string writeFileWhole(const std::string& path, std::string_view bytes) {
   struct stat targetSt;
   if (::stat(target->c_str(), &targetSt) != 0 || targetSt.st_dev != st.st_dev ||
       targetSt.st_ino != st.st_ino) {
-    // The name reaches a regular file that no name in the chain of links spells, as the
-    // process's own descriptors do (/proc/self/fd/1 when standard output is redirected to a
-    // file): the file that is open there is written in place.
+    // The name reaches a regular file that no name in the chain of links spells, as another
+    // process's descriptor link does for a file deleted since it was opened: renaming onto
+    // the spelled name would create a stray file, so the open file is written in place.
     return writeThrough(path, O_TRUNC, bytes);
   }
   return replaceWhole(path, *target, st.st_mode & 0777, bytes);

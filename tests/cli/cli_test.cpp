@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "support/test_support.h"
+
 namespace paramcurve {
 namespace {
+
+using test::PrintTo;
 
 struct CliRun {
   int code;
@@ -30,9 +34,6 @@ struct CliCase {
   const char* out;
   const char* err;  // nullptr: anything, as long as it is one line
 };
-void PrintTo(const CliCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class Commands : public testing::TestWithParam<CliCase> {};
 
@@ -48,13 +49,6 @@ TEST_P(Commands, FollowTheContract) {
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
   }
 }
-
-struct CaseName {
-  template <class Case>
-  std::string operator()(const testing::TestParamInfo<Case>& info) const {
-    return info.param.name;
-  }
-};
 
 INSTANTIATE_TEST_SUITE_P(
     Eval, Commands,
@@ -83,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"RepeatedOption", {"eval", "T", "--t=1", "--t=2"}, 64, "", nullptr},
         CliCase{"NoEquation", {"eval"}, 64, "", nullptr},
         CliCase{"TwoEquations", {"eval", "T", "T"}, 64, "", nullptr}),
-    CaseName());
+    test::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Compile, Commands,
@@ -104,14 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "Floating point overflow.\n"},
         CliCase{"NoOptions", {"compile", "T", "--t=1"}, 64, "", nullptr}),
-    CaseName());
+    test::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Usage, Commands,
     testing::Values(CliCase{"UnknownCommand", {"plot"}, 64, "", nullptr},
                     CliCase{"NoCommand", {}, 64, "", nullptr},
                     CliCase{"UnknownGlobalOption", {"--frobnicate"}, 64, "", nullptr}),
-    CaseName());
+    test::CaseName());
 
 TEST(CliTest, HelpAndVersionGoToStdout) {
   const CliRun help = cli({"--help"});

@@ -10,11 +10,13 @@
 
 #include "panel/control_panel.h"
 #include "panel/plot_export.h"
+#include "panel/start_up.h"
 #include "plane/bitmap_canvas.h"
 #include "plane/draw2d.h"
 #include "plane/png.h"
 #include "plane/svg_canvas.h"
 #include "run_program.h"
+#include "support/test_support.h"
 
 namespace paramcurve {
 namespace {
@@ -22,7 +24,7 @@ namespace {
 using testing::ProgramRun;
 using testing::TempFolder;
 
-constexpr int kSize = 500;
+constexpr int kSize = kSurfaceSize;
 
 // A pixel of the rendered document belongs to a line when the line's colour channel stands out
 // from the other two by at least this much: the curve is pure blue and the axes pure red on
@@ -158,9 +160,7 @@ struct ExportCase {
   TDrawOutcome::Kind outcome;
   int polylines;  // how many runs of drawn segments the document holds
 };
-void PrintTo(const ExportCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 TPanelTexts fieldsOf(const ExportCase& c) {
   TPanelTexts f;
@@ -187,7 +187,7 @@ TEST_P(SvgExportTest, RendersTheSurfacesCurve) {
   const TempFolder folder;
 
   auto plane = std::make_unique<TDraw2D>();
-  plane->InitPlane(kSize, kSize);
+  StartUpPlane(*plane);
   TControl_Panel panel;
   const TDrawOutcome drawn = panel.Param_Curve(fields, *plane);
   ASSERT_EQ(drawn.kind, c.outcome) << drawn.Text;
@@ -244,6 +244,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  true,
                                  Kind::Fault,
                                  1},
+                      // Six points are sampled, all on the surface, before the seventh faults: the
+                      // fault ends the command before the polyline, so none of them is joined.
+                      ExportCase{"SamplingFaultDrawsNoCurve",
+                                 {{"x", "T+0^(5-T)"},
+                                  {"y", "T"},
+                                  {"x-from", "0"},
+                                  {"x-to", "10"},
+                                  {"y-from", "0"},
+                                  {"y-to", "10"},
+                                  {"t-from", "0"},
+                                  {"t-to", "10"},
+                                  {"segments", "10"}},
+                                 true,
+                                 Kind::Fault,
+                                 0},
                       // A message ends the command before the curve: only the axes.
                       ExportCase{"MessageDrawsNoCurve", {{"x", "ln(T)"}}, true, Kind::Message, 0}),
     [](const auto& p) { return std::string(p.param.name); });

@@ -21,9 +21,11 @@
 #include "cli/cli.h"
 #include "panel/control_panel.h"
 #include "panel/plot_export.h"
+#include "panel/start_up.h"
 #include "plane/draw2d.h"
 #include "plane/png.h"
 #include "run_program.h"
+#include "support/test_support.h"
 
 namespace paramcurve {
 namespace {
@@ -36,7 +38,7 @@ using testing::TempFolder;
 const std::string& defaultPng() {
   static const std::string bytes = [] {
     auto plane = std::make_unique<TDraw2D>();
-    plane->InitPlane(500, 500);
+    StartUpPlane(*plane);
     TControl_Panel panel;
     panel.Param_Curve(TPanelTexts{}, *plane);
     std::string png;
@@ -102,9 +104,7 @@ struct OutputCase {
   int code;
   std::function<void(const TempFolder&, const ProgramRun&, const Receiver&)> check;
 };
-void PrintTo(const OutputCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 Prepared writeOld(const fs::path& file, mode_t mode) {
   std::ofstream(file) << "what was there before";
@@ -288,6 +288,18 @@ TEST(StandardOutputTest, HoldsTheImageAlone) {
   fields.CheckBox1 = false;
   EXPECT_EQ(svg.out, plotSvg(fields));
   EXPECT_EQ(svg.err, "points=501\n");
+}
+
+// A name for one of the program's own descriptors means that open file, as in a shell's
+// redirection: here standard output, a regular file, gets the image and then the count after
+// it. Replacing the file would leave the count to a file that no name reaches any more.
+TEST(StandardOutputTest, DescriptorNameWritesTheOpenFile) {
+  const ProgramRun run =
+      testing::runProgram(PARAMCURVE_BINARY, {"render", "--output=/proc/self/fd/1"});
+  ASSERT_TRUE(run.started && !run.timedOut);
+  EXPECT_EQ(run.code, kExitOk) << run.err;
+  EXPECT_TRUE(run.out == defaultPng() + "points=501\n")
+      << "stdout holds " << run.out.size() << " bytes";
 }
 
 // A message still writes the image, and its line goes to standard error as always.

@@ -9,8 +9,12 @@
 #include <random>
 #include <string>
 
+#include "support/test_support.h"
+
 namespace paramcurve {
 namespace {
+
+using test::PrintTo;
 
 // The model itself: the exact result rounded to 64 bits, then to double.
 double model(char op, double a, double b) {
@@ -92,9 +96,6 @@ struct SpreadCase {
   const char* name;
   int exponentSpread;
 };
-void PrintTo(const SpreadCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class FastArithmetic : public testing::TestWithParam<SpreadCase> {};
 
@@ -136,7 +137,7 @@ TEST_P(FastArithmetic, GivesTheModelsBitsAndFaults) {
 INSTANTIATE_TEST_SUITE_P(Ranges, FastArithmetic,
                          testing::Values(SpreadCase{"Near", 4}, SpreadCase{"Wide", 60},
                                          SpreadCase{"Extreme", 1023}),
-                         [](const testing::TestParamInfo<SpreadCase>& i) { return i.param.name; });
+                         test::CaseName());
 
 [[gnu::target("fma")]] double sqrtFma(double v) {
   return arith::sqrt<true>(v);
@@ -166,9 +167,6 @@ struct PairCase {
   char op;
   double a, b;
 };
-void PrintTo(const PairCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class KnownTies : public testing::TestWithParam<PairCase> {};
 
@@ -196,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"ExactCancellation", '-', 0.1, 0.1},
         PairCase{"QuotientOverflow", '/', 0x1p1000, 0x1p-100},
         PairCase{"QuotientOfZero", '/', -0.0, 5.0}, PairCase{"Third", '/', 1.0, 3.0}),
-    [](const testing::TestParamInfo<PairCase>& i) { return i.param.name; });
+    test::CaseName());
 
 }  // namespace
 }  // namespace paramcurve

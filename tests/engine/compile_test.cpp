@@ -9,6 +9,7 @@ namespace paramcurve {
 namespace {
 
 using test::g17;
+using test::PrintTo;
 using test::showCodes;
 
 // The compiled items up to the first end marker: numbers as "$" and their value, every other
@@ -40,9 +41,6 @@ struct CompileCase {
   const char* text;
   const char* items;
 };
-void PrintTo(const CompileCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class Compile : public testing::TestWithParam<CompileCase> {};
 
@@ -97,9 +95,6 @@ struct RejectCase {
   std::string text;
   const char* message;
 };
-void PrintTo(const RejectCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class CompileRejects : public testing::TestWithParam<RejectCase> {};
 
@@ -197,9 +192,6 @@ struct TokenCase {
   double value;
   int length;
 };
-void PrintTo(const TokenCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class ReadTokenTable : public testing::TestWithParam<TokenCase> {};
 

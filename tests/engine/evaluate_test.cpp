@@ -11,6 +11,7 @@ namespace paramcurve {
 namespace {
 
 using test::g17;
+using test::PrintTo;
 
 // The eight variable slots, all 0.0 but T.
 struct Slots {
@@ -39,9 +40,6 @@ struct EvalCase {
   double t;
   const char* expected;
 };
-void PrintTo(const EvalCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class Evaluate : public testing::TestWithParam<EvalCase> {};
 

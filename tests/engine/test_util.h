@@ -1,12 +1,11 @@
-// Shared helpers for the engine's tests.
+// Helpers for the engine's tests; those every test program shares are in support/.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
 #include "engine/text.h"
+#include "support/test_support.h"
 
 namespace paramcurve::test {
 
@@ -16,13 +15,5 @@ inline std::string showCodes(std::string_view text) {
 inline std::string g17(double v) {
   return FormatG17(v);
 }
-
-// Names a value-parameterised case by its table entry's `name`.
-struct CaseName {
-  template <class Case>
-  std::string operator()(const testing::TestParamInfo<Case>& info) const {
-    return info.param.name;
-  }
-};
 
 }  // namespace paramcurve::test

@@ -8,6 +8,7 @@
 namespace paramcurve {
 namespace {
 
+using test::PrintTo;
 using test::showCodes;
 
 struct TranslateCase {
@@ -15,9 +16,6 @@ struct TranslateCase {
   std::string text;
   std::string expected;  // code bytes written as <C7> ... <D3>; "Chybny vyraz" for a rejection
 };
-void PrintTo(const TranslateCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class Translate : public testing::TestWithParam<TranslateCase> {};
 

@@ -160,11 +160,17 @@ same_picture "$work/saved.png" "$work/explored.png" ||
   fail "the saved PNG differs from render in $(cat "$work/ae") pixels"
 
 # "Copy Image" (Ctrl+C): the clipboard holds the picture.
+printf 'none' | xclip -selection clipboard
 xdotool windowfocus --sync "$plot"
 xdotool key --clearmodifiers ctrl+c
-sleep 0.3
+i=0
+until xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx 'image/png'; do
+  [ "$i" -lt 50 ] || fail "the clipboard holds no PNG image after Ctrl+C"
+  sleep 0.1
+  i=$((i + 1))
+done
 xclip -o -selection clipboard -t image/png >"$work/clip.png" 2>/dev/null ||
-  fail "the clipboard holds no PNG image after Ctrl+C"
+  fail "the clipboard's PNG image cannot be read"
 same_picture "$work/clip.png" "$work/explored.png" ||
   fail "the copied image differs from render in $(cat "$work/ae") pixels"
 
@@ -183,6 +189,25 @@ render_panel "$work/band.png"
 [ "$scale" = "-3.04 -0.48 0.544 1.824" ] || fail "after the rubber band the scale fields say $scale"
 wait_for_picture "$work/band.png" ||
   fail "after the rubber band the plot differs from render in $(cat "$work/ae") pixels"
+
+# "Copy as Command" from the context menu: the line, run by a shell, writes the picture on screen.
+printf 'none' | xclip -selection clipboard
+xdotool mousemove --window "$plot" 250 250 click 3
+sleep 0.5
+xdotool key Down Down Down Return
+i=0
+until xclip -o -selection clipboard 2>/dev/null | grep -q '^paramcurve render '; do
+  [ "$i" -lt 50 ] || fail "no render line on the clipboard after Copy as Command"
+  sleep 0.1
+  i=$((i + 1))
+done
+line=$(xclip -o -selection clipboard)
+pointer_away
+program=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
+(cd "$work" && eval "\"\$program\" ${line#paramcurve }" >/dev/null) ||
+  fail "the copied line failed: $line"
+same_picture "$work/plot.png" "$work/band.png" ||
+  fail "the copied line draws a picture that differs in $(cat "$work/ae") pixels: $line"
 
 # "Exit": Button2 lies at (98, 7), 59 x 26.
 xdotool mousemove --window "$panel" 127 20 click 1

@@ -16,7 +16,9 @@
 #include "gui/control_panel_window.h"
 #include "gui/reporter.h"
 #include "panel/control_panel.h"
+#include "panel/start_up.h"
 #include "plane/draw2d.h"
+#include "support/surface.h"
 
 namespace paramcurve::testing {
 
@@ -73,13 +75,7 @@ inline void typeInto(QLineEdit* edit, const QString& text) {
 }
 
 inline std::vector<std::uint8_t> surfaceBytes(TDraw2D& plane) {
-  TBitmap& bm = plane.Image1.Picture;
-  std::vector<std::uint8_t> bytes;
-  for (std::int32_t r = 0; r < bm.Height(); ++r) {
-    const std::uint8_t* row = bm.ScanLine(r);
-    bytes.insert(bytes.end(), row, row + bm.Width());
-  }
-  return bytes;
+  return test::SurfaceBytes(plane.Image1.Picture);
 }
 
 inline bool surfaceHolds(TDraw2D& plane, std::uint8_t index) {
@@ -94,8 +90,7 @@ struct Headless {
   TControl_Panel panel;
   TDrawOutcome outcome;
   explicit Headless(const TPanelTexts& fields) {
-    plane.InitPlane(500, 500);
-    plane.FillPlane(kIndexWhite);
+    StartUpPlane(plane);
     outcome = panel.Param_Curve(fields, plane);
   }
 };

@@ -11,12 +11,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <optional>
 
 #include "gui/control_panel_window.h"
 #include "gui/desktop.h"
 #include "gui/draw2d_window.h"
 #include "gui/plot_view.h"
 #include "gui_test_util.h"
+#include "panel/field_number.h"
 #include "panel/plot_export.h"
 #include "plane/png.h"
 
@@ -39,10 +41,12 @@ class TestPlotView : public QObject {
   void gesturesStartFromTheWindowOnScreen();
   void refusedChangeLeavesEverythingAsItWas_data();
   void refusedChangeLeavesEverythingAsItWas();
+  void zoomStopsWhereTheFieldsCannotHoldTheWindow();
   void drawClickStartsANewHistory();
   void coordinatesUnderThePointerAreNotDrawn();
   void contextMenuAndShortcutsKeepThePicture();
   void savingWritesThePictureOrSaysWhyNot();
+  void busyCursorWhileADrawOfUnknownCostRuns();
 
  private:
   QStringList scaleTexts() const;
@@ -249,6 +253,27 @@ void TestPlotView::refusedChangeLeavesEverythingAsItWas() {
   QVERIFY(plot().rect().contains(note->geometry()));
 }
 
+// Near 1000 the 6-byte real steps by 2^-30: once a quarter pixel is finer than that, texts
+// that say the window soon cannot be found, and the zoom stops there, though the Draw itself
+// would still draw.
+void TestPlotView::zoomStopsWhereTheFieldsCannotHoldTheWindow() {
+  typeInto(control<QLineEdit>(panel_.get(), "EditEq1"), QStringLiteral("1000+t/1000000"));
+  typeInto(control<QLineEdit>(panel_.get(), "EditX1"), QStringLiteral("1000"));
+  typeInto(control<QLineEdit>(panel_.get(), "EditX2"), QStringLiteral("1000.00001"));
+  clickThroughWindow(control(panel_.get(), "CheckBox1"));  // no axis far away at x = 0
+  draw();
+  QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
+  int zooms = 0;
+  while (zooms < 40 && panel_->explorer().zoomAt(QPointF(200, 250), 1.25)) ++zooms;
+  QVERIFY2(zooms >= 5 && zooms < 40, qPrintable(QString::number(zooms)));
+  QCOMPARE(panel_->explorer().noteText(),
+           QStringLiteral("View not changed: the fields cannot hold this window"));
+  verifySurfaceIsTheDrawOfTheFields();
+  // Still a window, many of the 6-byte real's steps wide.
+  const TPanelTexts fields = panel_->readFields();
+  QVERIFY(FieldNumber(fields.EditX2) - FieldNumber(fields.EditX1) > 100 * 0x1p-30);
+}
+
 void TestPlotView::drawClickStartsANewHistory() {
   draw();
   QTest::keyClick(&plot(), Qt::Key_Plus);
@@ -296,7 +321,8 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   QTRY_VERIFY(menu.isVisible());
   QStringList texts;
   for (QAction* a : menu.actions()) texts << a->text() + "|" + a->shortcut().toString();
-  QCOMPARE(texts, (QStringList{"Save Image...|Ctrl+S", "Copy Image|Ctrl+C", "Copy as Command|"}));
+  QCOMPARE(texts, (QStringList{"Save Image...|Ctrl+S", "Copy Image|Ctrl+C", "Copy as Command|", "|",
+                               "Equation Syntax|", "About paramcurve|"}));
   command->trigger();
   menu.close();
   QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -316,12 +342,12 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
     for (int x = 0; x < 500; ++x)
       QCOMPARE(copied.pixel(x, y) & 0xFFFFFFu, surface.pixel(x, y) & 0xFFFFFFu);
 
-  // Room for windows other parts open, after the picture's actions.
-  QAction extra(QStringLiteral("About paramcurve"));
+  // Windows that other parts open come after the picture's actions, behind one separator.
+  QAction extra(QStringLiteral("More"));
   explorer.addWindowAction(&extra);
-  QCOMPARE(menu.actions().size(), 5);
+  QCOMPARE(menu.actions().size(), 7);
   QVERIFY(menu.actions().at(3)->isSeparator());
-  QCOMPARE(menu.actions().at(4), &extra);
+  QCOMPARE(menu.actions().at(6), &extra);
 }
 
 void TestPlotView::savingWritesThePictureOrSaysWhyNot() {
@@ -368,6 +394,24 @@ void TestPlotView::savingWritesThePictureOrSaysWhyNot() {
   path.clear();
   explorer.saveImage();
   QCOMPARE(failures.size(), 1);
+}
+
+// Equations not drawn before may take seconds: the busy cursor shows while the Draw runs, and
+// is gone when it has ended.
+void TestPlotView::busyCursorWhileADrawOfUnknownCostRuns() {
+  TDraw2D& plane = panel_->plane();
+  const auto repaint = plane.Image1.OnRepaint;
+  std::optional<Qt::CursorShape> during;
+  plane.Image1.OnRepaint = [&] {
+    const QCursor* cursor = QApplication::overrideCursor();
+    during = cursor != nullptr ? cursor->shape() : Qt::ArrowCursor;
+    repaint();
+  };
+  typeInto(control<QLineEdit>(panel_.get(), "EditEq1"), QStringLiteral("3*sin(2*t)"));
+  draw();
+  plane.Image1.OnRepaint = repaint;
+  QCOMPARE(during, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+  QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 QTEST_MAIN(TestPlotView)

@@ -10,10 +10,16 @@
 
 #include "engine/fpu.h"
 #include "engine/messages.h"
+#include "panel/field_number.h"
+#include "panel/start_up.h"
 #include "plane/draw2d.h"
+#include "support/surface.h"
+#include "support/test_support.h"
 
 namespace paramcurve {
 namespace {
+
+using test::PrintTo;
 
 using Kind = TDrawOutcome::Kind;
 
@@ -21,8 +27,7 @@ class DrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
     plane_ = std::make_unique<TDraw2D>();
-    plane_->InitPlane(500, 500);
-    plane_->FillPlane(kIndexWhite);
+    StartUpPlane(*plane_);
     plane_->Image1.OnRepaint = [this] { ++repaints_; };
   }
 
@@ -40,15 +45,7 @@ class DrawTest : public ::testing::Test {
   std::uint8_t pixel(std::int32_t col, std::int32_t row) const {
     return plane_->Image1.Picture.ScanLine(row)[col];
   }
-  std::vector<std::uint8_t> surface() const {
-    const TBitmap& bitmap = plane_->Image1.Picture;
-    std::vector<std::uint8_t> bytes;
-    for (std::int32_t r = 0; r < bitmap.Height(); ++r) {
-      const std::uint8_t* row = bitmap.ScanLine(r);
-      bytes.insert(bytes.end(), row, row + bitmap.Width());
-    }
-    return bytes;
-  }
+  std::vector<std::uint8_t> surface() const { return test::SurfaceBytes(plane_->Image1.Picture); }
   bool allWhite() const { return count(kIndexWhite) == 500 * 500; }
 
   std::unique_ptr<TDraw2D> plane_;
@@ -115,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, SegmentsTest,
                                            SegmentCase{"Letters", "abc", 0},
                                            SegmentCase{"Largest", "2147483647", 2147483647},
                                            SegmentCase{"Smallest", "-2147483648", -2147483647 - 1}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         test::CaseName());
 
 // A fault leaves the fields read before it with their new values, the rest with their old.
 TEST_F(DrawTest, ReadParametersFaultKeepsLaterFieldsOld) {
@@ -182,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"EndBelowStart", "1", "0", "5", 1, 1.0},
                       CountCase{"EndBelowStartNegativeSegments", "1", "0", "-5", 1, 1.0},
                       CountCase{"FullList", "0", "3", "799", 801, 3.0 + 3.0 / 799}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test::CaseName());
 
 TEST_F(DrawTest, DefaultFieldsDraw501Points) {
   const TDrawOutcome outcome = draw(TPanelTexts{});
@@ -232,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OverflowCase{"NegativeStep", withRange("0", "1", "-5")},
                       OverflowCase{"StepTooSmallToMoveT",
                                    withRange("1125899906842624", "1125899906843648", "100000")}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test::CaseName());
 
 // --- Messages -------------------------------------------------------------------------------
 
@@ -269,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{"YFails", "T", "1.2.3", kMsgBadNumber},
                       MessageCase{"XMessageWinsOverY", "1.2.3", "(", kMsgBadNumber},
                       MessageCase{"XMessageWinsOverYReversed", "(", "1.2.3", kMsgBadExpression}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test::CaseName());
 
 TEST_F(DrawTest, LogarithmOfTheFirstPointStopsAtOnce) {
   TPanelTexts fields;
@@ -311,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Equations, LaterStepTest,
                                                          kMsgDivisionByZero, 2, 0.5},
                                            LaterStepCase{"NegativeSquareRoot", "SQRT(0.5-T)",
                                                          kMsgNegativeSqrtArgument, 3, 0.75}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         test::CaseName());
 
 // --- Faults ---------------------------------------------------------------------------------
 
@@ -362,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kFaultOverflow},
         FaultCase{"PointBeyondInt32", defaultsWith(&TPanelTexts::EditEq1, "EXP(10*T)"),
                   kFaultInvalidOperation}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test::CaseName());
 
 TEST_F(DrawTest, FieldFaultLeavesTheSurfaceUntouched) {
   plane_->FillPlane(0);

@@ -9,10 +9,12 @@
 #include <string>
 
 #include "engine/fpu.h"
-#include "panel/control_panel.h"
+#include "support/test_support.h"
 
 namespace paramcurve {
 namespace {
+
+using test::PrintTo;
 
 struct FieldCase {
   const char* name;
@@ -62,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"ManyLeadingZeros", "0000000000000000000000000000000000000000012", 12.0},
         FieldCase{"LongFraction", "0.00000000000000000000000000000000000000000001e44", 1.0},
         FieldCase{"HugeNegativeExponent", "5e-99999999999999999999999", 0.0}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test::CaseName());
 
 // Not well formed: the digits read before the breaking character, as one whole number.
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 9.999999999999182e+37},
                       FieldCase{"LongRunLeadingZeros",
                                 "-00000000000000000000000000000000000000000000000000012.x", 12.0}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test::CaseName());
 
 struct FaultCase {
   const char* name;
@@ -112,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"LongMalformedRun", "1000000000000000000000000000000000000000x"},
                       FaultCase{"VeryLongMalformedRun", std::string(5000, '9') + "x"},
                       FaultCase{"VeryLongNumber", std::string(5000, '9')}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test::CaseName());
 
 // The desktop program's toolkit adopts the user's locale for the C library; under a Czech one
 // the C library reads "6,2833" as a number. The fields must still take only the point.
@@ -164,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"LargestRoundsToOverflow", 0x1p127L - 0x1p86L, std::nullopt},
         RealCase{"TwoTo127", 0x1p127L, std::nullopt},
         RealCase{"NegativeTwoTo127", -0x1p127L, std::nullopt}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace paramcurve

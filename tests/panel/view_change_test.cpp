@@ -15,6 +15,8 @@
 
 #include "engine/fpu.h"
 #include "panel/control_panel.h"
+#include "panel/field_number.h"
+#include "support/test_support.h"
 
 namespace paramcurve {
 namespace {
@@ -58,9 +60,7 @@ struct FieldTextCase {
   std::optional<std::string> expected;
 };
 
-void PrintTo(const FieldTextCase& c, std::ostream* os) {
-  *os << c.name;
-}
+using test::PrintTo;
 
 class FieldTextTest : public ::testing::TestWithParam<FieldTextCase> {};
 

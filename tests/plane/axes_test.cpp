@@ -1,3 +1,5 @@
+#include "plane/axes.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -13,6 +15,8 @@
 namespace paramcurve {
 namespace {
 
+using test::faultOf;
+using test::PrintTo;
 using test::record;
 using test::RecordingCanvas;
 using Transcript = std::vector<std::string>;
@@ -56,8 +60,9 @@ TEST_F(Axes, DefaultWindowY) {
 
 // The axis as its rules describe it step by step: the scale search, the first tick found by
 // stepping one index at a time from 0, and the tick loop. It serves as the oracle for windows
-// near 0, where stepping is cheap.
+// near 0, where stepping is cheap. The marks and labels stand where the axis's layout puts them.
 Transcript steppedAxis(const TDraw2D& plane, double min, double max, double at, bool xAxis) {
+  const TAxisLayout& layout = xAxis ? kAxisXLayout : kAxisYLayout;
   Transcript t;
   auto text = [&](std::int32_t x, std::int32_t y, const std::string& s) {
     t.push_back("text " + std::to_string(x) + " " + std::to_string(y) + " " + s);
@@ -94,26 +99,17 @@ Transcript steppedAxis(const TDraw2D& plane, double min, double max, double at, 
     const double p = static_cast<double>(static_cast<long double>(k) * e);
     const std::int32_t c = xAxis ? plane.MapX(p) : plane.MapX(at);
     const std::int32_t r = xAxis ? plane.MapY(at) : plane.MapY(p);
-    if (xAxis) {
-      xy("move", c, r - 3);
-      xy("line", c, r + 3);
-      text(c + 3, r + 5, std::to_string(k));
-    } else {
-      xy("move", c - 3, r);
-      xy("line", c + 3, r);
-      text(c - 25, r - 15, std::to_string(k));
-    }
+    xy("move", c + layout.tickFrom.dCol, r + layout.tickFrom.dRow);
+    xy("line", c + layout.tickTo.dCol, r + layout.tickTo.dRow);
+    text(c + layout.tickLabel.dCol, r + layout.tickLabel.dRow, std::to_string(k));
     ++k;
     if (static_cast<long double>(k + 1) * e > max) break;
   }
-  if (xAxis) {
-    t.push_back("brush 16777215");
-    text(plane.MapX(max) - 40, plane.MapY(at) + 5, "*10");
-    text(plane.MapX(max) - 20, plane.MapY(at) + 1, std::to_string(n));
-  } else {
-    text(plane.MapX(at) + 5, plane.MapY(max) + 10, "*10");
-    text(plane.MapX(at) + 25, plane.MapY(max) + 3, std::to_string(n));
-  }
+  if (xAxis) t.push_back("brush 16777215");
+  const std::int32_t c = xAxis ? plane.MapX(max) : plane.MapX(at);
+  const std::int32_t r = xAxis ? plane.MapY(at) : plane.MapY(max);
+  text(c + layout.timesLabel.dCol, r + layout.timesLabel.dRow, "*10");
+  text(c + layout.exponentLabel.dCol, r + layout.exponentLabel.dRow, std::to_string(n));
   return t;
 }
 
@@ -140,10 +136,6 @@ struct WindowCase {
   int firstTick, lastTick;
   std::string exponent;
 };
-
-void PrintTo(const WindowCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class AxisWindows : public Axes, public ::testing::WithParamInterface<WindowCase> {};
 
@@ -180,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"WidestScale", -4e31, 4e31, -39, 38, "30"},
                       WindowCase{"MostTicks", -4e32, 4e32, -400, 399, "30"},
                       WindowCase{"FarFromZero", 1234567.5, 1234570, 12345674, 12345698, "-1"}),
-    [](const auto& tp) { return tp.param.name; });
+    test::CaseName());
 
 TEST_F(Axes, ZeroToThreeTickPositions) {
   plane.SetWindow(0, 3, -4, 4);
@@ -204,10 +196,6 @@ struct FarCase {
   std::string exponent;
 };
 
-void PrintTo(const FarCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class FarAxes : public Axes, public ::testing::WithParamInterface<FarCase> {};
 
 TEST_P(FarAxes, XAxisHasLineAndExponentOnly) {
@@ -223,8 +211,9 @@ TEST_P(FarAxes, XAxisHasLineAndExponentOnly) {
       "font 255",
       "pen 255",
       "brush 16777215",
-      "text " + std::to_string(plane.MapX(w.max) - 40) + " 255 *10",
-      "text " + std::to_string(plane.MapX(w.max) - 20) + " 251 " + w.exponent};
+      "text " + std::to_string(plane.MapX(w.max) + kAxisXLayout.timesLabel.dCol) + " 255 *10",
+      "text " + std::to_string(plane.MapX(w.max) + kAxisXLayout.exponentLabel.dCol) + " 251 " +
+          w.exponent};
   EXPECT_EQ(canvas.calls, expected);
 }
 
@@ -239,8 +228,9 @@ TEST_P(FarAxes, YAxisHasLineAndExponentOnly) {
       "line 250 " + std::to_string(plane.MapY(w.max)),
       "font 255",
       "pen 255",
-      "text 255 " + std::to_string(plane.MapY(w.max) + 10) + " *10",
-      "text 275 " + std::to_string(plane.MapY(w.max) + 3) + " " + w.exponent};
+      "text 255 " + std::to_string(plane.MapY(w.max) + kAxisYLayout.timesLabel.dRow) + " *10",
+      "text 275 " + std::to_string(plane.MapY(w.max) + kAxisYLayout.exponentLabel.dRow) + " " +
+          w.exponent};
   EXPECT_EQ(canvas.calls, expected);
 }
 
@@ -252,23 +242,13 @@ INSTANTIATE_TEST_SUITE_P(Windows, FarAxes,
                                            FarCase{"JustPast32BitsBelow", -2147483650, -2147483640,
                                                    "0"},
                                            FarCase{"FarNegative", -1e20 - 524288, -1e20, "5"}),
-                         [](const auto& tp) { return tp.param.name; });
+                         test::CaseName());
 
 TEST_F(Axes, TicksUpToThe32BitLimit) {
   plane.SetWindow(2147483630, 2147483640, -4, 4);
   RecordingCanvas& canvas = record(plane);
   plane.DrawAxisX(2147483630, 2147483640, 0, clRed);
   EXPECT_EQ(tickLabels(canvas.calls), range(2147483629, 2147483638));
-}
-
-FaultKind faultOf(auto&& action) {
-  try {
-    action();
-  } catch (const FloatFault& f) {
-    return f.kind();
-  }
-  ADD_FAILURE() << "no fault";
-  return FaultKind::Overflow;
 }
 
 TEST_F(Axes, ReversedWindowDrawsTheLineThenFaults) {

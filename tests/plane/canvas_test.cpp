@@ -12,6 +12,7 @@ namespace {
 
 using test::PixelSet;
 using test::pixelsOtherThan;
+using test::PrintTo;
 
 // The line the canvas promises, found pixel by pixel along its longer axis over the steps
 // that land on a W x H surface: step i of n is (start + i along the major axis, start +
@@ -43,10 +44,6 @@ struct CanvasLineCase {
   std::string name;
   std::int32_t x0, y0, x1, y1;
 };
-
-void PrintTo(const CanvasLineCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class CanvasLineTo : public ::testing::TestWithParam<CanvasLineCase> {
  protected:
@@ -84,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         CanvasLineCase{"FarShallow", -2000000000, -1000000000, 2000000000, 1000000011},
         CanvasLineCase{"FarSteep", 2147483000, 2147483647, -2147483000, -2147483648},
         CanvasLineCase{"FarAway", 1000000000, 1000000000, 1000000100, 5}),
-    [](const auto& tp) { return tp.param.name; });
+    test::CaseName());
 
 TEST(BitmapCanvas, DrawsOnTheBitmapAtItsCurrentSize) {
   TBitmap bitmap;

@@ -13,16 +13,13 @@ namespace {
 
 using test::PixelSet;
 using test::pixelsOtherThan;
+using test::PrintTo;
 
 struct LineCase {
   std::string name;
   TPixelPoint a, b;
   PixelSet pixels;
 };
-
-void PrintTo(const LineCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 // A 13 x 9 surface: its rows are 16 bytes apart, so a line that steps rows by the width
 // instead of through the row access lands in the wrong place.
@@ -88,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EndOffRight", {10, 1}, {13, 1}, {}},
         LineCase{"EndOffBelow", {10, 1}, {10, 9}, {}}, LineCase{"EndAbove", {1, 1}, {1, -1}, {}},
         LineCase{"EndLeft", {-1, 0}, {3, 0}, {}}),
-    [](const auto& tp) { return tp.param.name; });
+    test::CaseName());
 
 TEST(PlotLine, EndOnTheFarEdgesOfALargeSurfaceIsSkipped) {
   TDraw2D plane;

@@ -4,19 +4,12 @@
 
 #include "engine/fpu.h"
 #include "plane/draw2d.h"
+#include "support/test_support.h"
 
 namespace paramcurve {
 namespace {
 
-FaultKind faultOf(auto&& action) {
-  try {
-    action();
-  } catch (const FloatFault& f) {
-    return f.kind();
-  }
-  ADD_FAILURE() << "no fault";
-  return FaultKind::Overflow;
-}
+using test::faultOf;
 
 class Mapping : public ::testing::Test {
  protected:

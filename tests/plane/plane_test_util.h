@@ -1,4 +1,4 @@
-// Helpers shared by the plane's tests.
+// Helpers for the plane's tests; those every test program shares are in support/.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plane/draw2d.h"
+#include "support/test_support.h"
 
 namespace paramcurve::test {
 

@@ -12,16 +12,19 @@
 #include "engine/fpu.h"
 #include "engine/messages.h"
 #include "panel/control_panel.h"
+#include "panel/start_up.h"
 #include "plane/bitmap.h"
 #include "plane/draw2d.h"
 #include "plane/png.h"
-#include "test_files.h"
+#include "support/surface.h"
+#include "support/test_support.h"
 
 namespace paramcurve {
 namespace {
 
-using testing::FolderEntries;
-using testing::ScratchFolder;
+using test::FolderEntries;
+using test::PrintTo;
+using test::ScratchFolder;
 
 struct RenderRun {
   int code = -1;
@@ -103,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::string(kFaultOverflow) + ".\n"},
                       OutcomeCase{"SegmentsFault", options({{"segments", "1e10"}}), kExitFault, "",
                                   std::string(kFaultInvalidOperation) + ".\n"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test::CaseName());
 
 TEST(RenderTest, FaultWritesTheSurfaceAsItStood) {
   const auto file = ScratchFolder() / "plot.png";
@@ -124,7 +127,7 @@ TEST(RenderTest, PngHoldsTheSurfaceWithTheFixedPalette) {
   const auto file = ScratchFolder() / "plot.png";
   ASSERT_EQ(render(withOutput(file)).code, kExitOk);
   auto plane = std::make_unique<TDraw2D>();
-  plane->InitPlane(500, 500);
+  StartUpPlane(*plane);
   TControl_Panel panel;
   ASSERT_EQ(panel.Param_Curve(TPanelTexts{}, *plane).Points, 501);
 
@@ -134,7 +137,7 @@ TEST(RenderTest, PngHoldsTheSurfaceWithTheFixedPalette) {
   EXPECT_EQ(png.BitDepth, 8);
   const TColorTable palette = FixedPalette();
   EXPECT_EQ(png.Palette, std::vector<TRGBQuad>(palette.begin(), palette.end()));
-  EXPECT_EQ(png.Pixels, testing::SurfaceBytes(plane->Image1.Picture));
+  EXPECT_EQ(png.Pixels, test::SurfaceBytes(plane->Image1.Picture));
 }
 
 TEST(RenderTest, WithoutOutputIsAUsageError) {
@@ -175,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, RenderUnwritableTest,
                          ::testing::Values(UnwritableCase{"MissingFolder", "absent/plot.png",
                                                           false},
                                            UnwritableCase{"TargetIsAFolder", "plot.png", true}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         test::CaseName());
 
 // Through the dispatcher: the option names reach the right fields.
 TEST(RenderTest, CommandLineOptionsFillTheFields) {
@@ -261,7 +264,7 @@ TEST_P(GoldenTest, MatchesPixelForPixel) {
     }
   }
   if (differing == 0) return;
-  const auto base = std::filesystem::path(PARAMCURVE_TEST_OUTPUT_DIR) / c.name;
+  const auto base = test::TestOutputFolder() / c.name;
   const std::string actualPath = base.string() + ".actual.png";
   const std::string diffPath = base.string() + ".diff.png";
   std::filesystem::copy_file(file, actualPath, std::filesystem::copy_options::overwrite_existing);
@@ -274,7 +277,7 @@ TEST_P(GoldenTest, MatchesPixelForPixel) {
 INSTANTIATE_TEST_SUITE_P(Plots, GoldenTest,
                          ::testing::Values(GoldenCase{"default_axes", {}},
                                            GoldenCase{"default_no_axes", options({}, {"no-axes"})}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace paramcurve

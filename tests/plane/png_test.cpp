@@ -6,14 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "test_files.h"
+#include "support/surface.h"
+#include "support/test_support.h"
 
 namespace paramcurve {
 namespace {
 
-using testing::FolderEntries;
-using testing::ScratchFolder;
-using testing::SurfaceBytes;
+using test::FolderEntries;
+using test::ScratchFolder;
+using test::SurfaceBytes;
 
 // A small surface with every palette index in it, so that the bytes cannot pass by accident.
 TBitmap patternBitmap(std::int32_t width, std::int32_t height) {

@@ -1,29 +1,21 @@
-#include "test_files.h"
-
-#include <gtest/gtest.h>
+#include "support/test_support.h"
 
 #include <algorithm>
 
-namespace paramcurve::testing {
+namespace paramcurve::test {
+
+std::filesystem::path TestOutputFolder() {
+  return std::filesystem::path(PARAMCURVE_TEST_OUTPUT_DIR);
+}
 
 std::filesystem::path ScratchFolder() {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   std::replace(name.begin(), name.end(), '/', '_');
-  const std::filesystem::path folder =
-      std::filesystem::path(PARAMCURVE_TEST_OUTPUT_DIR) / "scratch" / name;
+  const std::filesystem::path folder = TestOutputFolder() / "scratch" / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
-}
-
-std::vector<std::uint8_t> SurfaceBytes(const TBitmap& bitmap) {
-  std::vector<std::uint8_t> bytes;
-  for (std::int32_t r = 0; r < bitmap.Height(); ++r) {
-    const std::uint8_t* row = bitmap.ScanLine(r);
-    bytes.insert(bytes.end(), row, row + bitmap.Width());
-  }
-  return bytes;
 }
 
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
@@ -35,4 +27,4 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
   return names;
 }
 
-}  // namespace paramcurve::testing
+}  // namespace paramcurve::test

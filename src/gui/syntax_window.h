@@ -1,0 +1,42 @@
+// "Equation Syntax": a small window, not modal, that lists the equation language (operators
+// and their precedence, functions, PI, T, the decimal comma), every message with its meaning,
+// and examples that one click writes into the panel's fields and draws.
+#pragma once
+
+#include <QWidget>
+#include <span>
+
+#include "panel/control_panel.h"
+
+namespace paramcurve {
+
+class TControlPanelWindow;
+
+struct TSyntaxExample {
+  const char* name;
+  TPanelTexts fields;
+};
+
+// The examples the window offers, each one a picture that draws.
+std::span<const TSyntaxExample> syntaxExamples();
+
+class TSyntaxWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // A window of its own, owned by the panel, which it writes to when an example is picked.
+  explicit TSyntaxWindow(TControlPanelWindow& panel);
+
+  // Writes the example's texts into the panel's edits (and its "Show Axes"), then runs "Draw":
+  // the one way a picture is drawn.
+  void useExample(const TSyntaxExample& example);
+
+ private:
+  void placeBesidePanel();
+
+  TControlPanelWindow& panel_;
+};
+
+// The window's reference text (HTML), built from the engine's own messages.
+QString syntaxReferenceHtml();
+
+}  // namespace paramcurve

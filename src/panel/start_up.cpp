@@ -1,0 +1,10 @@
+#include "panel/start_up.h"
+
+namespace paramcurve {
+
+void StartUpPlane(TDraw2D& plane) {
+  plane.InitPlane(kSurfaceSize, kSurfaceSize);
+  plane.FillPlane(kIndexWhite);
+}
+
+}  // namespace paramcurve
