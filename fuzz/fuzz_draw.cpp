@@ -8,8 +8,8 @@
 // else escapes it; at most 801 points; every surface byte is one the command writes (the
 // clear white, the curve's blue, the axes' red, the labels' white background); a Drawn
 // outcome's polyline ends are blue and nothing else is blue unless the curve was being drawn;
-// the same fields drawn again give the same outcome and the same bytes; and the surface
-// written as PNG reads back as the same palette and bytes.
+// the same fields drawn again give the same outcome and the same bytes; the surface written as
+// PNG reads back as the same palette and bytes; and the SVG export of the same fields agrees.
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +27,7 @@
 #include "engine/fpu.h"
 #include "engine/messages.h"
 #include "panel/control_panel.h"
+#include "panel/plot_export.h"
 #include "panel/start_up.h"
 #include "plane/draw2d.h"
 #include "plane/png.h"
@@ -186,7 +187,30 @@ void checkPng(const TBitmap& surface, const std::vector<std::uint8_t>& bytes) {
       !std::equal(table.begin(), table.end(), png.Palette.begin())) {
     fail("the PNG does not hold the palette");
   }
-  // The SVG export joins here: written from the same plot, checked to name the same picture.
+}
+
+// The SVG export runs the same Draw command on a plane of its own: it ends the same way, the
+// document is whole with finite coordinates, and it holds the curve exactly when the surface
+// does.
+void checkSvg(const TPanelTexts& fields, const TDrawOutcome& outcome, bool blue) {
+  TDrawOutcome svgOutcome;
+  std::string svg;
+  try {
+    svg = plotSvg(fields, svgOutcome);
+  } catch (...) {
+    fail("an exception escaped the SVG export");
+  }
+  if (svgOutcome.kind != outcome.kind || svgOutcome.Points != outcome.Points ||
+      svgOutcome.Text != outcome.Text) {
+    fail("the SVG's Draw command ended otherwise");
+  }
+  if (!svg.starts_with("<?xml") || !svg.ends_with("</svg>\n")) fail("the SVG is not whole");
+  if (svg.find("nan") != std::string::npos || svg.find("inf") != std::string::npos) {
+    fail("the SVG holds a coordinate that is not a number");
+  }
+  if ((svg.find("<polyline") != std::string::npos) != blue) {
+    fail("the SVG's curve and the surface's disagree");
+  }
 }
 
 // What the powers of an equation could cost, in multiplications a point, as the comment on
@@ -239,5 +263,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   checkPng(surface, bytes);
+  checkSvg(fields, first, std::find(bytes.begin(), bytes.end(), kIndexBlue) != bytes.end());
   return 0;
 }

@@ -29,6 +29,7 @@ report() {
 kb=$from
 while [ "$kb" -le "$to" ]; do
   rm -rf "$work/out" && mkdir "$work/out"
+  was_failed=$failed
   (ulimit -v "$kb" && exec "$bin" render --output="$work/out/plot.png") >"$work/stdout" 2>"$work/stderr"
   rc=$?
   left=$(ls -A "$work/out")
@@ -42,7 +43,12 @@ while [ "$kb" -le "$to" ]; do
       ;;
     127)
       outcome="the loader refuses: ${line#*: }"
-      case $line in *"error while loading shared libraries"*) ;; *) failed=1 ;; esac
+      # The loader's own fatal messages: a library it cannot map, or the first thread's
+      # thread-local storage it cannot allocate.
+      case $line in
+        *"error while loading shared libraries"* | *"cannot allocate TLS data structures"*) ;;
+        *) failed=1 ;;
+      esac
       [ -z "$left" ] || { outcome="$outcome, leaving: $left"; failed=1; }
       ;;
     3 | 71)
@@ -57,6 +63,9 @@ while [ "$kb" -le "$to" ]; do
       failed=1
       ;;
   esac
+  if [ "$failed" -ne "$was_failed" ]; then
+    echo "FAIL at $kb KB: exit $rc, stderr: $(tr '\n' ' ' <"$work/stderr"), left: $left"
+  fi
   # The loader's message names the library it could not map; one stretch for all of them.
   key=$outcome
   case $outcome in "the loader refuses"*) key="the loader refuses" ;; esac
