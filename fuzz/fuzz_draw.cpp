@@ -82,14 +82,11 @@ TPanelTexts splitFields(std::string_view input) {
   return fields;
 }
 
-// The plane as start-up leaves it, kept across inputs as the plot window keeps it across
-// clicks: every Draw command starts from a cleared surface whatever came before.
+// One plane for every input, so that the face is loaded once; each input starts it afresh as
+// start-up leaves it (a fault while the fields are read ends the command before the surface
+// is cleared, and must not show the input before), and draws on it twice, as two clicks do.
 TDraw2D& plane() {
-  static TDraw2D* const p = [] {
-    auto* made = new TDraw2D();
-    StartUpPlane(*made);
-    return made;
-  }();
+  static TDraw2D* const p = new TDraw2D();
   return *p;
 }
 
@@ -249,6 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TPanelTexts fields = splitFields(input);
   if (powerSteps(fields.EditEq1) + powerSteps(fields.EditEq2) > kMaxPowerSteps) return 0;
 
+  StartUpPlane(plane());
   const TDrawOutcome first = draw(fields);
   checkOutcome(first);
   const TBitmap& surface = plane().Image1.Picture;
