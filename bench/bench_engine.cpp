@@ -1,5 +1,7 @@
 // Evaluation speed of compiled equations against muparser, on the default plot's 501
-// parameter values. Each pair (Eval/paramcurve/En, Eval/muparser/En) runs the same expression.
+// parameter values. Each triple (Eval/paramcurve/En one value at a time, Eval/paramcurve-block/En
+// the whole run of values at once as the curve sampling does, Eval/muparser/En) runs the same
+// expression.
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
@@ -25,19 +27,44 @@ std::array<double, kSteps + 1> parameterValues() {
   return ts;
 }
 
-void evalParamcurve(benchmark::State& state, int which) {
-  const auto ts = parameterValues();
+// One of the expressions compiled, with its variables: all 0 but T, which the run sets.
+struct Compiled {
+  Compiled(benchmark::State& state, int which) {
+    CompileExpression(kExpressions[static_cast<std::size_t>(which)], err, program);
+    if (!err.empty()) state.SkipWithError(err.c_str());
+  }
+  // The slots point into this object.
+  Compiled(const Compiled&) = delete;
+  Compiled& operator=(const Compiled&) = delete;
+
   double X = 0, Y = 0, T = 0, R = 0, S = 0, Z = 0, K = 0, N = 0;
   const TVariableSlots slots{&X, &Y, &T, &R, &S, &Z, &K, &N};
   TPostfixProgram program;
   std::string err;
-  CompileExpression(kExpressions[static_cast<std::size_t>(which)], err, program);
-  if (!err.empty()) state.SkipWithError(err.c_str());
+};
+
+void evalParamcurve(benchmark::State& state, int which) {
+  const auto ts = parameterValues();
+  Compiled c(state, which);
   for (auto _ : state) {
     for (double t : ts) {
-      T = t;
-      benchmark::DoNotOptimize(EvaluateProgram(program, err, slots));
+      c.T = t;
+      benchmark::DoNotOptimize(EvaluateProgram(c.program, c.err, c.slots));
     }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ts.size()));
+}
+
+void evalParamcurveBlock(benchmark::State& state, int which) {
+  const auto ts = parameterValues();
+  std::array<double, kSteps + 1> out{};
+  const Compiled c(state, which);
+  for (auto _ : state) {
+    if (!EvaluateProgramBlock(c.program, c.slots, ts.data(), static_cast<int>(ts.size()),
+                              out.data())) {
+      state.SkipWithError("the block evaluation failed");
+    }
+    benchmark::DoNotOptimize(out);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ts.size()));
 }
@@ -68,10 +95,13 @@ void compileParamcurve(benchmark::State& state) {
 }
 
 BENCHMARK_CAPTURE(evalParamcurve, E1, 0)->Name("Eval/paramcurve/E1");
+BENCHMARK_CAPTURE(evalParamcurveBlock, E1, 0)->Name("Eval/paramcurve-block/E1");
 BENCHMARK_CAPTURE(evalMuparser, E1, 0)->Name("Eval/muparser/E1");
 BENCHMARK_CAPTURE(evalParamcurve, E2, 1)->Name("Eval/paramcurve/E2");
+BENCHMARK_CAPTURE(evalParamcurveBlock, E2, 1)->Name("Eval/paramcurve-block/E2");
 BENCHMARK_CAPTURE(evalMuparser, E2, 1)->Name("Eval/muparser/E2");
 BENCHMARK_CAPTURE(evalParamcurve, E3, 2)->Name("Eval/paramcurve/E3");
+BENCHMARK_CAPTURE(evalParamcurveBlock, E3, 2)->Name("Eval/paramcurve-block/E3");
 BENCHMARK_CAPTURE(evalMuparser, E3, 2)->Name("Eval/muparser/E3");
 BENCHMARK(compileParamcurve)->Name("Compile/paramcurve/E3");
 

@@ -1,17 +1,16 @@
-// Arbitrary bytes through the place-finding routines and the engine's own, read as the engine
+// Arbitrary bytes through the place-finding routines and the engine's own, read as every engine
 // target reads them (a leading 8-byte T when there are eight bytes, then the equation). Aborts
 // when the two disagree on whether, with which message or fault, compiling or evaluating fails,
 // or when a place lies outside the text.
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/diagnose.h"
 #include "engine/engine.h"
+#include "fuzz_input.h"
 
 namespace {
 
@@ -28,16 +27,9 @@ bool inside(TTextSpan s, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  double t = 0.0;
-  if (size >= 8) {
-    std::memcpy(&t, data, 8);
-    if (!std::isfinite(t)) t = 0.0;
-    data += 8;
-    size -= 8;
-  }
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const double zero = 0.0;
-  const TVariableSlots slots{&zero, &zero, &t, &zero, &zero, &zero, &zero, &zero};
+  const fuzz::FuzzInput input(data, size);
+  const std::string_view text = input.text;
+  const TVariableSlots& slots = input.slots;
 
   std::string err;
   TPostfixProgram program;
@@ -50,13 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TCompileDiagnosis compiled = DiagnoseCompile(text);
   check(compiled.Fault == fault && compiled.ErrText == err);
   if (compiled.failed()) {
-    check(inside(compiled.Place, size));
+    check(inside(compiled.Place, text.size()));
     return 0;
   }
   int items = 0;
   while (program[items].Kind != kKindEnd) ++items;
   check(static_cast<int>(compiled.ItemPlaces.size()) == items);
-  for (const TTextSpan& s : compiled.ItemPlaces) check(inside(s, size) && s.Length > 0);
+  for (const TTextSpan& s : compiled.ItemPlaces) check(inside(s, text.size()) && s.Length > 0);
 
   std::string evalErr;
   std::optional<FaultKind> evalFault;

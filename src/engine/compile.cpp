@@ -6,16 +6,15 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/alphabet.h"
 #include "engine/engine.h"
+#include "engine/precedence.h"
 
 namespace paramcurve {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
-constexpr bool isDigitOrPoint(char c) {
-  return (c >= '0' && c <= '9') || c == '.';
-}
+using namespace alphabet;
+using namespace precedence;
 
 // A run of digits and points converts when it holds at most one point and at least one digit.
 bool convertNumber(std::string_view run, double& value) {
@@ -84,19 +83,6 @@ bool Compiler::popWhile(bool (*pred)(unsigned char)) {
   return true;
 }
 
-bool popsBeforeFunction(unsigned char k) {
-  return isFunctionCode(k);
-}
-bool popsBeforePower(unsigned char k) {
-  return k == '^' || isFunctionCode(k);
-}
-bool popsBeforeProduct(unsigned char k) {
-  return k == '*' || k == '/' || k == '^' || isFunctionCode(k);
-}
-bool popsBeforeSum(unsigned char k) {
-  return k != '(';
-}
-
 bool Compiler::run(std::string_view text, std::string& ErrText) {
   int position = 1;
   double value = 0.0;
@@ -156,8 +142,7 @@ bool ReadToken(std::string_view text, int Position, double& Value, unsigned char
     Kind = static_cast<unsigned char>(c);
     return true;
   }
-  std::size_t end = start;
-  while (end < text.size() && isDigitOrPoint(text[end])) ++end;
+  const std::size_t end = numberEnd(text, start);
   const std::string_view run = text.substr(start, end - start);
   double v = 0.0;
   const bool converted = convertNumber(run, v);
@@ -172,7 +157,7 @@ bool ReadToken(std::string_view text, int Position, double& Value, unsigned char
 // markers behind them, even when a "(" is still open (which is then the error).
 void CompileExpression(std::string_view text, std::string& ErrText, TPostfixProgram& Program) {
   const std::string translated = TranslateExpression(text);
-  if (translated == kMsgBadExpression || translated == kMsgBadNumber) {
+  if (IsCompileMessage(translated)) {
     ErrText = translated;
     return;
   }

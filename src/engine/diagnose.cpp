@@ -4,36 +4,18 @@
 #include <string>
 #include <utility>
 
+#include "engine/alphabet.h"
+#include "engine/functions.h"
+#include "engine/precedence.h"
+
 namespace paramcurve {
 namespace {
 
-// The equation alphabet as the checking pass knows it. The tests hold these routines against
-// TranslateExpression, so a change there that is not made here shows as a disagreement.
-constexpr std::string_view kNameLetters = "ABCEFIKLNOPQRSTXYZ";
-constexpr std::string_view kNameStarters = "ACEFKLNPRSTXYZ";
-constexpr std::array<std::string_view, 12> kFunctions = {
-    "ABS", "SIN", "SQR", "SQRT", "COS", "ARCTAN", "ARCSIN", "ARCCOS", "EXP", "LN", "TAN", "FA"};
+using namespace alphabet;
+using namespace precedence;
 
-constexpr bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-constexpr bool isOperator(char c) {
-  return c == '+' || c == '-' || c == '*' || c == '/' || c == '^';
-}
-constexpr bool isNameLetter(char c) {
-  return kNameLetters.find(c) != std::string_view::npos;
-}
-constexpr bool isNameStarter(char c) {
-  return kNameStarters.find(c) != std::string_view::npos;
-}
-constexpr bool isAllowed(char c) {
-  return c == '(' || c == ')' || c == '.' || isOperator(c) || isDigit(c) || isNameLetter(c);
-}
 bool isFunction(std::string_view name) {
-  for (const std::string_view f : kFunctions) {
-    if (f == name) return true;
-  }
-  return false;
+  return FindFunction(name) != nullptr;
 }
 
 struct Failure {
@@ -50,9 +32,7 @@ int toInt(std::size_t n) {
 std::optional<Failure> screen(std::string& s) {
   if (s.empty()) return Failure{TCompileCause::Empty, {0, 0}};
   for (std::size_t i = 0; i < s.size(); ++i) {
-    char& c = s[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c == ',') c = '.';
+    const char c = s[i] = normalised(s[i]);
     if (!isAllowed(c)) {
       const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
       return Failure{blank ? TCompileCause::Space : TCompileCause::Character, {toInt(i), 1}};
@@ -88,14 +68,11 @@ std::optional<Failure> checkSyntax(std::string_view s) {
         return Failure{TCompileCause::OperatorFollowed, {toInt(i + 1), 1}};
       }
     } else if (c == '.') {
-      const bool digitsAround = i > 0 && i + 1 < len && (isDigit(s[i - 1]) || s[i - 1] == '.') &&
-                                (isDigit(s[i + 1]) || s[i + 1] == '.');
-      if (!digitsAround) return Failure{TCompileCause::Point, {toInt(i), 1}};
+      if (!pointBetweenDigits(s, i)) return Failure{TCompileCause::Point, {toInt(i), 1}};
     } else if (isNameStarter(c)) {
-      std::size_t end = i;
-      while (end < len && isNameLetter(s[end])) ++end;
-      const std::string_view name = s.substr(i, end - i);
-      const TTextSpan span{toInt(i), toInt(end - i)};
+      const std::string_view name = nameAt(s, i);
+      const std::size_t end = i + name.size();
+      const TTextSpan span{toInt(i), toInt(name.size())};
       if (name.size() == 1) {
         if (!isVariableLetter(static_cast<unsigned char>(c))) {
           return Failure{TCompileCause::UnknownName, span};
@@ -128,20 +105,15 @@ std::vector<TTextSpan> translationPlaces(std::string_view s) {
     if (s[i] == '+' && unary) {
       ++i;
     } else if (isNameLetter(s[i])) {
-      std::size_t end = i;
-      while (end < s.size() && isNameLetter(s[end])) ++end;
-      places.push_back({toInt(i), toInt(end - i)});
-      i = end;
+      const std::size_t length = nameAt(s, i).size();
+      places.push_back({toInt(i), toInt(length)});
+      i += length;
     } else {
       places.push_back({toInt(i), 1});
       ++i;
     }
   }
   return places;
-}
-
-constexpr bool isDigitOrPoint(char c) {
-  return isDigit(c) || c == '.';
 }
 
 // The shunting-yard of CompileExpression, replayed on places instead of items: the same
@@ -191,19 +163,6 @@ class PlaceCompiler {
   std::vector<Pending> stack_;
 };
 
-bool popsBeforeFunction(unsigned char k) {
-  return isFunctionCode(k);
-}
-bool popsBeforePower(unsigned char k) {
-  return k == '^' || isFunctionCode(k);
-}
-bool popsBeforeProduct(unsigned char k) {
-  return k == '*' || k == '/' || k == '^' || isFunctionCode(k);
-}
-bool popsBeforeSum(unsigned char k) {
-  return k != '(';
-}
-
 void PlaceCompiler::run(TCompileDiagnosis& d) {
   auto fail = [&](std::string_view message, TCompileCause cause, TTextSpan place) {
     d.ErrText = message;
@@ -218,9 +177,7 @@ void PlaceCompiler::run(TCompileDiagnosis& d) {
     TTextSpan failedAt = here;
     bool ok = true;
     if (isDigitOrPoint(static_cast<char>(kind))) {
-      std::size_t end = p;
-      while (end < text_.size() && isDigitOrPoint(text_[end])) ++end;
-      advance = end - p;
+      advance = numberEnd(text_, p) - p;
       const TTextSpan number = spanOf(p, advance);
       double value = 0.0;
       unsigned char read = 0;

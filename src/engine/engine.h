@@ -25,8 +25,11 @@ std::string TranslateExpression(std::string_view text);
 bool ReadToken(std::string_view text, int Position, double& Value, unsigned char& Kind,
                int& Length);
 
-// Compiles an equation text. ErrText becomes empty or the message; see the routine for when
-// Program is written.
+// Compiles an equation text. ErrText becomes empty or the message. Program is written only when
+// the whole translated text was read: then it holds the compiled items followed by end markers
+// to its last item, and ErrText is empty or, where a "(" is still open, "Chybny vyraz". On any
+// other message Program keeps its old items; a fault (a number beyond the double range) leaves
+// both Program and ErrText as they were.
 void CompileExpression(std::string_view text, std::string& ErrText, TPostfixProgram& Program);
 
 // Where the evaluator reads the variable slots: one address a letter. The plane owns them.
@@ -45,6 +48,25 @@ struct TVariableSlots {
 // on entry is passed through untouched; otherwise it is emptied, then set on failure.
 double EvaluateProgram(const TPostfixProgram& Program, std::string& ErrText,
                        const TVariableSlots& Slots);
+
+// Evaluates Program at each of the Count values of T in Ts (the other slots are read as they
+// are), into Out[0..Count-1], with the same bits as EvaluateProgram at each value. True when
+// every evaluation gives a value. False when any of them would end in a message or a fault
+// (a malformed program included); Out is then meaningless, and which comes first is the scalar
+// evaluator's to tell. Nothing is thrown.
+bool EvaluateProgramBlock(const TPostfixProgram& Program, const TVariableSlots& Slots,
+                          const double* Ts, int Count, double* Out);
+
+// The evaluators' copies, for the tests that hold each to the model: Model rounds every
+// operation the model's own way in extended; Plain and Fma take the double result where the
+// model's check allows it, finding the exact errors without and with the fused multiply-add
+// (Fma only where HasFmaPath()). The two functions above take the fastest copy there is.
+enum class EvalPath : std::uint8_t { Model, Plain, Fma };
+bool HasFmaPath();
+double EvaluateProgramOn(EvalPath path, const TPostfixProgram& Program, std::string& ErrText,
+                         const TVariableSlots& Slots);
+bool EvaluateProgramBlockOn(EvalPath path, const TPostfixProgram& Program,
+                            const TVariableSlots& Slots, const double* Ts, int Count, double* Out);
 
 double IntPower(double x, std::int32_t n);
 std::int32_t Factorial(std::int32_t n);

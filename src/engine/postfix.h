@@ -38,6 +38,9 @@ inline constexpr unsigned char kKindBadNumber = '#';
 inline constexpr unsigned char kKindEnd = '%';
 inline constexpr unsigned char kKindPi = 'P';
 
+// The number that "PI" compiles to: the double nearest pi.
+inline constexpr double kPi = 3.141592653589793;
+
 constexpr bool isVariableLetter(unsigned char c) {
   return c == 'K' || c == 'N' || c == 'R' || c == 'S' || c == 'T' || c == 'X' || c == 'Y' ||
          c == 'Z';

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "gui/control_panel_window.h"
@@ -57,8 +58,13 @@ class StartupClock final : public QObject {
         const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                              std::chrono::system_clock::now().time_since_epoch())
                              .count();
-        std::fprintf(stderr, "paramcurve: both windows painted %.1f ms after launch\n",
-                     static_cast<double>(now - launchNs_) / 1e6);
+        // Processor time too, which other work on the machine does not stretch; it runs on
+        // across the exec from `paramcurve`.
+        std::fprintf(stderr,
+                     "paramcurve: both windows painted %.1f ms after launch, "
+                     "%.1f ms of processor time\n",
+                     static_cast<double>(now - launchNs_) / 1e6,
+                     1e3 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC);
       }
     }
     return false;
@@ -111,8 +117,3 @@ int runDesktop(int& argc, char** argv) {
 }
 
 }  // namespace paramcurve
-
-extern "C" __attribute__((visibility("default"))) int paramcurve_desktop_main(int* argc,
-                                                                              char** argv) {
-  return paramcurve::runDesktop(*argc, argv);
-}

@@ -14,6 +14,3 @@ void configureApplication();
 int runDesktop(int& argc, char** argv);
 
 }  // namespace paramcurve
-
-// The entry that `paramcurve` looks up after loading the desktop module.
-extern "C" int paramcurve_desktop_main(int* argc, char** argv);

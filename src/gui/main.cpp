@@ -1,15 +1,17 @@
 // With arguments, the headless command line; without, the desktop program.
 //
-// The desktop program lives in a module that is loaded only when the windows are to be opened:
-// linked into this executable, Qt's libraries would be loaded, relocated and initialised by every
-// command-line run too, several times over what `render` itself costs.
-#include <dlfcn.h>
+// The desktop program is a separate executable that this one replaces itself with (exec) when
+// the windows are to be opened: linked in here, Qt's libraries and the shared C++ runtime would
+// be loaded, relocated and initialised by every command-line run too, several times over what
+// `render` itself costs.
+#include <limits.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "cli/cli.h"
@@ -17,29 +19,41 @@
 
 namespace {
 
-using DesktopMain = int (*)(int*, char**);
+// This executable's own file, symbolic links resolved; empty when it cannot be had.
+std::string ownFile() {
+  char buffer[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+  if (length <= 0) return {};
+  if (static_cast<std::size_t>(length) >= sizeof buffer) {
+    errno = ENAMETOOLONG;
+    return {};
+  }
+  return std::string(buffer, static_cast<std::size_t>(length));
+}
 
-// The module lies beside the executable in the build tree, and at a fixed place relative to
-// it once installed.
-void* loadDesktopModule(std::string& error) {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) {
-    error = "cannot find the program's own file: " + ec.message();
-    return nullptr;
+// Starts the desktop program in this process's place. It is looked for only relative to this
+// executable's own file, never on the PATH or through the environment: installed, at
+// PARAMCURVE_DESKTOP_FROM_BIN; in the build tree, beside it. Returns only on failure, with the
+// reason in `error`.
+void execDesktop(std::string& error) {
+  const std::string self = ownFile();
+  if (self.empty()) {
+    error = std::string("cannot find the program's own file: ") + std::strerror(errno);
+    return;
   }
-  const std::filesystem::path dir = self.parent_path();
-  for (const std::filesystem::path& candidate :
-       {dir / PARAMCURVE_DESKTOP_MODULE_NAME, dir / PARAMCURVE_DESKTOP_MODULE_FROM_BIN}) {
-    if (!std::filesystem::exists(candidate, ec)) continue;
-    if (void* module = dlopen(candidate.c_str(), RTLD_LAZY | RTLD_LOCAL)) return module;
-    const char* why = dlerror();
-    error = why != nullptr ? why : candidate.string();
-    return nullptr;
+  const std::string dir = self.substr(0, self.rfind('/') + 1);
+  // The windows take their names from argv[0] (the application's and the window class's) and
+  // the fault report its title: they stay those of this program's file.
+  char* const argv[] = {const_cast<char*>(self.c_str()), nullptr};
+  const std::string installed = dir + PARAMCURVE_DESKTOP_FROM_BIN;
+  for (const std::string& candidate : {installed, dir + PARAMCURVE_DESKTOP_NAME}) {
+    ::execv(candidate.c_str(), argv);
+    if (errno != ENOENT && errno != ENOTDIR) {
+      error = candidate + ": " + std::strerror(errno);
+      return;
+    }
   }
-  error = std::string(PARAMCURVE_DESKTOP_MODULE_NAME) + " is neither in " + dir.string() +
-          " nor in " + (dir / PARAMCURVE_DESKTOP_MODULE_FROM_BIN).parent_path().string();
-  return nullptr;
+  error = std::string(PARAMCURVE_DESKTOP_NAME) + " is neither at " + installed + " nor in " + dir;
 }
 
 }  // namespace
@@ -55,19 +69,11 @@ int main(int argc, char** argv) {
     return paramcurve::kExitNoDisplay;
   }
   std::string error;
-  void* module = loadDesktopModule(error);
-  auto run = module != nullptr
-                 ? reinterpret_cast<DesktopMain>(dlsym(module, "paramcurve_desktop_main"))
-                 : nullptr;
-  if (run == nullptr) {
-    if (module != nullptr) error = "the desktop module has no entry point";
-    std::fprintf(stderr,
-                 "paramcurve: the desktop program is not installed completely: %s.\n"
-                 "The command line still works, for example "
-                 "'paramcurve render --output=plot.png'.\n",
-                 error.c_str());
-    return paramcurve::kExitNoDisplay;
-  }
-  // The module stays loaded until the process ends; Qt's libraries are not made to unload.
-  return run(&argc, argv);
+  execDesktop(error);
+  std::fprintf(stderr,
+               "paramcurve: the desktop program is not installed completely: %s.\n"
+               "The command line still works, for example "
+               "'paramcurve render --output=plot.png'.\n",
+               error.c_str());
+  return paramcurve::kExitNoDisplay;
 }

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 
 namespace paramcurve {
 
@@ -34,7 +35,12 @@ void MessageBoxReporter::showFault(const QString& text) {
 }
 
 QString applicationTitle() {
-  return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  // The program file is the one the user started: `paramcurve` passes its own file as argv[0]
+  // to the desktop program that it is replaced with, whose own file has another name.
+  const QStringList arguments = QCoreApplication::arguments();
+  const QString file =
+      arguments.isEmpty() ? QCoreApplication::applicationFilePath() : arguments.first();
+  return QFileInfo(file).completeBaseName();
 }
 
 QString faultReportText(std::string_view faultText) {

@@ -1,5 +1,8 @@
 #include "panel/control_panel.h"
 
+#include <array>
+#include <cstddef>
+
 #include "engine/engine.h"
 #include "engine/fpu.h"
 #include "engine/messages.h"
@@ -23,6 +26,50 @@ void TControl_Panel::ReadParameters(const TPanelTexts& fields, TDraw2D& plane) {
 
 namespace {
 
+// The fast way through the sampling: the T values depend on nothing the programs give, so they
+// are stepped first and each program is evaluated over the whole run at once. True when every
+// evaluation gave a value; then the points, T and ErrText are as the step-by-step loop leaves
+// them. False when any step would end in a message or a fault; then nothing but local copies
+// has changed, and the step-by-step loop finds the first.
+bool SampleInBlocks(TControl_Panel& panel, TDraw2D& plane, const TPostfixProgram& programX,
+                    const TPostfixProgram& programY, std::uint16_t& count) {
+  std::array<double, kPointCapacity> ts{};
+  double t = plane.T1;
+  int steps = 0;
+  bool full = false;
+  try {
+    for (;;) {
+      ts[static_cast<std::size_t>(steps)] = t;
+      t = storeDouble(static_cast<extended>(t) + plane.DT);
+      ++steps;
+      if (!(static_cast<extended>(plane.T2) + plane.DT >= t)) break;
+      if (steps == kPointCapacity) {
+        full = true;
+        break;
+      }
+    }
+  } catch (const FloatFault&) {
+    return false;  // the fault comes after that step's evaluations, which may fail first
+  }
+  // The slots of the plane's own evaluator, T excepted: the block reads the run's values.
+  const TVariableSlots slots{&plane.X, &plane.Y, &plane.T, &plane.R,
+                             &plane.S, &plane.Z, &plane.K, &plane.N};
+  std::array<double, kPointCapacity> xs{};
+  std::array<double, kPointCapacity> ys{};
+  if (!EvaluateProgramBlock(programX, slots, ts.data(), steps, xs.data()) ||
+      !EvaluateProgramBlock(programY, slots, ts.data(), steps, ys.data())) {
+    return false;
+  }
+  for (int i = 0; i < steps; ++i) {
+    plane.Points[static_cast<std::size_t>(i)].x = xs[static_cast<std::size_t>(i)];
+    plane.Points[static_cast<std::size_t>(i)].y = ys[static_cast<std::size_t>(i)];
+  }
+  plane.T = t;
+  if (full) panel.ErrText = kMsgTooManyPoints;
+  count = static_cast<std::uint16_t>(steps);
+  return true;
+}
+
 // Curve sampling: steps T from T1 by DT and evaluates both programs into the plane's Points.
 // Returns the number of points filled; ErrText is empty then, and holds the first message
 // otherwise.
@@ -39,8 +86,14 @@ std::uint16_t SampleCurve(TControl_Panel& panel, TDraw2D& plane) {
   plane.CompileExpression(panel.EqY, errY, programY);
   if (panel.ErrText.empty()) panel.ErrText = errY;
 
-  plane.T = plane.T1;
   std::uint16_t count = 0;
+  if (panel.ErrText.empty() && SampleInBlocks(panel, plane, programX, programY, count)) {
+    return count;
+  }
+
+  // Step by step: the order in which a message or a fault is met (x at step i, then y at step
+  // i, then x at step i + 1 ...) decides which one the user sees and what is left behind.
+  plane.T = plane.T1;
   for (;;) {
     // A compile message reaches the first evaluation intact and ends the loop at its first test.
     plane.Points[count].x = plane.EvaluateProgram(programX, panel.ErrText);

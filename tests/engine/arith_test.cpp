@@ -162,6 +162,66 @@ TEST(FastSqrtTest, GivesTheModelsBits) {
   EXPECT_EQ(checked, 300000);
 }
 
+// Just below 1 (or 1 scaled by a power of four) the root lies a hair below the midpoint under
+// the next power of two: the one rounding gives the double below, the model's two give the
+// power of two. The computed error there is exactly half a unit, which is no exact midpoint.
+TEST(FastSqrtTest, RootsAHairBelowAMidpointTakeTheModelsRounding) {
+  const struct {
+    double v, root;
+  } cases[] = {
+      {0x1.fffffffffffffp-1, 1.0}, {0x1.fffffffffffffp+1, 2.0}, {0x1.fffffffffffffp-101, 0x1p-50}};
+  for (const auto& c : cases) {
+    long double root;
+    __asm__("fsqrt" : "=t"(root) : "0"(static_cast<long double>(c.v)));
+    EXPECT_EQ(static_cast<double>(root), c.root) << "the model's sqrt(" << c.v << ")";
+    EXPECT_EQ(arith::sqrt<false>(c.v), c.root) << "sqrt(" << c.v << ")";
+    if (kHasFma) {
+      EXPECT_EQ(sqrtFma(c.v), c.root) << "fma sqrt(" << c.v << ")";
+    }
+  }
+}
+
+// A factor whose significand spans at most 11 bits, or a divisor that is a power of two, makes
+// the exact result fit 64 bits: the plain result, or the overflow fault, is the model's.
+TEST(ExactShortcutsTest, ShortFactorsAndPowerOfTwoDivisorsGiveTheModelsBits) {
+  Operands gen(11);
+  std::mt19937_64 rng(5);
+  int shortFactors = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const double a = gen.next(i % 2 ? 6 : 1023);
+    // A random 1..11-bit odd significand at a random scale, or a random power of two.
+    const int bitsWide = 1 + static_cast<int>(rng() % 11);
+    const auto odd = static_cast<double>((rng() & ((1ull << bitsWide) - 1)) | 1ull);
+    const int scale = static_cast<int>(rng() % 2100) - 1080;
+    const double c = std::ldexp(odd, scale);
+    if (c == 0.0 || !std::isfinite(c)) continue;
+    ASSERT_TRUE(arith::shortSignificand(c)) << c;
+    ++shortFactors;
+    const std::string want = bits('*', a, c, model);
+    const std::string got = bits('*', a, c, [](char, double x, double y) {
+      const double p = x * y;
+      return arith::shortProductHolds(p) ? p : arith::mulSlow(x, y);
+    });
+    ASSERT_EQ(got, want) << a << " * " << c;
+    const double d = std::ldexp(1.0, scale / 2);
+    if (arith::normalPowerOfTwo(d)) {
+      const std::string wantQ = bits('/', a, d, model);
+      const std::string gotQ = bits('/', a, d, [](char, double x, double y) {
+        const double q = x / y;
+        return arith::shortProductHolds(q) ? q : arith::divSlow(x, y);
+      });
+      ASSERT_EQ(gotQ, wantQ) << a << " / " << d;
+    }
+  }
+  EXPECT_GT(shortFactors, 150000);
+  EXPECT_FALSE(arith::shortSignificand(1.1));
+  EXPECT_FALSE(arith::shortSignificand(4097.0));  // 13 bits
+  EXPECT_TRUE(arith::shortSignificand(2047.0));   // 11 bits
+  EXPECT_FALSE(arith::shortSignificand(2049.0));  // 12 bits
+  EXPECT_FALSE(arith::normalPowerOfTwo(3.0));
+  EXPECT_FALSE(arith::normalPowerOfTwo(0x1p-1074));  // a denormal
+}
+
 struct PairCase {
   const char* name;
   char op;

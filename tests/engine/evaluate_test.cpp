@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "test_util.h"
@@ -89,7 +93,25 @@ INSTANTIATE_TEST_SUITE_P(
                     // The sum is rounded to 64 bits first (a tie, to even), then to 53 (a tie, to
                     // even): 1, where a direct rounding to double would give 1.0000000000000002.
                     EvalCase{"SumRoundedTwice", "1+0.00000000000000011107651257113993", 0, "=1"},
-                    EvalCase{"PiTimesTwo", "2*PI", 0, "=6.2831853071795862"}),
+                    EvalCase{"PiTimesTwo", "2*PI", 0, "=6.2831853071795862"},
+                    // The root lies a hair below the midpoint under 1: rounded to 64 bits it
+                    // becomes that midpoint, which rounds to even.
+                    EvalCase{"SqrtJustBelowOne", "SQRT(0.99999999999999989)", 0, "=1"}),
+    test::CaseName());
+
+// Sine and cosine are reduced correctly everywhere, so the tangent is the quotient of the same
+// sine and cosine (the x87 instructions' 66-bit pi gave 1.2246063538223773e-16 for SIN(PI) and
+// missed from the fourth digit at 10^15). The expected values are the true ones rounded to
+// double.
+INSTANTIATE_TEST_SUITE_P(
+    Trigonometry, Evaluate,
+    testing::Values(
+        EvalCase{"SinOfPi", "SIN(PI)", 0, "=1.2246467991473532e-16"},
+        EvalCase{"SinOfHugeArgument", "SIN(1000000000000000)", 0, "=0.85827279317023586"},
+        EvalCase{"TanOfPi", "TAN(PI)", 0, "=-1.2246467991473532e-16"},
+        EvalCase{"TanOfHugeArgument", "TAN(1000000000000000)", 0, "=-1.672414782127583"},
+        EvalCase{"TanNearHalfPi", "TAN(1.5707963267948)", 0, "=10346543455295.314"},
+        EvalCase{"TanOfT", "TAN(T)", 1.570796325863574, "=1073741753.4039232"}),
     test::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -245,6 +267,45 @@ TEST(IntPowerTest, FinishesQuicklyForBasesNearOne) {
   EXPECT_NEAR(r, std::exp(2147483647 * 2.220446049250313e-16), 1e-12);
   EXPECT_NEAR(IntPower(std::nextafter(1.0, 2.0), -2147483647 - 1), 1.0 / r, 1e-12);
   EXPECT_THROW(IntPower(1.000001, 2147483647), FloatFault);
+}
+
+// The literal loop that IntPower stands for: r := r x rounded to 64 bits, then to double.
+double powerLoop(double x, std::int64_t n) {
+  double r = 1.0;
+  for (std::int64_t i = 0; i < n; ++i) {
+    r = static_cast<double>(static_cast<long double>(r) * static_cast<long double>(x));
+  }
+  return r;
+}
+
+TEST(IntPowerTest, ReplaysTheLoopUpToTheCutAndStaysWithinItsDriftBeyond) {
+  // A base near 1 that neither overflows nor settles: up to 65536 steps the loop itself runs;
+  // beyond, powl takes the rest and differs by at most the loop's drift of half a unit a step.
+  const double x = 1.0000001;
+  EXPECT_EQ(IntPower(x, 65536), powerLoop(x, 65536));
+  for (std::int32_t n : {65537, 1000000}) {
+    const double loop = powerLoop(x, n);
+    const double bound = static_cast<double>(n - 65536) * 0x1p-53 * loop;
+    EXPECT_NEAR(IntPower(x, n), loop, bound) << "n = " << n;
+    EXPECT_NEAR(IntPower(x, -n), 1.0 / loop, bound / (loop * loop) * 1.0000001) << "n = -" << n;
+  }
+}
+
+TEST(IntPowerTest, TheSquareIsTheLoopsTwoSteps) {
+  // The square is taken as the one product x x: the loop's first step is exact.
+  std::mt19937_64 rng(3);
+  std::vector<double> bases{0.0, -0.0, 1.0, -1.0, 0x1p-1074, -0x1p-600, 0x1p600, 1e200, -3.5};
+  for (int i = 0; i < 20000; ++i) bases.push_back(std::bit_cast<double>(rng()));
+  for (double x : bases) {
+    if (!std::isfinite(x)) continue;
+    const double loop = powerLoop(x, 2);
+    if (std::isinf(loop)) {
+      EXPECT_THROW(IntPower(x, 2), FloatFault) << x;
+    } else {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(IntPower(x, 2)), std::bit_cast<std::uint64_t>(loop))
+          << x;
+    }
+  }
 }
 
 TEST(FactorialTest, KeepsTheLow32Bits) {

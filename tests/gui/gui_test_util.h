@@ -1,15 +1,20 @@
 // Helpers shared by the desktop program's tests: a reporter that records instead of showing,
-// clicks that travel the window system's path (so modality applies to them), and the headless
-// Draw command to compare surfaces with.
+// clicks that travel the window system's path (so modality applies to them), typing into the
+// edits, and the headless Draw command to compare surfaces with.
 #pragma once
 
+#include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMetaType>
+#include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -26,8 +31,26 @@ class RecordingReporter final : public BoxReporter {
  public:
   void showError(const QString& text) override { errors << text; }
   void showFault(const QString& text) override { faults << text; }
+  void clear() {
+    errors.clear();
+    faults.clear();
+  }
   QStringList errors;
   QStringList faults;
+};
+
+// The desktop a test case starts in init() and closes in cleanup(), reporting to a recorder that
+// starts each case empty. A test class derives from it after QObject.
+class DesktopFixture {
+ protected:
+  void startPanel() {
+    reporter_.clear();
+    panel_ = startDesktop(reporter_);
+  }
+  void closePanel() { panel_.reset(); }
+
+  RecordingReporter reporter_;
+  std::unique_ptr<TControlPanelWindow> panel_;
 };
 
 // Shows the real boxes and counts them.
@@ -57,6 +80,16 @@ inline void clickThroughWindow(QWidget* widget) {
   const QPoint at = widget->mapTo(top, widget->rect().center());
   QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
 }
+
+// Ends a modal box that is still open five seconds on, should the code under test never close
+// it: a failing case then fails instead of waiting for a click.
+inline void closeModalBoxLater(QObject* context) {
+  QTimer::singleShot(5000, context, [] {
+    if (auto* w = QApplication::activeModalWidget()) w->close();
+  });
+}
+
+using Typing = std::map<QString, QString>;  // edit name -> text typed into it
 
 // Replaces an edit's text the way a user does: select all, then type. Characters beyond
 // Latin-1 arrive as an input method's commit, which is how they are typed.
@@ -99,3 +132,5 @@ struct Headless {
 inline constexpr int kLoopTimedOut = 99;
 
 }  // namespace paramcurve::testing
+
+Q_DECLARE_METATYPE(paramcurve::testing::Typing)

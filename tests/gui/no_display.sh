@@ -39,7 +39,8 @@ elif [ ! -s "$work/plot.png" ]; then
 fi
 
 # The command line shares the executable: it must not even load Qt's libraries, which would
-# cost every run more than drawing does. The windows come from a module loaded on demand.
+# cost every run more than drawing does. The windows are a separate executable, started in its
+# place.
 if readelf -d "$bin" | grep NEEDED | grep -q 'libQt6'; then
   echo "FAIL: the executable links Qt"; fail=1
 fi

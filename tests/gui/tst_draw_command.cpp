@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <map>
 
 #include "gui/control_panel_window.h"
 #include "gui/desktop.h"
@@ -18,20 +17,13 @@
 using namespace paramcurve;
 using namespace paramcurve::testing;
 
-using Typing = std::map<QString, QString>;  // edit name -> text typed into it
-Q_DECLARE_METATYPE(Typing)
-
-class TestDrawCommand : public QObject {
+class TestDrawCommand : public QObject, private DesktopFixture {
   Q_OBJECT
 
  private slots:
   void initTestCase() { configureApplication(); }
-  void init() { panel_ = startDesktop(reporter_); }
-  void cleanup() {
-    panel_.reset();
-    reporter_.errors.clear();
-    reporter_.faults.clear();
-  }
+  void init() { startPanel(); }
+  void cleanup() { closePanel(); }
 
   void drawsWhatTheHeadlessCommandDraws_data();
   void drawsWhatTheHeadlessCommandDraws();
@@ -47,9 +39,6 @@ class TestDrawCommand : public QObject {
   // Types the texts into the panel, sets "Show Axes", and clicks "Draw"; returns the texts as
   // the headless command is to get them.
   TPanelTexts typeAndDraw(const Typing& typing, bool axes);
-
-  RecordingReporter reporter_;
-  std::unique_ptr<TControlPanelWindow> panel_;
 };
 
 namespace {
@@ -212,9 +201,7 @@ void TestDrawCommand::errorBoxIsModalWithOneOk() {
     inspected = true;
     QTest::keyClick(box, Qt::Key_Escape);
   });
-  QTimer::singleShot(5000, this, [] {
-    if (auto* w = QApplication::activeModalWidget()) w->close();
-  });
+  closeModalBoxLater(this);
   clickThroughWindow(control(panel.get(), "Button1"));
   QVERIFY(inspected);
   QCOMPARE(counting.shown, 1);
@@ -241,9 +228,7 @@ void TestDrawCommand::faultReportIsTitledWithTheProgram() {
     inspected = true;
     QTest::keyClick(box, Qt::Key_Return);
   });
-  QTimer::singleShot(5000, this, [] {
-    if (auto* w = QApplication::activeModalWidget()) w->close();
-  });
+  closeModalBoxLater(this);
   clickThroughWindow(control(panel.get(), "Button1"));
   QVERIFY(inspected);
   QCOMPARE(counting.shown, 1);

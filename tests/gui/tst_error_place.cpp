@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <map>
 
 #include "gui/control_panel_window.h"
 #include "gui/desktop.h"
@@ -19,20 +18,13 @@
 using namespace paramcurve;
 using namespace paramcurve::testing;
 
-using Typing = std::map<QString, QString>;  // edit name -> text typed into it
-Q_DECLARE_METATYPE(Typing)
-
-class TestErrorPlace : public QObject {
+class TestErrorPlace : public QObject, private DesktopFixture {
   Q_OBJECT
 
  private slots:
   void initTestCase() { configureApplication(); }
-  void init() { panel_ = startDesktop(reporter_); }
-  void cleanup() {
-    panel_.reset();
-    reporter_.errors.clear();
-    reporter_.faults.clear();
-  }
+  void init() { startPanel(); }
+  void cleanup() { closePanel(); }
 
   void showsThePlaceAfterTheBox_data();
   void showsThePlaceAfterTheBox();
@@ -51,9 +43,6 @@ class TestErrorPlace : public QObject {
   QLineEdit* edit(const QString& name) {
     return control<QLineEdit>(panel_.get(), qPrintable(name));
   }
-
-  RecordingReporter reporter_;
-  std::unique_ptr<TControlPanelWindow> panel_;
 };
 
 void TestErrorPlace::showsThePlaceAfterTheBox_data() {
@@ -198,9 +187,7 @@ void TestErrorPlace::placeComesAfterTheRealBoxIsClosed() {
     inspected = true;
     QTest::keyClick(box, Qt::Key_Escape);
   });
-  QTimer::singleShot(5000, this, [] {
-    if (auto* w = QApplication::activeModalWidget()) w->close();
-  });
+  closeModalBoxLater(this);
   clickThroughWindow(control(panel.get(), "Button1"));
   QVERIFY(inspected);
   QCOMPARE(counting.shown, 1);

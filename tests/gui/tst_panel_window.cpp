@@ -18,13 +18,13 @@
 using namespace paramcurve;
 using namespace paramcurve::testing;
 
-class TestPanelWindow : public QObject {
+class TestPanelWindow : public QObject, private DesktopFixture {
   Q_OBJECT
 
  private slots:
   void initTestCase() { configureApplication(); }
-  void init() { panel_ = startDesktop(reporter_); }
-  void cleanup() { panel_.reset(); }
+  void init() { startPanel(); }
+  void cleanup() { closePanel(); }
 
   void windows();
   void controls_data();
@@ -37,10 +37,6 @@ class TestPanelWindow : public QObject {
   void surfaceImageWrapsThePlaneBytes();
   void engineText_data();
   void engineText();
-
- private:
-  RecordingReporter reporter_;
-  std::unique_ptr<TControlPanelWindow> panel_;
 };
 
 void TestPanelWindow::windows() {

@@ -25,13 +25,13 @@
 using namespace paramcurve;
 using namespace paramcurve::testing;
 
-class TestPlotView : public QObject {
+class TestPlotView : public QObject, private DesktopFixture {
   Q_OBJECT
 
  private slots:
   void initTestCase() { configureApplication(); }
   void init();
-  void cleanup() { panel_.reset(); }
+  void cleanup() { closePanel(); }
 
   void gesturesBeforeAnyDrawDoNothing();
   void wheelZoomsAboutThePointerAndAddsUpFineSteps();
@@ -55,15 +55,10 @@ class TestPlotView : public QObject {
   void draw() { clickThroughWindow(control(panel_.get(), "Button1")); }
   void wheel(QPoint at, int angle);
   TDraw2DWindow& plot() { return panel_->draw2DWindow(); }
-
-  RecordingReporter reporter_;
-  std::unique_ptr<TControlPanelWindow> panel_;
 };
 
 void TestPlotView::init() {
-  reporter_.errors.clear();
-  reporter_.faults.clear();
-  panel_ = startDesktop(reporter_);
+  startPanel();
   QVERIFY(QTest::qWaitForWindowExposed(&plot()));
 }
 
