@@ -4,7 +4,10 @@
 # without a limit) or a clear one-line message with an exit code the README lists (3: the file
 # cannot be written, 71: out of memory or the label face would not load) and no file; never a
 # crash report, never a partial file or a temporary. Below the loader's own limit the loader
-# refuses to start the program (exit 127, its own message) and nothing of the program runs.
+# refuses to start the program (exit 127, its own message), and further down the kernel cannot
+# even map the program and its loader and ends the new process with SIGSEGV inside exec (exit
+# 139, no message); nothing of the program runs in either, and the sweep accepts them only
+# below every limit at which the program itself ran.
 # Prints the outcome for each stretch of limits. Only for a build without sanitizers.
 # Usage: pressure_memory.sh PARAMCURVE [FROM_KB TO_KB STEP_KB]
 set -u
@@ -21,6 +24,7 @@ mkdir "$work/out"
 }
 
 failed=0
+started=no  # whether the loader has ever got as far as refusing or running the program
 last=
 first_kb=
 report() {
@@ -40,6 +44,11 @@ while [ "$kb" -le "$to" ]; do
       cmp -s "$work/out/plot.png" "$work/reference.png" || { outcome="exit 0 with another picture"; failed=1; }
       cmp -s "$work/stdout" "$work/reference.out" || { outcome="exit 0 with other output"; failed=1; }
       [ "$left" = "plot.png" ] || { outcome="exit 0 leaving: $left"; failed=1; }
+      ;;
+    139)
+      outcome="the kernel ends the process inside exec (SIGSEGV)"
+      [ "$started" = no ] || { outcome="exit 139 (a crash): $(tr '\n' ' ' <"$work/stderr")"; failed=1; }
+      [ -z "$left" ] || { outcome="$outcome, leaving: $left"; failed=1; }
       ;;
     127)
       outcome="the loader refuses: ${line#*: }"
@@ -63,6 +72,7 @@ while [ "$kb" -le "$to" ]; do
       failed=1
       ;;
   esac
+  [ "$rc" -ne 139 ] && started=yes
   if [ "$failed" -ne "$was_failed" ]; then
     echo "FAIL at $kb KB: exit $rc, stderr: $(tr '\n' ' ' <"$work/stderr"), left: $left"
   fi
