@@ -1,11 +1,24 @@
 // Dispatch of the headless commands and their option parsing.
 #include "cli/cli.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <new>
 #include <string_view>
 
 namespace paramcurve {
+
+void exitWhenOutOfMemory() {
+  std::set_new_handler([] {
+    // Nothing that allocates: the message is written as it stands.
+    constexpr std::string_view message = "paramcurve: out of memory\n";
+    [[maybe_unused]] const ssize_t written = ::write(2, message.data(), message.size());
+    ::_exit(kExitNoResources);
+  });
+}
+
 namespace {
 
 struct CommandSpec {
@@ -40,7 +53,8 @@ constexpr std::string_view kUsage =
     "                         [--format=png|svg]\n"
     "       paramcurve --help | --version\n"
     "\n"
-    "render writes PNG, or SVG when FILE ends in .svg; --output=- writes to standard output.\n"
+    "render writes PNG, or SVG when FILE ends in .svg or --format=svg; --output=- writes to\n"
+    "standard output.\n"
     "\n"
     "Equations: numbers with a decimal point or comma (no exponent), T (the parameter),\n"
     "PI, X Y R S Z K N (always 0), + - * / ^ and brackets, and SIN COS TAN ARCSIN ARCCOS\n"
@@ -49,7 +63,8 @@ constexpr std::string_view kUsage =
     "negates up to the next + or -. Number fields take a decimal point and an exponent.\n"
     "\n"
     "Exit status: 0 success, 1 engine message, 2 floating-point fault, 3 cannot write,\n"
-    "64 usage error, 69 no display. More in the manual page paramcurve(1).\n";
+    "64 usage error, 69 no display, 71 out of memory or the label face would not load.\n"
+    "More in the manual page paramcurve(1).\n";
 
 // An argument is an option when it spells "--" and a name of letters and hyphens, with or
 // without "=TEXT". Anything else (an equation such as "-2^2" or "--1" included) is positional.

@@ -12,6 +12,12 @@ inline constexpr int kExitMessage = 1;  // an engine message
 inline constexpr int kExitFault = 2;    // a floating-point fault
 inline constexpr int kExitCantWrite = 3;
 inline constexpr int kExitUsage = 64;
+inline constexpr int kExitNoResources = 71;  // out of memory, or the label face would not load
+
+// From here on, memory that cannot be had ends the process with one line on stderr and
+// kExitNoResources, instead of an exception that may not even be allocated. Only the command
+// line's main() calls it: no temporary file is open while the commands allocate.
+void exitWhenOutOfMemory();
 
 // args excludes the program name.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -8,6 +8,7 @@
 #include "panel/control_panel.h"
 #include "panel/plot_export.h"
 #include "panel/start_up.h"
+#include "plane/bitmap_canvas.h"
 #include "plane/draw2d.h"
 #include "plane/file_writer.h"
 #include "plane/png.h"
@@ -47,9 +48,11 @@ bool chooseFormat(const std::string* format, const std::string& output, TImageFo
   return true;
 }
 
-// The Draw command's surface as PNG bytes, or the same plot as an SVG document.
+// The Draw command's surface as PNG bytes, or the same plot as an SVG document. When the
+// labels went without their glyphs (the face would not load: short of memory, or a broken
+// installation), the surface is not the plot: noFace is set and nothing is encoded.
 TDrawOutcome drawImage(const TPanelTexts& fields, TImageFormat format, std::string& bytes,
-                       std::string& failure) {
+                       std::string& failure, bool& noFace) {
   if (format == TImageFormat::Svg) {
     TDrawOutcome outcome;
     bytes = plotSvg(fields, outcome);
@@ -60,7 +63,9 @@ TDrawOutcome drawImage(const TPanelTexts& fields, TImageFormat format, std::stri
   StartUpPlane(*plane);
   TControl_Panel panel;
   const TDrawOutcome outcome = panel.Param_Curve(fields, *plane);
-  failure = EncodePalettePng(plane->Image1.Picture, bytes);
+  const auto* canvas = dynamic_cast<const TBitmapCanvas*>(&plane->Canvas());
+  noFace = canvas != nullptr && canvas->FontFailed();
+  if (!noFace) failure = EncodePalettePng(plane->Image1.Picture, bytes);
   return outcome;
 }
 
@@ -93,7 +98,12 @@ int runRender(const CliArgs& args, std::ostream& out, std::ostream& err) {
   // The image is written whatever the outcome: after a message or a fault it shows the plot
   // as far as it was drawn.
   std::string bytes, failure;
-  const TDrawOutcome outcome = drawImage(fields, imageFormat, bytes, failure);
+  bool noFace = false;
+  const TDrawOutcome outcome = drawImage(fields, imageFormat, bytes, failure, noFace);
+  if (noFace) {
+    err << "paramcurve: cannot load the label face " << BuiltInFontFile() << "\n";
+    return kExitNoResources;
+  }
   const bool toStandardOutput = *output == kStandardOutput;
   if (!failure.empty()) {
     failure = "cannot write " + *output + ": " + failure;

@@ -6,6 +6,7 @@
 #include "cli/cli.h"
 
 int main(int argc, char** argv) {
+  paramcurve::exitWhenOutOfMemory();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     std::cerr << "paramcurve: this build has no desktop program; try 'paramcurve --help'\n";

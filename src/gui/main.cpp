@@ -60,6 +60,7 @@ void execDesktop(std::string& error) {
 
 int main(int argc, char** argv) {
   if (argc > 1) {
+    paramcurve::exitWhenOutOfMemory();
     const std::vector<std::string> args(argv + 1, argv + argc);
     return paramcurve::runCli(args, std::cout, std::cerr);
   }

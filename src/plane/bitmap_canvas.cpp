@@ -151,6 +151,10 @@ bool TBitmapCanvas::FontAvailable() {
   return face().ok();
 }
 
+bool TBitmapCanvas::FontFailed() const {
+  return face_ != nullptr && !face_->ok();
+}
+
 void TBitmapCanvas::MoveTo(std::int32_t x, std::int32_t y) {
   penX_ = x;
   penY_ = y;

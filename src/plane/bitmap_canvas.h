@@ -47,6 +47,8 @@ class TBitmapCanvas final : public TCanvas {
   std::int32_t TextHeight() const;
   // Whether the face could be loaded; loads it on the first call.
   bool FontAvailable();
+  // Whether text was drawn without its glyphs because the face would not load.
+  bool FontFailed() const;
 
   class Face;  // FreeType, kept out of this header
 

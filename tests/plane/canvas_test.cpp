@@ -193,5 +193,21 @@ TEST_F(CanvasText, MissingFaceDrawsTheBackgroundOnly) {
   EXPECT_EQ(bitmap.ScanLine(2)[1], 215);
 }
 
+// `render` refuses to write a picture whose labels lost their glyphs: the canvas says so once
+// text was drawn without the face, and only then.
+TEST_F(CanvasText, FontFailedOnlyWhenTextWentWithoutTheFace) {
+  TBitmapCanvas missing(bitmap, "no-such-face.ttf");
+  EXPECT_FALSE(missing.FontFailed());
+  missing.MoveTo(0, 0);
+  missing.LineTo(5, 5);
+  EXPECT_FALSE(missing.FontFailed());
+  missing.TextOut(1, 2, "-12");
+  EXPECT_TRUE(missing.FontFailed());
+
+  TBitmapCanvas builtIn(bitmap);
+  builtIn.TextOut(1, 2, "-12");
+  EXPECT_FALSE(builtIn.FontFailed());
+}
+
 }  // namespace
 }  // namespace paramcurve
