@@ -136,6 +136,7 @@ void TViewHistory::StartFrom(const TViewEntry& drawn) {
 
 void TViewHistory::Changed(const TViewEntry& drawn) {
   if (current_) steps_.push_back(*current_);
+  if (steps_.size() > kMaxSteps) steps_.pop_front();
   current_ = drawn;
   if (!home_) home_ = drawn;
 }

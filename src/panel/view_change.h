@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,9 +64,12 @@ struct TViewEntry {
 };
 
 // The views of one exploration: the view on screen, the one that the last click of "Draw"
-// drew, and the views before each change since, one a step.
+// drew, and the views before each change since, one a step. The steps back are bounded, the
+// oldest forgotten first, so that an exploration of any length holds a bounded memory.
 class TViewHistory {
  public:
+  static constexpr std::size_t kMaxSteps = 1000;
+
   // Before any Draw that drew, there is nothing to start from.
   bool HasView() const { return current_.has_value(); }
   const TViewEntry& Current() const { return *current_; }
@@ -87,7 +91,7 @@ class TViewHistory {
  private:
   std::optional<TViewEntry> current_;
   std::optional<TViewEntry> home_;
-  std::vector<TViewEntry> steps_;
+  std::deque<TViewEntry> steps_;
 };
 
 // Single quotes around the text, each quote in it written as '\'' : one word for a POSIX shell,

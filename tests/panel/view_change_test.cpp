@@ -181,6 +181,24 @@ TEST(ViewHistory, StepsBackOneChangeAtATimeAndADrawClickStartsAgain) {
   EXPECT_EQ(h.Home().Texts[0], "0");
 }
 
+// A long exploration keeps the latest steps and forgets the oldest, and Home stays.
+TEST(ViewHistory, KeepsABoundedNumberOfStepsDroppingTheOldest) {
+  TViewHistory h;
+  TViewEntry e;
+  e.Texts = {"0", "4", "-4", "4"};
+  h.StartFrom(e);
+  const std::size_t changes = TViewHistory::kMaxSteps + 25;
+  for (std::size_t i = 1; i <= changes; ++i) {
+    e.Texts[0] = std::to_string(i);
+    h.Changed(e);
+  }
+  EXPECT_EQ(h.Steps(), TViewHistory::kMaxSteps);
+  EXPECT_EQ(h.Previous()->Texts[0], std::to_string(changes - 1));
+  while (h.Previous() != nullptr) h.SteppedBack();
+  EXPECT_EQ(h.Current().Texts[0], std::to_string(changes - TViewHistory::kMaxSteps));
+  EXPECT_EQ(h.Home().Texts[0], "0");
+}
+
 // The line goes through a real shell: every field comes back as the one word it was.
 TEST(RenderCommand, QuotesEveryFieldForAPosixShell) {
   TPanelTexts fields;
