@@ -15,14 +15,7 @@ if [ -z "${PARAMCURVE_INSTALL_IN_XVFB:-}" ]; then
   PARAMCURVE_INSTALL_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
 fi
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-unset QT_QPA_PLATFORM
+. "$(dirname "$0")/x_session.sh"
 
 fail() {
   echo "FAIL: $*"

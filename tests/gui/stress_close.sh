@@ -37,15 +37,7 @@ if [ -z "${PARAMCURVE_STRESS_IN_XVFB:-}" ]; then
   done
   PARAMCURVE_STRESS_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
 fi
-unset QT_QPA_PLATFORM
-
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/x_session.sh"
 failed=0
 name=
 
