@@ -3,26 +3,45 @@
 // does the same with texts from its options.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
+#include "panel/fields.h"
 #include "plane/draw2d.h"
 
 namespace paramcurve {
 
-// The texts of the panel's nine edits and the state of "Show Axes", with their initial values.
+// The texts of the panel's nine edits and the state of "Show Axes", with their initial values
+// (the field table's defaults).
 struct TPanelTexts {
-  std::string EditEq1 = "3*sin(3*t)";
-  std::string EditEq2 = "3*cos(5*t)";
-  std::string EditX1 = "-4";
-  std::string EditX2 = "4";
-  std::string EditY1 = "-4";
-  std::string EditY2 = "4";
-  std::string EditT1 = "0";
-  std::string EditT2 = "6.2833";
-  std::string EditSeg = "500";
-  bool CheckBox1 = true;
+  std::string EditEq1{fieldRow(TPanelField::EditEq1).defaultText};
+  std::string EditEq2{fieldRow(TPanelField::EditEq2).defaultText};
+  std::string EditX1{fieldRow(TPanelField::EditX1).defaultText};
+  std::string EditX2{fieldRow(TPanelField::EditX2).defaultText};
+  std::string EditY1{fieldRow(TPanelField::EditY1).defaultText};
+  std::string EditY2{fieldRow(TPanelField::EditY2).defaultText};
+  std::string EditT1{fieldRow(TPanelField::EditT1).defaultText};
+  std::string EditT2{fieldRow(TPanelField::EditT2).defaultText};
+  std::string EditSeg{fieldRow(TPanelField::EditSeg).defaultText};
+  bool CheckBox1 = fieldRow(TPanelField::CheckBox1).defaultText == "yes";
 };
+
+// The member that holds each text field, by field; null for the flag and for None.
+inline constexpr std::string TPanelTexts::*kTextMembers[] = {
+    &TPanelTexts::EditEq1, &TPanelTexts::EditEq2, &TPanelTexts::EditX1,
+    &TPanelTexts::EditX2,  &TPanelTexts::EditY1,  &TPanelTexts::EditY2,
+    &TPanelTexts::EditT1,  &TPanelTexts::EditT2,  &TPanelTexts::EditSeg};
+static_assert(std::size(kTextMembers) == static_cast<std::size_t>(TPanelField::CheckBox1));
+
+// The text of a text field (not the flag, not None).
+inline const std::string& FieldText(const TPanelTexts& fields, TPanelField field) {
+  return fields.*kTextMembers[static_cast<std::size_t>(field)];
+}
+inline std::string& FieldText(TPanelTexts& fields, TPanelField field) {
+  return fields.*kTextMembers[static_cast<std::size_t>(field)];
+}
 
 // How one Draw command ended.
 struct TDrawOutcome {

@@ -270,31 +270,6 @@ TDrawDiagnosis Replay::run() {
 
 }  // namespace
 
-const std::string& FieldText(const TPanelTexts& fields, TPanelField field) {
-  switch (field) {
-    case TPanelField::EditEq1:
-      return fields.EditEq1;
-    case TPanelField::EditEq2:
-      return fields.EditEq2;
-    case TPanelField::EditX1:
-      return fields.EditX1;
-    case TPanelField::EditX2:
-      return fields.EditX2;
-    case TPanelField::EditY1:
-      return fields.EditY1;
-    case TPanelField::EditY2:
-      return fields.EditY2;
-    case TPanelField::EditT1:
-      return fields.EditT1;
-    case TPanelField::EditT2:
-      return fields.EditT2;
-    case TPanelField::EditSeg:
-    case TPanelField::None:
-      break;
-  }
-  return fields.EditSeg;
-}
-
 TDrawDiagnosis DiagnoseDraw(const TPanelTexts& fields, std::int32_t width, std::int32_t height) {
   return Replay(fields, width, height).run();
 }

@@ -13,23 +13,6 @@
 
 namespace paramcurve {
 
-// The panel's edits, in the order the Draw command reads them.
-enum class TPanelField : std::uint8_t {
-  None,
-  EditEq1,
-  EditEq2,
-  EditX1,
-  EditX2,
-  EditY1,
-  EditY2,
-  EditT1,
-  EditT2,
-  EditSeg,
-};
-
-// The field's text in a set of panel texts.
-const std::string& FieldText(const TPanelTexts& fields, TPanelField field);
-
 struct TDrawDiagnosis {
   // As Param_Curve's outcome: how the command ended and its message or fault text.
   TDrawOutcome::Kind Kind = TDrawOutcome::Kind::Drawn;
