@@ -227,16 +227,19 @@ void TControlPanelWindow::Param_Curve() {
     outcome = model_.Param_Curve(fields, *plane_);
   } catch (const std::exception& e) {
     emit drawEnded(false);
+    draw2D_->repaint();
     // Nothing but a fault is expected here; anything else is reported the same way, and the
     // program goes on.
     reporter_.showFault(faultReportText(e.what()));
     return;
   }
   emit drawEnded(outcome.kind == TDrawOutcome::Kind::Drawn);
+  // The command asks for a repaint only when it drew; a Draw that ended with a message or a
+  // fault has cleared the surface all the same. The window shows the surface after every Draw,
+  // before any box opens, so that the screen, "Save Image" and `render` agree.
+  if (draw2D_->repaintRequests() == repaintsBefore) draw2D_->repaint();
   switch (outcome.kind) {
     case TDrawOutcome::Kind::Drawn:
-      // The command repaints through the plane's hook; should it ever not, show the plot anyway.
-      if (draw2D_->repaintRequests() == repaintsBefore) draw2D_->repaint();
       break;
     case TDrawOutcome::Kind::Message:
       reporter_.showError(

@@ -202,6 +202,28 @@ program=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
 same_picture "$work/plot.png" "$work/band.png" ||
   fail "the copied line draws a picture that differs in $(cat "$work/ae") pixels: $line"
 
+# A Draw that ends with a message: once its box is closed, the window shows what `render` writes
+# for the same texts (the cleared plot with its axes), not the curve drawn before.
+xdotool windowfocus --sync "$panel"
+xdotool mousemove --window "$panel" 111 108 click 1
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 5 'sqrt(t-3)'
+xdotool key --clearmodifiers Return
+box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Error$' | head -n 1)
+[ -n "$box" ] || fail "no error box after a Draw with a domain error"
+xdotool windowfocus --sync "$box"
+xdotool key --clearmodifiers Return
+pointer_away
+"$bin" render --x="$eq1" --y='sqrt(t-3)' --x-from="$x1" --x-to="$x2" --y-from="$y1" \
+  --y-to="$y2" --t-from="$t1" --t-to="$t2" --segments="$seg" --output="$work/failed.png" \
+  >/dev/null 2>&1
+[ $? -eq 1 ] || fail "render of the failing texts did not end with a message"
+convert "$work/failed.png" -type TrueColor "PNG24:$work/failed24.png"
+if ! wait_for_picture "$work/failed24.png"; then
+  cp "$work/now.png" plot.actual.png 2>/dev/null
+  fail "after a failed Draw the plot differs from render in $(cat "$work/ae") pixels"
+fi
+
 # "Exit": Button2 lies at (98, 7), 59 x 26.
 xdotool mousemove --window "$panel" 127 20 click 1
 i=0

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,14 +30,23 @@ namespace paramcurve::testing {
 
 class RecordingReporter final : public BoxReporter {
  public:
-  void showError(const QString& text) override { errors << text; }
-  void showFault(const QString& text) override { faults << text; }
+  void showError(const QString& text) override {
+    if (onShow) onShow();
+    errors << text;
+  }
+  void showFault(const QString& text) override {
+    if (onShow) onShow();
+    faults << text;
+  }
   void clear() {
     errors.clear();
     faults.clear();
+    onShow = nullptr;
   }
   QStringList errors;
   QStringList faults;
+  // Called as a box would open, before it is recorded.
+  std::function<void()> onShow;
 };
 
 // The desktop a test case starts in init() and closes in cleanup(), reporting to a recorder that

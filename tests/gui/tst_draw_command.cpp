@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -51,6 +52,19 @@ void setField(TPanelTexts& f, const QString& name, const std::string& text) {
   for (std::size_t i = 0; i < std::size(names); ++i)
     if (name == QLatin1String(names[i])) *fields[i] = text;
 }
+
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -135,13 +149,19 @@ void TestDrawCommand::engineMessageGoesToTheErrorBox() {
   QVERIFY(surfaceHolds(panel_->plane(), kIndexBlue));
   TDraw2DWindow& plot = panel_->draw2DWindow();
   const auto repaintsBefore = plot.repaintRequests();
+  const PaintCounter painted(&plot);
+  int paintsAtBox = -1;
+  reporter_.onShow = [&] { paintsAtBox = painted.paints; };
 
   const TPanelTexts expected = typeAndDraw(typing, true);
 
   QCOMPARE(reporter_.errors, QStringList{message});
   QVERIFY(reporter_.faults.isEmpty());
   QVERIFY(!surfaceHolds(panel_->plane(), kIndexBlue));
+  // The command asks for no repaint; the window shows the cleared surface all the same, before
+  // the box opens.
   QCOMPARE(plot.repaintRequests(), repaintsBefore);
+  QVERIFY(paintsAtBox > 0);
   Headless headless(expected);
   QVERIFY(surfaceBytes(panel_->plane()) == surfaceBytes(headless.plane));
 }
@@ -164,6 +184,10 @@ void TestDrawCommand::faultGoesToTheGeneralReport() {
   QFETCH(QString, report);
   TDraw2DWindow& plot = panel_->draw2DWindow();
   const auto repaintsBefore = plot.repaintRequests();
+  QVERIFY(QTest::qWaitForWindowExposed(&plot));
+  const PaintCounter painted(&plot);
+  int paintsAtBox = -1;
+  reporter_.onShow = [&] { paintsAtBox = painted.paints; };
 
   typeAndDraw(typing, true);
 
@@ -171,6 +195,7 @@ void TestDrawCommand::faultGoesToTheGeneralReport() {
   QVERIFY(reporter_.errors.isEmpty());
   QVERIFY(!surfaceHolds(panel_->plane(), kIndexBlue));
   QCOMPARE(plot.repaintRequests(), repaintsBefore);
+  QVERIFY(paintsAtBox > 0);
   // The program goes on: the next Draw with sound fields plots.
   typeAndDraw(Typing{{"EditX1", "-4"}, {"EditY2", "4"}, {"EditSeg", "500"}}, true);
   QVERIFY(surfaceHolds(panel_->plane(), kIndexBlue));
