@@ -300,10 +300,30 @@ class TFrameEncoder {
     return std::nullopt;
   }
 
-  // The rectangle's pixels with those left as they were turned into an unused index; returns
-  // that index, or NO_TRANSPARENT_COLOR with the pixels as they stand when there is none.
+  // Whether marking the kept pixels leaves fewer places where a row changes its index than
+  // the pixels as they stand: the encoder's output grows with those places, not with the
+  // pixels. It pays where the rectangle holds much that stays (labels, a curve that grows); it
+  // does not where the whole picture is drawn anew, as the old curve must then be painted out.
+  bool maskPays(const TPixels& before, const TPixels& frame, const TRect& rect) const {
+    std::int64_t plain = 0, masked = 0;
+    for (std::int32_t r = 0; r < rect.Height; ++r) {
+      const std::uint8_t* b = at(before, rect.Left, rect.Top + r);
+      const std::uint8_t* f = at(frame, rect.Left, rect.Top + r);
+      for (std::int32_t c = 1; c < rect.Width; ++c) {
+        const bool kept = f[c] == b[c], keptBefore = f[c - 1] == b[c - 1];
+        const bool changes = f[c] != f[c - 1];
+        plain += changes;
+        masked += (kept != keptBefore) | (!kept & !keptBefore & changes);
+      }
+    }
+    return masked < plain;
+  }
+
+  // The rectangle's pixels, with those left as they were turned into an unused index where that
+  // pays; returns that index, or NO_TRANSPARENT_COLOR with the pixels as they stand.
   int maskRect(const TPixels& before, const TPixels& frame, const TRect& rect) {
-    const std::optional<std::uint8_t> unused = unusedIndex(before, frame, rect);
+    const std::optional<std::uint8_t> unused =
+        maskPays(before, frame, rect) ? unusedIndex(before, frame, rect) : std::nullopt;
     if (!unused) {
       copyRect(frame, rect);
       return NO_TRANSPARENT_COLOR;

@@ -27,10 +27,12 @@ struct TGifSettings {
 
 // Writes the frames given to it, in order, into the bytes of one GIF. The first frame is
 // encoded whole; each later frame only in the rectangle that holds every pixel changed since
-// the frame before, where the pixels left as they were are given an index that no changed pixel
-// of the frame holds, marked transparent, so the viewer keeps the pixel before (each frame is
-// left in place for the next). Such runs of one index cost the encoder less than the pixels
-// they stand for. A frame equal to the one before is a single pixel that changes nothing.
+// the frame before (each frame is left in place for the next). Where the rectangle holds much
+// that stays (labels, a curve that grows), the pixels left as they were are given an index that
+// no changed pixel holds, marked transparent: the encoder's output grows with the places where
+// a row changes its index, and one index for all that stays leaves fewer of them. Where the
+// picture is drawn anew (the old curve painted out, the new one drawn) it would leave more, and
+// the rectangle is written as it stands. A frame equal to the one before is a single pixel.
 class TGifWriter {
  public:
   // Frames of width x height pixels, with this colour table.

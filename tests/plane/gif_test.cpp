@@ -45,14 +45,6 @@ TBitmap movingLine(std::int32_t width, std::int32_t height, std::int32_t k) {
   return bitmap;
 }
 
-TFrames singleFrame() {
-  TBitmap bitmap = blank(37, 21);
-  for (std::int32_t r = 0; r < 21; ++r) {
-    for (std::int32_t c = 0; c < 37; ++c) put(bitmap, c, r, static_cast<std::uint8_t>(r * 7 + c));
-  }
-  return {bitmap};
-}
-
 TFrames movingLines() {
   TFrames frames;
   for (std::int32_t k = 0; k < 6; ++k) frames.push_back(movingLine(40, 30, k));
@@ -64,22 +56,38 @@ TFrames identicalFrames() {
   return {a, a, a, b, b};
 }
 
-// The changed pixels take the last indices of the table, so the transparent one must be found
-// further down.
+// A busy picture: marking the pixels that stay pays wherever a few change.
+TBitmap busy(std::int32_t width, std::int32_t height) {
+  TBitmap bitmap = blank(width, height);
+  for (std::int32_t r = 0; r < height; ++r) {
+    for (std::int32_t c = 0; c < width; ++c) {
+      put(bitmap, c, r, static_cast<std::uint8_t>(r * 7 + c));
+    }
+  }
+  return bitmap;
+}
+
+TFrames singleFrame() {
+  return {busy(37, 21)};
+}
+
+// The changed pixels take the last seven indices of the table, so the index that marks the
+// kept ones must be found further down.
 TFrames changedHoldTheLastIndices() {
-  TBitmap before = blank(16, 8, 0), after = before;
-  for (std::uint8_t i = 0; i < 8; ++i) put(after, 3 + i, 4, static_cast<std::uint8_t>(255 - i));
+  TBitmap before = busy(16, 8), after = before;
+  const std::pair<int, int> places[] = {{2, 4}, {13, 4}, {2, 5}, {13, 5}, {3, 5}, {12, 5}, {4, 5}};
+  std::uint8_t index = 255;
+  for (const auto& [c, r] : places) put(after, c, r, index--);
   return {before, after, before};
 }
 
-// Every pixel changes and the changed pixels hold all 256 indices: no index is left to mark
-// the kept pixels.
+// Every fourth pixel changes, and the changed pixels hold all 256 indices: no index is left to
+// mark the kept ones, so the rectangle is written as it stands.
 TFrames changedHoldEveryIndex() {
-  TBitmap before = blank(16, 16), after = blank(16, 16);
+  TBitmap before = busy(64, 16), after = before;
   for (std::int32_t r = 0; r < 16; ++r) {
-    for (std::int32_t c = 0; c < 16; ++c) {
-      put(before, c, r, static_cast<std::uint8_t>(16 * r + c));
-      put(after, c, r, static_cast<std::uint8_t>(16 * r + c + 1));
+    for (std::int32_t c = 0; c < 64; c += 4) {
+      put(after, c, r, static_cast<std::uint8_t>(16 * r + c / 4 + 1));  // never the pixel before
     }
   }
   return {before, after};
@@ -150,24 +158,30 @@ INSTANTIATE_TEST_SUITE_P(
     test::CaseName());
 
 TEST(GifWriterTest, EncodesOnlyTheRectangleThatChanged) {
-  TBitmap before = movingLine(50, 40, 0), after = before;
+  // Over a busy picture, two pixels change at the corners of a 5 x 3 rectangle: marking what
+  // stays between them pays. Then the whole rectangle is painted anew: marking does not.
+  const TBitmap before = busy(50, 40);
+  TBitmap corners = before, painted = before;
+  put(corners, 10, 20, 0);
+  put(corners, 14, 22, 0);
   for (std::int32_t r = 20; r <= 22; ++r) {
-    for (std::int32_t c = 10; c <= 14; ++c) put(after, c, r, 0);
+    for (std::int32_t c = 10; c <= 14; ++c) put(painted, c, r, 0);
   }
   TGifContents gif;
-  ASSERT_EQ(test::DecodeGif(encode({before, after, after}, {}), gif), "");
-  ASSERT_EQ(gif.Frames.size(), 3u);
-  const test::TGifFrame& first = gif.Frames[0];
-  EXPECT_EQ((std::vector{first.Left, first.Top, first.Width, first.Height}),
-            (std::vector{0, 0, 50, 40}));
-  const test::TGifFrame& changed = gif.Frames[1];
-  EXPECT_EQ((std::vector{changed.Left, changed.Top, changed.Width, changed.Height}),
-            (std::vector{10, 20, 5, 3}));
-  // The box crosses the blue line, which the changed rectangle keeps as a transparent pixel.
-  EXPECT_NE(changed.Transparent, NO_TRANSPARENT_COLOR);
-  const test::TGifFrame& same = gif.Frames[2];
-  EXPECT_EQ((std::vector{same.Width, same.Height}), (std::vector{1, 1}));
-  EXPECT_EQ(same.Pixels, SurfaceBytes(after));
+  ASSERT_EQ(test::DecodeGif(encode({before, corners, painted, painted}, {}), gif), "");
+  ASSERT_EQ(gif.Frames.size(), 4u);
+  const auto rectOf = [&](std::size_t k) {
+    const test::TGifFrame& f = gif.Frames[k];
+    return std::vector{f.Left, f.Top, f.Width, f.Height};
+  };
+  EXPECT_EQ(rectOf(0), (std::vector{0, 0, 50, 40}));
+  EXPECT_EQ(rectOf(1), (std::vector{10, 20, 5, 3}));
+  EXPECT_NE(gif.Frames[1].Transparent, NO_TRANSPARENT_COLOR);
+  EXPECT_EQ(rectOf(2), (std::vector{10, 20, 5, 3}));
+  EXPECT_EQ(gif.Frames[2].Transparent, NO_TRANSPARENT_COLOR);
+  EXPECT_EQ(rectOf(3), (std::vector{0, 0, 1, 1}));
+  EXPECT_EQ(gif.Frames[1].Pixels, SurfaceBytes(corners));
+  EXPECT_EQ(gif.Frames[3].Pixels, SurfaceBytes(painted));
 }
 
 TEST(GifWriterTest, ThreadsMakeTheSameFile) {
