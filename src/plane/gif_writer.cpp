@@ -372,8 +372,50 @@ struct TGifWriter::TState {
     }
   }
 
-  void Fail(const std::string& reason) {
-    if (Failure.empty()) Failure = reason;
+  // Keeps the first failure. Never throws: a thread must not end with an exception, and running
+  // out of memory is a failure like any other.
+  void Fail(std::string_view reason) noexcept {
+    if (!Failure.empty() || OutOfMemory) return;
+    try {
+      Failure = reason;
+    } catch (const std::bad_alloc&) {
+      OutOfMemory = true;
+    }
+  }
+
+  bool Failed() {
+    const std::lock_guard lock(Mutex);
+    return !Failure.empty() || OutOfMemory;
+  }
+
+  // Once the threads have ended.
+  std::string FailureText() const {
+    return OutOfMemory && Failure.empty() ? std::string(kOutOfMemory) : Failure;
+  }
+
+  std::unique_ptr<TFrameEncoder> MakeEncoder() noexcept {
+    try {
+      return std::make_unique<TFrameEncoder>(Width, Height, Table, Delay);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
+
+  // Encodes a frame into its blocks; false if giflib failed or memory ran out.
+  static bool encodeFrame(TFrameEncoder* encoder, const TJob& job, std::string& blocks) noexcept {
+    try {
+      return encoder != nullptr && encoder->Encode(job, blocks);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+
+  void FailedWith(const TFrameEncoder* encoder) noexcept {
+    if (encoder != nullptr && !encoder->Failure().empty()) {
+      Fail(encoder->Failure());
+    } else {
+      Fail(kOutOfMemory);
+    }
   }
 
   // Starts the threads with the first frame; where none can be started, the frames are
@@ -399,7 +441,7 @@ struct TGifWriter::TState {
   }
 
   void Work() {
-    TFrameEncoder encoder(Width, Height, Table, Delay);
+    const std::unique_ptr<TFrameEncoder> encoder = MakeEncoder();
     for (;;) {
       TJob job;
       {
@@ -410,19 +452,14 @@ struct TGifWriter::TState {
         Jobs.pop_front();
       }
       std::string blocks;
-      bool encoded = false;
-      try {
-        encoded = encoder.Encode(job, blocks);
-      } catch (const std::bad_alloc&) {
-        blocks.clear();
-      }
+      const bool encoded = encodeFrame(encoder.get(), job, blocks);
       const std::size_t index = job.Index;
       job = TJob{};  // the frames go as soon as they are encoded
       const std::lock_guard lock(Mutex);
       if (encoded) {
         Blocks[index] = std::move(blocks);
       } else {
-        Fail(encoder.Failure().empty() ? std::string(kOutOfMemory) : encoder.Failure());
+        FailedWith(encoder.get());
       }
       --Pending;
       JobDone.notify_all();
@@ -440,12 +477,12 @@ struct TGifWriter::TState {
       WorkAvailable.notify_one();
       return;
     }
-    if (!Local) Local = std::make_unique<TFrameEncoder>(Width, Height, Table, Delay);
+    if (!Local) Local = MakeEncoder();
     std::string blocks;
-    if (Local->Encode(job, blocks)) {
+    if (encodeFrame(Local.get(), job, blocks)) {
       Blocks[job.Index] = std::move(blocks);
     } else {
-      Fail(Local->Failure());
+      FailedWith(Local.get());
     }
   }
 
@@ -467,6 +504,7 @@ struct TGifWriter::TState {
   bool Stopping = false;
   std::deque<std::string> Blocks;  // each frame's blocks, by its place in the file
   std::string Failure;
+  bool OutOfMemory = false;  // when even the failure's text could not be kept
   std::vector<std::thread> Workers;
 };
 
@@ -484,15 +522,12 @@ std::int32_t TGifWriter::Frames() const {
 
 void TGifWriter::AddFrame(const TBitmap& surface) {
   TState& s = *state_;
-  {
+  if (s.Finished || s.Failed()) return;  // a file that cannot be made takes no more work
+  if (surface.Width() != s.Width || surface.Height() != s.Height) {
     const std::lock_guard lock(s.Mutex);
-    if (s.Finished || !s.Failure.empty()) return;
-    if (surface.Width() != s.Width || surface.Height() != s.Height) {
-      s.Fail("a frame of another size than the animation's");
-      return;
-    }
+    s.Fail("a frame of another size than the animation's");
+    return;
   }
-  TJob job;
   try {
     auto frame = std::make_shared<TPixels>(static_cast<std::size_t>(s.Width) *
                                            static_cast<std::size_t>(s.Height));
@@ -500,30 +535,31 @@ void TGifWriter::AddFrame(const TBitmap& surface) {
       std::memcpy(frame->data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(s.Width),
                   surface.ScanLine(r), static_cast<std::size_t>(s.Width));
     }
-    job.Before = s.Last;
-    job.Frame = frame;
-    const std::lock_guard lock(s.Mutex);
-    job.Index = s.Blocks.size();
-    s.Blocks.emplace_back();
+    TJob job{0, s.Last, frame};
+    {
+      const std::lock_guard lock(s.Mutex);
+      job.Index = s.Blocks.size();
+      s.Blocks.emplace_back();
+    }
+    s.Last = std::move(frame);
+    ++s.Count;
+    if (!s.Started) s.StartThreads();
+    s.Encode(std::move(job));
   } catch (const std::bad_alloc&) {
     const std::lock_guard lock(s.Mutex);
     s.Fail(kOutOfMemory);
-    return;
   }
-  s.Last = job.Frame;
-  ++s.Count;
-  if (!s.Started) s.StartThreads();
-  s.Encode(std::move(job));
 }
 
 std::string TGifWriter::Finish(std::string& bytes) {
   TState& s = *state_;
   bytes.clear();
   s.StopThreads();
-  s.Finished = true;
   s.Last.reset();
-  if (s.Failure.empty() && s.Blocks.empty()) s.Fail("no frames");
-  if (!s.Failure.empty()) return s.Failure;
+  if (s.Finished) s.Fail("the file is made already");
+  s.Finished = true;
+  if (s.Count == 0) s.Fail("no frames");
+  if (s.Failed()) return s.FailureText();
   try {
     std::string& file = s.Main.Bytes();
     while (!s.Blocks.empty()) {
@@ -532,12 +568,12 @@ std::string TGifWriter::Finish(std::string& bytes) {
     }
   } catch (const std::bad_alloc&) {
     s.Fail(kOutOfMemory);
-    return s.Failure;
+    return s.FailureText();
   }
   // The trailer, through the output function into the same bytes.
   if (!s.Main.Close()) {
     s.Fail(s.Main.Failure());
-    return s.Failure;
+    return s.FailureText();
   }
   bytes = std::move(s.Main.Bytes());
   return {};
