@@ -2,7 +2,8 @@
 #
 # The program's own install rules (the executable, what it loads, the desktop entry) live with
 # their targets; this file adds the icon, the manual page, the AppStream metadata, the bash
-# completion and the package's documentation, and describes the package. The one version is
+# completion, the plot file's MIME type and the package's documentation, and describes the
+# package. The one version is
 # the project's: the manual page, the changelog, the AppStream release and the package all take
 # PROJECT_VERSION.
 
@@ -38,6 +39,9 @@ install(FILES ${dist_out}/paramcurve.1.gz DESTINATION share/man/man1)
 install(FILES ${dist_out}/${PARAMCURVE_APPSTREAM_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES dist/paramcurve.bash-completion DESTINATION share/bash-completion/completions
   RENAME paramcurve)
+# The plot file's type (glob, first line, icon) for the desktop's file managers; Debian's
+# shared-mime-info rebuilds its database from this folder when the package is installed.
+install(FILES dist/paramcurve.mime.xml DESTINATION share/mime/packages RENAME paramcurve.xml)
 install(FILES dist/copyright ${dist_out}/changelog.gz DESTINATION share/doc/paramcurve)
 
 # The Debian package: `cmake --build --preset release --target package`.

@@ -223,6 +223,21 @@ std::vector<ReadCase> readCases() {
   cases.push_back({"Utf8InAComment", fileWith("# π ≈ 3.14159 😀\nx = \"PI\"\n"),
                    with(TPanelField::EditEq1, "PI")});
   cases.push_back({"AnEmptyText", fileWith("y-to = \"\"\n"), with(TPanelField::EditY2, "")});
+  // The manual page's example.
+  TPanelTexts cycloid;
+  cycloid.EditEq1 = "t-sin(t)";
+  cycloid.EditEq2 = "1-cos(t)";
+  cycloid.EditX1 = "-1";
+  cycloid.EditX2 = "14";
+  cycloid.EditY1 = "-6";
+  cycloid.EditY2 = "9";
+  cycloid.EditT2 = "12.5664";
+  cycloid.EditSeg = "400";
+  cases.push_back({"TheManualsCycloid",
+                   fileWith("# Two arches of a cycloid\nx = \"t-sin(t)\"\ny = \"1-cos(t)\"\n"
+                            "x-from = \"-1\"\nx-to = \"14\"\ny-from = \"-6\"\ny-to = \"9\"\n"
+                            "t-from = \"0\"\nt-to = \"12.5664\"\nsegments = \"400\"\naxes = yes\n"),
+                   cycloid});
   return cases;
 }
 
