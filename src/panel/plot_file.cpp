@@ -57,38 +57,54 @@ std::string_view shortEscape(unsigned char c) {
       return {};
   }
 }
+// The control characters of ASCII and of Latin-1, which an editor would not show.
 bool hexEscaped(unsigned char c) {
   return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
+// Where the run of bytes from i that stand for themselves both in the file and in a field
+// ends: printable ASCII but for the quote and the backslash. Texts are mostly such runs, and
+// copying them whole keeps a file of many megabytes quick to write and read.
+std::size_t plainRunEnd(std::string_view s, std::size_t i) {
+  while (i < s.size()) {
+    const unsigned char c = byteAt(s, i);
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') break;
+    ++i;
+  }
+  return i;
+}
+
+// What appendQuoted appends, in bytes.
 std::size_t quotedSize(std::string_view text) {
   std::size_t size = 2;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = byteAt(text, i);
-    if (!shortEscape(c).empty()) {
-      size += 2;
-    } else if (hexEscaped(c)) {
-      size += 4;
-    } else {
-      size += c < 0x80 ? 1 : 2;
-    }
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t end = plainRunEnd(text, i);
+    size += end - i;
+    if (end == text.size()) break;
+    const unsigned char c = byteAt(text, end);
+    size += shortEscape(c).empty() && hexEscaped(c) ? 4 : 2;
+    i = end + 1;
   }
   return size;
 }
 
 void appendQuoted(std::string& out, std::string_view text) {
   out += '"';
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = byteAt(text, i);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t end = plainRunEnd(text, i);
+    out.append(text, i, end - i);
+    if (end == text.size()) break;
+    const unsigned char c = byteAt(text, end);
+    i = end + 1;
     if (const std::string_view e = shortEscape(c); !e.empty()) {
       out += e;
     } else if (hexEscaped(c)) {
       out += "\\x";
       out += kHexDigits[c >> 4];
       out += kHexDigits[c & 0xF];
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
+    } else {  // 0xA0 to 0xFF
       out += static_cast<char>(0xC0 | (c >> 6));
       out += static_cast<char>(0x80 | (c & 0x3F));
     }
@@ -237,6 +253,8 @@ class TPlotFileParser {
   bool checkText() {
     std::size_t line = 1;
     for (std::size_t i = 0; i < bytes_.size();) {
+      i = plainRunEnd(bytes_, i);
+      if (i == bytes_.size()) break;
       const unsigned char c = byteAt(bytes_, i);
       if (c == 0) return fail(line, "a NUL byte; a plot file is text");
       const std::size_t length = utf8Length(bytes_, i);
@@ -336,6 +354,11 @@ class TPlotFileParser {
                               "closing quote, a line feed in it is written \\n");
       }
       if (lineEnds) return fail(line, "unterminated quote in" + of);
+      if (const std::size_t end = plainRunEnd(text, i); end > i) {
+        read.append(text, i, end - i);
+        i = end;
+        continue;
+      }
       const unsigned char c = byteAt(text, i);
       if (c == '"') break;
       if (c == '\\') {
