@@ -226,29 +226,44 @@ std::optional<TDrawnSpan> TDraw2D::PlotClippedLine(TPixelPoint A, TPixelPoint B,
   std::int64_t g =
       major == 0 ? 0 : static_cast<std::int64_t>(ceilDiv(twoMinor * kLo - major, twoMajor));
   std::int64_t d = static_cast<std::int64_t>(twoMinor * (kLo + 1) - major - twoMajor * g);
+  // From here on every coordinate lies on the surface. The loops are PlotLine's: a row's
+  // address is fetched when the row changes.
   TBitmap& surface = Image1.Picture;
+  auto along = static_cast<std::int32_t>(majorStart + majorStep * kLo);
+  auto across = static_cast<std::int32_t>(minorStart + minorStep * g);
+  const auto step = static_cast<std::int32_t>(byColumn ? minorStep : majorStep);
   TDrawnSpan span;
-  std::int64_t row = -1;
-  for (std::int64_t k = kLo;; ++k) {
-    const std::int64_t along = majorStart + majorStep * k, across = minorStart + minorStep * g;
-    const auto c = static_cast<std::int32_t>(byColumn ? along : across);
-    const auto r = static_cast<std::int32_t>(byColumn ? across : along);
-    if (r != row) {
-      row = r;
-      ScanRow = surface.ScanLine(r);
+  span.First = byColumn ? TPixelPoint{along, across} : TPixelPoint{across, along};
+  if (byColumn) {  // one pixel a column; the row steps by `step`
+    ScanRow = surface.ScanLine(across);
+    ScanRow[along] = Index;
+    for (std::int64_t k = kLo; k < kHi; ++k) {
+      ++along;
+      if (d > 0) {
+        across += step;
+        ScanRow = surface.ScanLine(across);
+        d += 2 * (minor - major);
+      } else {
+        d += 2 * minor;
+      }
+      ScanRow[along] = Index;
     }
-    ScanRow[c] = Index;
-    if (k == kLo) span.First = {c, r};
-    if (k == kHi) {
-      span.Last = {c, r};
-      break;
+    span.Last = {along, across};
+  } else {  // one pixel a row, rows stepping by `step`; the column moves right
+    ScanRow = surface.ScanLine(along);
+    ScanRow[across] = Index;
+    for (std::int64_t k = kLo; k < kHi; ++k) {
+      along += step;
+      if (d > 0) {
+        ++across;
+        d += 2 * (minor - major);
+      } else {
+        d += 2 * minor;
+      }
+      ScanRow = surface.ScanLine(along);
+      ScanRow[across] = Index;
     }
-    if (d > 0) {
-      ++g;
-      d += 2 * (minor - major);
-    } else {
-      d += 2 * minor;
-    }
+    span.Last = {across, along};
   }
   if (swapped) std::swap(span.First, span.Last);
   return span;
