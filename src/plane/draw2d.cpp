@@ -216,10 +216,12 @@ std::optional<TDrawnSpan> TDraw2D::PlotClippedLine(TPixelPoint A, TPixelPoint B,
   const std::int64_t gHi = minorStep > 0 ? minorSize - 1 - minorStart : minorStart;
   if (gHi < 0 || gLo > minor || gLo > gHi) return std::nullopt;
   const int128 twoMajor = 2 * int128{major}, twoMinor = 2 * int128{minor};
-  if (gLo > 0)
+  if (gLo > 0) {  // the first k with g(k) >= gLo
     kLo = std::max(kLo, static_cast<std::int64_t>((twoMajor * gLo - major) / twoMinor + 1));
-  if (gHi < minor)
+  }
+  if (gHi < minor) {  // the last k with g(k) <= gHi
     kHi = std::min(kHi, static_cast<std::int64_t>((twoMajor * gHi + major) / twoMinor));
+  }
   if (kLo > kHi) return std::nullopt;
 
   // The walk from step kLo on: its minor offset and PlotLine's decision value for the next step.
@@ -281,17 +283,19 @@ void TDraw2D::DrawPolyline(const TPointList& Pts, std::uint16_t Count, std::uint
   for (int i = 1; i < n; ++i) {
     const TRealPoint& world = Pts[static_cast<std::size_t>(i)];
     const TPixelPoint Q = MapPoint(world);
-    TSegmentDrawn drawn = TSegmentDrawn::Fully;
-    std::optional<TDrawnSpan> span = TDrawnSpan{P, Q};
+    const TRealPoint& before = Pts[static_cast<std::size_t>(i - 1)];
     if (onSurface(P, W, H) && onSurface(Q, W, H)) {
       PlotLine(P, Q, Index);
+      if (sink != nullptr) {
+        sink->Segment({i - 1, i, before, world, P, Q, TSegmentDrawn::Fully, {P, Q}});
+      }
     } else {
-      span = PlotClippedLine(P, Q, Index);
-      drawn = span ? TSegmentDrawn::Clipped : TSegmentDrawn::Skipped;
-    }
-    if (sink != nullptr) {
-      sink->Segment(TSegment{i - 1, i, Pts[static_cast<std::size_t>(i - 1)], world, P, Q, drawn,
-                             span.value_or(TDrawnSpan{})});
+      const std::optional<TDrawnSpan> span = PlotClippedLine(P, Q, Index);
+      if (sink != nullptr) {
+        sink->Segment({i - 1, i, before, world, P, Q,
+                       span ? TSegmentDrawn::Clipped : TSegmentDrawn::Skipped,
+                       span.value_or(TDrawnSpan{})});
+      }
     }
     P = Q;
   }
