@@ -55,6 +55,50 @@ void BM_DrawPolylineDefaultCurve(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPolylineDefaultCurve);
 
+// A 500-pixel line, corner to corner, with both ends on the surface.
+void BM_PlotLine500(benchmark::State& state) {
+  TDraw2D plane;
+  plane.InitPlane(500, 500);
+  for (auto _ : state) {
+    plane.PlotLine({0, 0}, {499, 499}, 180);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_PlotLine500);
+
+// A segment with both ends near the 32-bit limit that crosses the surface near its diagonal:
+// the walk is clipped by arithmetic, so it costs what its visible part does.
+void BM_PlotClippedLineAcrossInt32(benchmark::State& state) {
+  TDraw2D plane;
+  plane.InitPlane(500, 500);
+  std::int64_t written = 0;
+  for (auto _ : state) {
+    const auto span =
+        plane.PlotClippedLine({-2147483000, -2147482000}, {2147483000, 2147482000}, 180);
+    benchmark::DoNotOptimize(span);
+    benchmark::ClobberMemory();
+    written += span ? span->Last.Col - span->First.Col + 1 : 0;
+  }
+  state.SetItemsProcessed(written);
+}
+BENCHMARK(BM_PlotClippedLineAcrossInt32);
+
+// The same segment as DrawPolyline meets it: two world points mapped to those pixels.
+void BM_DrawPolylineAcrossInt32(benchmark::State& state) {
+  TDraw2D plane;
+  plane.InitPlane(500, 500);
+  plane.SetWindow(0, 500, 0, 500);  // column x, row 500 - y
+  paramcurve::TPointList points{};
+  points[0] = {-2147483000.0, 500.0 + 2147482000.0, 0.0};
+  points[1] = {2147483000.0, 500.0 - 2147482000.0, 0.0};
+  for (auto _ : state) {
+    plane.DrawPolyline(points, 2, 180);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DrawPolylineAcrossInt32);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -63,8 +63,7 @@ TDrawOutcome drawImage(const TPanelTexts& fields, TImageFormat format, std::stri
   StartUpPlane(*plane);
   TControl_Panel panel;
   const TDrawOutcome outcome = panel.Param_Curve(fields, *plane);
-  const auto* canvas = dynamic_cast<const TBitmapCanvas*>(&plane->Canvas());
-  noFace = canvas != nullptr && canvas->FontFailed();
+  noFace = plane->FontFailed();
   if (!noFace) failure = EncodePalettePng(plane->Image1.Picture, bytes);
   return outcome;
 }

@@ -136,7 +136,7 @@ TDrawOutcome TControl_Panel::Param_Curve(const TPanelTexts& fields, TDraw2D& pla
       outcome.Text = ErrText;
       return outcome;
     }
-    plane.DrawPolyline(plane.Points, count, kIndexBlue);
+    plane.DrawPolyline(plane.Points, count, kIndexBlue, plane.SegmentSink());
     plane.Image1.Repaint();
     outcome.kind = TDrawOutcome::Kind::Drawn;
     outcome.Points = count;

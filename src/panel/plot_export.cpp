@@ -1,12 +1,12 @@
 #include "panel/plot_export.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+#include <cstdint>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
-#include "engine/fpu.h"
 #include "panel/start_up.h"
 #include "plane/draw2d.h"
 #include "plane/svg_canvas.h"
@@ -15,55 +15,70 @@ namespace paramcurve {
 
 namespace {
 
-bool onSurface(const TPixelPoint& p, std::int32_t W, std::int32_t H) {
-  return p.Col >= 0 && p.Col < W && p.Row >= 0 && p.Row < H;
-}
+// The curve as DrawPolyline draws it: runs of consecutive segments that wrote pixels, each run
+// as the positions of its points before rounding, in document units (a point lies in the unit
+// square of the pixel it rounds to). A segment that the surface shows cut at its edge is cut
+// where the pixels written end along its longer axis: the exact line and the walk between the
+// rounded ends stay within a pixel of each other there, while the place where the exact line
+// crosses the edge may lie many pixels from the walk's when the line runs nearly along it.
+class CurveRuns final : public TSegmentSink {
+ public:
+  explicit CurveRuns(const TDraw2D& plane) : plane_(plane) {}
 
-// The runs of segments that DrawPolyline draws for the first count points: each point mapped
-// once, in order, a segment drawn when both its ends are on the surface, the walk ended by the
-// first point that cannot be mapped.
-std::vector<std::vector<TPixelPoint>> drawnRuns(const TDraw2D& plane, int count) {
-  const std::int32_t W = plane.Image1.Width, H = plane.Image1.Height;
-  std::vector<std::vector<TPixelPoint>> runs;
-  std::vector<TPixelPoint> run;
-  try {
-    if (count > 0) {
-      TPixelPoint P = plane.MapPoint(plane.Points[0]);
-      for (int i = 1; i < count; ++i) {
-        const TPixelPoint Q = plane.MapPoint(plane.Points[static_cast<std::size_t>(i)]);
-        if (onSurface(P, W, H) && onSurface(Q, W, H)) {
-          if (run.empty()) run.push_back(P);
-          run.push_back(Q);
-        } else if (!run.empty()) {
-          runs.push_back(std::move(run));
-          run.clear();
-        }
-        P = Q;
-      }
+  void Segment(const TSegment& segment) override {
+    if (segment.Drawn == TSegmentDrawn::Skipped) {
+      close();
+      return;
     }
-  } catch (const FloatFault&) {
-    // The surface's walk stops here as well, keeping what it drew.
+    const TSvgPoint from = at(segment.FromWorld), to = at(segment.ToWorld);
+    TSvgPoint a = from, b = to;
+    if (segment.Drawn == TSegmentDrawn::Clipped && !ClipToBox(a, b, drawnPart(segment))) {
+      close();  // only by rounding: the exact line always reaches the pixels written
+      return;
+    }
+    if (a != from) close();
+    if (run_.empty()) run_.push_back(a);
+    run_.push_back(b);
+    if (b != to) close();
   }
-  if (!run.empty()) runs.push_back(std::move(run));
-  return runs;
-}
 
-// The records that sampling filled, both coordinates: those before the first that still holds
-// the mark put there beforehand.
-int filledRecords(const TDraw2D& plane) {
-  const auto first =
-      std::find_if(plane.Points.begin(), plane.Points.end(),
-                   [](const TRealPoint& p) { return std::isnan(p.x) || std::isnan(p.y); });
-  return static_cast<int>(first - plane.Points.begin());
-}
-
-bool surfaceHolds(const TBitmap& surface, std::uint8_t index) {
-  for (std::int32_t r = 0; r < surface.Height(); ++r) {
-    const std::uint8_t* row = surface.ScanLine(r);
-    if (std::find(row, row + surface.Width(), index) != row + surface.Width()) return true;
+  std::vector<std::vector<TSvgPoint>> take() {
+    close();
+    return std::move(runs_);
   }
-  return false;
-}
+
+ private:
+  TSvgPoint at(const TRealPoint& p) const {
+    return {plane_.ExactCol(p.x) + 0.5, plane_.ExactRow(p.y) + 0.5};
+  }
+
+  // The columns (or rows, for a steep segment) of the pixels written, across the whole document
+  // and the one pixel beside it that the exact line may reach.
+  static TSvgBox drawnPart(const TSegment& s) {
+    const auto extent = [](std::int64_t a, std::int64_t b) {
+      return std::pair<double, double>(static_cast<double>(std::min(a, b)),
+                                       static_cast<double>(std::max(a, b) + 1));
+    };
+    const std::int64_t dx = std::int64_t{s.ToPixel.Col} - s.FromPixel.Col;
+    const std::int64_t dy = std::int64_t{s.ToPixel.Row} - s.FromPixel.Row;
+    TSvgBox box{-1.0, -1.0, kSurfaceSize + 1.0, kSurfaceSize + 1.0};
+    if ((dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy)) {
+      std::tie(box.Left, box.Right) = extent(s.Span.First.Col, s.Span.Last.Col);
+    } else {
+      std::tie(box.Top, box.Bottom) = extent(s.Span.First.Row, s.Span.Last.Row);
+    }
+    return box;
+  }
+
+  void close() {
+    if (!run_.empty()) runs_.push_back(std::move(run_));
+    run_.clear();
+  }
+
+  const TDraw2D& plane_;
+  std::vector<TSvgPoint> run_;
+  std::vector<std::vector<TSvgPoint>> runs_;
+};
 
 }  // namespace
 
@@ -78,32 +93,21 @@ TImageFormat imageFormatFor(std::string_view path) {
 }
 
 // The Draw command runs on a scratch plane whose canvas is the SVG document, so the axes are
-// written there call for call. The curve goes straight into the surface's rows; its segments
-// are found again from the points. Which points DrawPolyline saw follows from the outcome:
-// all that were sampled when the plot was drawn; none after a message; after a fault, those
-// sampled if the fault came while the polyline was drawn, which the curve's colour on the
-// surface tells (the canvas, drawing elsewhere, never writes it). Sampling fills records in
-// order and never stores a NaN (that is the invalid-operation fault), so records still holding
-// the NaN put there first were not filled.
+// written there call for call, and whose polyline tells its segments as it draws them: after
+// a message or a sampling fault there are none, after a fault within the polyline those drawn
+// before it.
 std::string plotSvg(const TPanelTexts& fields, TDrawOutcome& outcome) {
   auto plane = std::make_unique<TDraw2D>();
   StartUpPlane(*plane);
   auto canvas = std::make_unique<TSvgCanvas>(kSurfaceSize, kSurfaceSize);
   TSvgCanvas& svg = *canvas;
   plane->SetCanvas(std::move(canvas));
-  constexpr double kUnfilled = std::numeric_limits<double>::quiet_NaN();
-  for (TRealPoint& p : plane->Points) p = TRealPoint{kUnfilled, kUnfilled, 0.0};
+  CurveRuns curve(*plane);
+  plane->SetSegmentSink(&curve);
 
   TControl_Panel panel;
   outcome = panel.Param_Curve(fields, *plane);
-  const bool polylineDrawn = outcome.kind == TDrawOutcome::Kind::Drawn ||
-                             (outcome.kind == TDrawOutcome::Kind::Fault &&
-                              surfaceHolds(plane->Image1.Picture, kIndexBlue));
-  if (polylineDrawn) {
-    const int count = outcome.kind == TDrawOutcome::Kind::Drawn ? static_cast<int>(outcome.Points)
-                                                                : filledRecords(*plane);
-    for (const auto& run : drawnRuns(*plane, count)) svg.Polyline(run, kIndexBlue);
-  }
+  for (const auto& run : curve.take()) svg.Polyline(run, kIndexBlue);
   return svg.Document();
 }
 

@@ -15,9 +15,9 @@ TImageFormat imageFormatFor(std::string_view path);
 
 // The plot that the Draw command gives for these fields on a plane fresh from start-up, as a
 // 500 x 500 SVG document: a white background, the axes' lines and labels as the canvas draws
-// them, and the curve as polylines through the centres of the pixels that the surface's
-// segments join. After a message or a fault it holds what the surface then shows. The outcome
-// is the Draw command's.
+// them, and the curve as polylines through the points' mapped positions before rounding, each
+// segment that leaves the surface cut at the document's edge as the surface's walk is. After a
+// message or a fault it holds what the surface then shows. The outcome is the Draw command's.
 std::string plotSvg(const TPanelTexts& fields, TDrawOutcome& outcome);
 std::string plotSvg(const TPanelTexts& fields);
 

@@ -7,7 +7,6 @@
 
 #include "engine/fpu.h"
 #include "panel/field_number.h"
-#include "plane/bitmap_canvas.h"
 
 namespace paramcurve {
 
@@ -180,31 +179,7 @@ std::string RenderCommand(const TPanelTexts& fields, std::string_view output) {
 }
 
 void CopyPlaneState(TDraw2D& from, TDraw2D& to) {
-  to.Panel1 = from.Panel1;
-  to.Image1.Width = from.Image1.Width;
-  to.Image1.Height = from.Image1.Height;
-  to.Image1.Picture = from.Image1.Picture;
-  to.ScanRow = nullptr;
-  if (from.ScanRow != nullptr && from.Image1.Picture.Bits() != nullptr) {
-    to.ScanRow = to.Image1.Picture.Bits() + (from.ScanRow - from.Image1.Picture.Bits());
-  }
-  to.KX = from.KX, to.KY = from.KY, to.QX = from.QX, to.QY = from.QY;
-  to.LineStart = from.LineStart, to.LineEnd = from.LineEnd;
-  to.X = from.X, to.Y = from.Y;
-  to.X1 = from.X1, to.X2 = from.X2, to.Y1 = from.Y1, to.Y2 = from.Y2;
-  to.T = from.T, to.T1 = from.T1, to.T2 = from.T2, to.DT = from.DT;
-  to.R = from.R, to.S = from.S, to.Z = from.Z, to.K = from.K, to.N = from.N;
-  to.Points = from.Points;
-  auto* source = dynamic_cast<TBitmapCanvas*>(&from.Canvas());
-  auto* target = dynamic_cast<TBitmapCanvas*>(&to.Canvas());
-  if (source != nullptr && target != nullptr) {
-    target->SetPenColor(source->PenColor());
-    target->SetPenWidth(source->PenWidth());
-    target->SetFontColor(source->FontColor());
-    target->SetFontHeight(source->FontHeight());
-    target->SetBrushColor(source->BrushColor());
-    target->MoveTo(source->PenX(), source->PenY());
-  }
+  to.TakeState(from);
 }
 
 }  // namespace paramcurve

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "plane/wide_int.h"
+
 #ifndef PARAMCURVE_FONT_FILE
 #error "PARAMCURVE_FONT_FILE must name the face file"
 #endif
@@ -17,16 +19,6 @@
 namespace paramcurve {
 
 namespace {
-
-__extension__ typedef __int128 int128;
-
-// Floor and ceiling of n / d for d > 0.
-int128 floorDiv(int128 n, int128 d) {
-  return n >= 0 ? n / d : -((-n + d - 1) / d);
-}
-int128 ceilDiv(int128 n, int128 d) {
-  return n >= 0 ? (n + d - 1) / d : -(-n / d);
-}
 
 constexpr std::int32_t kDefaultCellHeight = 10;
 // Beyond this cell height only the background is drawn: a glyph that large would cost more
@@ -140,6 +132,10 @@ TBitmapCanvas::TBitmapCanvas(TBitmap& bitmap) : TBitmapCanvas(bitmap, PARAMCURVE
 TBitmapCanvas::TBitmapCanvas(TBitmap& bitmap, std::string fontFile)
     : bitmap_(bitmap), fontFile_(std::move(fontFile)) {}
 
+TBitmapCanvas::TBitmapCanvas(TBitmap& bitmap, TCanvasSettings& settings) : TBitmapCanvas(bitmap) {
+  settings_ = &settings;
+}
+
 TBitmapCanvas::~TBitmapCanvas() = default;
 
 TBitmapCanvas::Face& TBitmapCanvas::face() {
@@ -156,8 +152,8 @@ bool TBitmapCanvas::FontFailed() const {
 }
 
 void TBitmapCanvas::MoveTo(std::int32_t x, std::int32_t y) {
-  penX_ = x;
-  penY_ = y;
+  settings_->PenX = x;
+  settings_->PenY = y;
 }
 
 // A Bresenham line from the pen position to (x, y), the end pixel left out. Along the longer
@@ -167,9 +163,9 @@ void TBitmapCanvas::MoveTo(std::int32_t x, std::int32_t y) {
 // from its start point, so the same segment drawn in the other direction may differ on ties.
 // The segment is clipped by arithmetic, so ends far off the surface cost nothing.
 void TBitmapCanvas::LineTo(std::int32_t x, std::int32_t y) {
-  const std::int64_t x0 = penX_, y0 = penY_;
-  penX_ = x;
-  penY_ = y;
+  const std::int64_t x0 = settings_->PenX, y0 = settings_->PenY;
+  settings_->PenX = x;
+  settings_->PenY = y;
   const std::int64_t W = bitmap_.Width(), H = bitmap_.Height();
   if (W <= 0 || H <= 0) return;
   const std::int64_t dx = x - x0, dy = y - y0;
@@ -208,7 +204,7 @@ void TBitmapCanvas::LineTo(std::int32_t x, std::int32_t y) {
   std::int64_t off = static_cast<std::int64_t>(num / twoMajor);
   std::int64_t rem = static_cast<std::int64_t>(num % twoMajor);
   const std::int64_t twoMajor64 = 2 * major, twoMinor64 = 2 * minor;
-  const std::uint8_t index = NearestPaletteIndex(penColor_);
+  const std::uint8_t index = NearestPaletteIndex(settings_->PenColor);
   for (auto i = static_cast<std::int64_t>(iLo); i <= static_cast<std::int64_t>(iHi); ++i) {
     const std::int64_t M = majorStart + sMajor * i, m = minorStart + sMinor * off;
     const std::int64_t px = xMajor ? M : m, py = xMajor ? m : M;
@@ -235,7 +231,7 @@ void TBitmapCanvas::fillRect(std::int64_t left, std::int64_t top, std::int64_t r
 }
 
 std::int32_t TBitmapCanvas::TextHeight() const {
-  return cellHeightOf(fontHeight_);
+  return cellHeightOf(settings_->FontHeight);
 }
 
 // The sum of the glyphs' advances. Without a face every character is given half the cell.
@@ -258,10 +254,10 @@ void TBitmapCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view tex
   const std::int32_t cell = TextHeight();
   const std::int32_t width = TextWidth(text);
   fillRect(x, y, static_cast<std::int64_t>(x) + width, static_cast<std::int64_t>(y) + cell,
-           NearestPaletteIndex(brushColor_));
+           NearestPaletteIndex(settings_->BrushColor));
   Face& f = face();
   if (!f.ok() || cell > kMaxGlyphCell) return;
-  const std::uint8_t ink = NearestPaletteIndex(fontColor_);
+  const std::uint8_t ink = NearestPaletteIndex(settings_->FontColor);
   const std::int64_t W = bitmap_.Width(), H = bitmap_.Height();
   const std::int64_t baseline = static_cast<std::int64_t>(y) + f.baseline(cell);
   std::int64_t pen = x;

@@ -21,26 +21,29 @@ class TBitmapCanvas final : public TCanvas {
   explicit TBitmapCanvas(TBitmap& bitmap);
   // The same with another face file (tests use a missing one).
   TBitmapCanvas(TBitmap& bitmap, std::string fontFile);
+  // The same, keeping its settings in the given record, which outlives the canvas (a plane
+  // keeps them with the rest of its state, so that they are copied with it).
+  TBitmapCanvas(TBitmap& bitmap, TCanvasSettings& settings);
   ~TBitmapCanvas() override;
   TBitmapCanvas(const TBitmapCanvas&) = delete;
   TBitmapCanvas& operator=(const TBitmapCanvas&) = delete;
 
-  void SetPenColor(TColor c) override { penColor_ = c; }
-  void SetPenWidth(std::int32_t w) override { penWidth_ = w; }
-  void SetFontColor(TColor c) override { fontColor_ = c; }
-  void SetFontHeight(std::int32_t h) override { fontHeight_ = h; }
-  void SetBrushColor(TColor c) override { brushColor_ = c; }
+  void SetPenColor(TColor c) override { settings_->PenColor = c; }
+  void SetPenWidth(std::int32_t w) override { settings_->PenWidth = w; }
+  void SetFontColor(TColor c) override { settings_->FontColor = c; }
+  void SetFontHeight(std::int32_t h) override { settings_->FontHeight = h; }
+  void SetBrushColor(TColor c) override { settings_->BrushColor = c; }
   void MoveTo(std::int32_t x, std::int32_t y) override;
   void LineTo(std::int32_t x, std::int32_t y) override;
   void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
 
-  TColor PenColor() const { return penColor_; }
-  std::int32_t PenWidth() const { return penWidth_; }
-  TColor FontColor() const { return fontColor_; }
-  std::int32_t FontHeight() const { return fontHeight_; }
-  TColor BrushColor() const { return brushColor_; }
-  std::int32_t PenX() const { return penX_; }
-  std::int32_t PenY() const { return penY_; }
+  TColor PenColor() const { return settings_->PenColor; }
+  std::int32_t PenWidth() const { return settings_->PenWidth; }
+  TColor FontColor() const { return settings_->FontColor; }
+  std::int32_t FontHeight() const { return settings_->FontHeight; }
+  TColor BrushColor() const { return settings_->BrushColor; }
+  std::int32_t PenX() const { return settings_->PenX; }
+  std::int32_t PenY() const { return settings_->PenY; }
 
   // The cell that TextOut fills for this text at the current font height.
   std::int32_t TextWidth(std::string_view text);
@@ -56,12 +59,8 @@ class TBitmapCanvas final : public TCanvas {
   TBitmap& bitmap_;
   std::string fontFile_;
   std::unique_ptr<Face> face_;  // loaded on the first text
-  TColor penColor_ = clBlack;
-  std::int32_t penWidth_ = 1;
-  TColor fontColor_ = clBlack;
-  std::int32_t fontHeight_ = 10;
-  TColor brushColor_ = clWhite;
-  std::int32_t penX_ = 0, penY_ = 0;
+  TCanvasSettings ownSettings_;
+  TCanvasSettings* settings_ = &ownSettings_;
 
   Face& face();
   void fillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,

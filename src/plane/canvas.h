@@ -9,6 +9,18 @@
 
 namespace paramcurve {
 
+// What a canvas keeps from one call to the next: the colours, sizes and pen position it was
+// last given.
+struct TCanvasSettings {
+  TColor PenColor = clBlack;
+  std::int32_t PenWidth = 1;
+  TColor FontColor = clBlack;
+  std::int32_t FontHeight = 10;
+  TColor BrushColor = clWhite;
+  std::int32_t PenX = 0, PenY = 0;
+  friend bool operator==(const TCanvasSettings&, const TCanvasSettings&) = default;
+};
+
 class TCanvas {
  public:
   virtual ~TCanvas() = default;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "plane/canvas.h"
 
 namespace paramcurve {
+
+class TBitmapCanvas;
 
 struct TRealPoint {
   double x = 0.0;
@@ -38,28 +41,69 @@ struct TPanelBox {
   std::int32_t Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
-// The image component: its integer size is the surface size that every drawing routine tests
-// against; its picture holds the surface; its canvas draws onto the picture.
-struct TImage {
+// The image component's contents: its integer size is the surface size that every drawing
+// routine tests against; its picture holds the surface.
+struct TImageContents {
   std::int32_t Width = 0;
   std::int32_t Height = 0;
   TBitmap Picture;
+};
+
+// The image component: its contents, and the hook of the window that shows them. Copying an
+// image copies its contents only: the hook belongs to the window, and a copy of the picture is
+// not shown by it.
+struct TImage : TImageContents {
   // Shows the surface's current pixels at once; set by the window that shows the plane.
   std::function<void()> OnRepaint;
+
+  TImage() = default;
+  TImage(const TImage& other) : TImageContents(other) {}
+  TImage& operator=(const TImage& other) {
+    TImageContents::operator=(other);
+    return *this;
+  }
   void Repaint() const {
     if (OnRepaint) OnRepaint();
   }
 };
 
-class TDraw2D {
- public:
-  TDraw2D();
-  TDraw2D(const TDraw2D&) = delete;
-  TDraw2D& operator=(const TDraw2D&) = delete;
+// The first and last pixel that a walk wrote, in the order of the ends it was given.
+struct TDrawnSpan {
+  TPixelPoint First, Last;
+  friend bool operator==(const TDrawnSpan&, const TDrawnSpan&) = default;
+};
 
+// How DrawPolyline handled a segment: drawn whole (both ends on the surface), drawn up to the
+// surface's edges, or skipped because no pixel of it lies on the surface.
+enum class TSegmentDrawn { Fully, Clipped, Skipped };
+
+// One segment of a polyline: the numbers of its two points in the list, their world
+// coordinates and their pixel positions, how it was drawn, and the first and last pixel
+// written, from the From end on (its two ends when drawn whole; (0, 0) twice when skipped).
+struct TSegment {
+  int From = 0, To = 0;
+  TRealPoint FromWorld, ToWorld;
+  TPixelPoint FromPixel, ToPixel;
+  TSegmentDrawn Drawn = TSegmentDrawn::Skipped;
+  TDrawnSpan Span;
+  friend bool operator==(const TSegment&, const TSegment&) = default;
+};
+void PrintTo(const TSegment& s, std::ostream* os);
+
+// Told each segment that DrawPolyline handles, in list order, once it has been handled.
+class TSegmentSink {
+ public:
+  virtual ~TSegmentSink() = default;
+  virtual void Segment(const TSegment& segment) = 0;
+};
+
+// The plane's model: everything its routines read and write, as one value. Copying it is one
+// assignment, and a member added here is copied with the rest. What binds a plane to itself
+// (the row address into its own picture, the variable slots, the canvas object, the repaint
+// hook) stays outside.
+struct TPlaneState {
   TPanelBox Panel1{0, 0, 500, 500};
   TImage Image1;
-  std::uint8_t* ScanRow = nullptr;
   double KX = 0.0, KY = 0.0, QX = 0.0, QY = 0.0;
   TRealPoint LineStart, LineEnd;
   double X = 0.0, Y = 0.0;
@@ -67,6 +111,22 @@ class TDraw2D {
   double T = 0.0, T1 = 0.0, T2 = 0.0, DT = 0.0;
   double R = 0.0, S = 0.0, Z = 0.0, K = 0.0, N = 0.0;
   TPointList Points{};
+  // The settings of the canvas that draws onto Image1's picture.
+  TCanvasSettings CanvasSettings;
+};
+
+class TDraw2D : public TPlaneState {
+ public:
+  TDraw2D();
+  TDraw2D(const TDraw2D&) = delete;
+  TDraw2D& operator=(const TDraw2D&) = delete;
+
+  std::uint8_t* ScanRow = nullptr;
+
+  const TPlaneState& State() const { return *this; }
+  // Takes over another plane's state; ScanRow then addresses the same row of this plane's own
+  // picture as the other's does of its.
+  void TakeState(const TDraw2D& from);
 
   // Surface.
   void InitPlane(std::int32_t W, std::int32_t H);
@@ -77,10 +137,22 @@ class TDraw2D {
   std::int32_t MapX(double x) const;
   std::int32_t MapY(double y) const;
   TPixelPoint MapPoint(TRealPoint P) const;
+  // The column and row that MapX and MapY round, before rounding (to double).
+  double ExactCol(double x) const;
+  double ExactRow(double y) const;
 
   // Pixel lines, written straight into the surface's rows.
   void PlotLine(TPixelPoint A, TPixelPoint B, std::uint8_t Index);
-  void DrawPolyline(const TPointList& Pts, std::uint16_t Count, std::uint8_t Index);
+  // The pixels of PlotLine's walk from A to B, as it would run on a surface without edges, that
+  // lie on this surface. Gives the first and last of them, or nothing when none lies there.
+  std::optional<TDrawnSpan> PlotClippedLine(TPixelPoint A, TPixelPoint B, std::uint8_t Index);
+  // A segment with an end off the surface is drawn with PlotClippedLine. The sink, when given,
+  // is told each segment.
+  void DrawPolyline(const TPointList& Pts, std::uint16_t Count, std::uint8_t Index,
+                    TSegmentSink* sink = nullptr);
+  // The sink that the Draw command hands to DrawPolyline; none unless one is set.
+  TSegmentSink* SegmentSink() const { return segmentSink_; }
+  void SetSegmentSink(TSegmentSink* sink) { segmentSink_ = sink; }
 
   // Axes, drawn through the canvas.
   void CanvasLine(TRealPoint P1, TRealPoint P2, TColor colour);
@@ -100,11 +172,18 @@ class TDraw2D {
 
   // The canvas that draws onto Image1's picture. Tests may put a recording canvas in its place.
   TCanvas& Canvas() { return *canvas_; }
-  void SetCanvas(std::unique_ptr<TCanvas> canvas) { canvas_ = std::move(canvas); }
+  void SetCanvas(std::unique_ptr<TCanvas> canvas) {
+    canvas_ = std::move(canvas);
+    surfaceCanvas_ = nullptr;
+  }
+  // Whether the plane's own canvas drew text without its glyphs because the face would not load.
+  bool FontFailed() const;
 
  private:
   TVariableSlots slots_;
   std::unique_ptr<TCanvas> canvas_;
+  TBitmapCanvas* surfaceCanvas_ = nullptr;  // canvas_, while it is the one made at construction
+  TSegmentSink* segmentSink_ = nullptr;
 };
 
 }  // namespace paramcurve

@@ -40,11 +40,11 @@ const FaceMetrics& faceMetrics() {
   return metrics;
 }
 
-// A coordinate with at most three decimals and no exponent, whatever the locale.
-std::string number(double v) {
+// A coordinate with at most so many decimals and no exponent, whatever the locale.
+std::string number(double v, int decimals = 3) {
   std::array<char, 64> buf{};
   const auto result =
-      std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, 3);
+      std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
   std::string text(buf.data(), result.ptr);
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
@@ -96,18 +96,19 @@ void appendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-struct Segment {
-  double x0, y0, x1, y1;
-};
+// How far beyond the document a clipped shape may still reach. Renderers compute in fixed
+// point (cairo and librsvg in 24.8), so coordinates are kept near the document rather than at
+// the 32-bit extremes the canvas may be given.
+constexpr double kMargin = 16.0;
 
-// Liang-Barsky: the part of the segment inside the box, or false when none is. Renderers
-// compute in fixed point, so coordinates are kept near the document rather than at the 32-bit
-// extremes the canvas may be given.
-bool clipToBox(Segment& s, double lo, double hiX, double hiY) {
+}  // namespace
+
+// Liang-Barsky on the segment's parameter: each edge of the box bounds it from one side.
+bool ClipToBox(TSvgPoint& a, TSvgPoint& b, const TSvgBox& box) {
   double t0 = 0.0, t1 = 1.0;
-  const double dx = s.x1 - s.x0, dy = s.y1 - s.y0;
+  const double dx = b.x - a.x, dy = b.y - a.y;
   const std::array<double, 4> p{-dx, dx, -dy, dy};
-  const std::array<double, 4> q{s.x0 - lo, hiX - s.x0, s.y0 - lo, hiY - s.y0};
+  const std::array<double, 4> q{a.x - box.Left, box.Right - a.x, a.y - box.Top, box.Bottom - a.y};
   for (std::size_t i = 0; i < 4; ++i) {
     if (p[i] == 0.0) {
       if (q[i] < 0.0) return false;
@@ -121,14 +122,11 @@ bool clipToBox(Segment& s, double lo, double hiX, double hiY) {
     }
     if (t0 > t1) return false;
   }
-  s = Segment{s.x0 + t0 * dx, s.y0 + t0 * dy, s.x0 + t1 * dx, s.y0 + t1 * dy};
+  const TSvgPoint whole = a;
+  if (t0 > 0.0) a = {whole.x + t0 * dx, whole.y + t0 * dy};
+  if (t1 < 1.0) b = {whole.x + t1 * dx, whole.y + t1 * dy};
   return true;
 }
-
-// How far beyond the document a clipped shape may still reach.
-constexpr double kMargin = 16.0;
-
-}  // namespace
 
 TSvgCanvas::TSvgCanvas(std::int32_t width, std::int32_t height) : width_(width), height_(height) {}
 
@@ -150,10 +148,10 @@ void TSvgCanvas::LineTo(std::int32_t x, std::int32_t y) {
   const double major = std::max(std::abs(dx), std::abs(dy));
   if (major == 0.0) return;
   const double backX = 0.5 - 0.5 * dx / major, backY = 0.5 - 0.5 * dy / major;
-  Segment s{x0 + backX, y0 + backY, x + backX, y + backY};
-  if (!clipToBox(s, -kMargin, width_ + kMargin, height_ + kMargin)) return;
-  body_ += "<line x1=\"" + number(s.x0) + "\" y1=\"" + number(s.y0) + "\" x2=\"" + number(s.x1) +
-           "\" y2=\"" + number(s.y1) + "\" stroke=\"" + colour(penColor_) + "\"/>\n";
+  TSvgPoint a{x0 + backX, y0 + backY}, b{x + backX, y + backY};
+  if (!ClipToBox(a, b, {-kMargin, -kMargin, width_ + kMargin, height_ + kMargin})) return;
+  body_ += "<line x1=\"" + number(a.x) + "\" y1=\"" + number(a.y) + "\" x2=\"" + number(b.x) +
+           "\" y2=\"" + number(b.y) + "\" stroke=\"" + colour(penColor_) + "\"/>\n";
 }
 
 // The cell (the advances of the face the surface uses, by the cell height) filled with the
@@ -189,17 +187,36 @@ void TSvgCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) 
   body_ += "</text>\n";
 }
 
-// Square ends cover each end pixel whole, as the surface's segments write both their ends;
-// round joins keep every corner within half a pixel of its centre.
-void TSvgCanvas::Polyline(const std::vector<TPixelPoint>& pixels, std::uint8_t index) {
-  if (pixels.empty()) return;
-  body_ += "<polyline fill=\"none\" stroke=\"" + colour(index) +
-           "\" stroke-width=\"1\" stroke-linecap=\"square\" stroke-linejoin=\"round\" points=\"";
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    if (i > 0) body_ += ' ';
-    body_ += number(pixels[i].Col + 0.5) + "," + number(pixels[i].Row + 0.5);
+// Square ends cover an end point's pixel, as the surface's segments write both their ends;
+// round joins keep every corner within half a pixel of its point. Two decimals place a point
+// far closer than a pixel. A single point has no segment and draws nothing.
+void TSvgCanvas::Polyline(const std::vector<TSvgPoint>& points, std::uint8_t index) {
+  std::vector<TSvgPoint> stretch;
+  const auto write = [&] {
+    if (stretch.empty()) return;
+    body_ += "<polyline fill=\"none\" stroke=\"" + colour(index) +
+             "\" stroke-width=\"1\" stroke-linecap=\"square\" stroke-linejoin=\"round\" "
+             "points=\"";
+    for (std::size_t i = 0; i < stretch.size(); ++i) {
+      if (i > 0) body_ += ' ';
+      body_ += number(stretch[i].x, 2) + "," + number(stretch[i].y, 2);
+    }
+    body_ += "\"/>\n";
+    stretch.clear();
+  };
+  const TSvgBox near{-kMargin, -kMargin, width_ + kMargin, height_ + kMargin};
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    TSvgPoint a = points[i - 1], b = points[i];
+    if (!ClipToBox(a, b, near)) {
+      write();
+      continue;
+    }
+    if (a != points[i - 1]) write();
+    if (stretch.empty()) stretch.push_back(a);
+    stretch.push_back(b);
+    if (b != points[i]) write();
   }
-  body_ += "\"/>\n";
+  write();
 }
 
 std::string TSvgCanvas::Document() const {

@@ -15,6 +15,22 @@
 
 namespace paramcurve {
 
+// A position in the document's user units: pixel (c, r) of the surface is the unit square at
+// (c, r).
+struct TSvgPoint {
+  double x = 0.0, y = 0.0;
+  friend bool operator==(const TSvgPoint&, const TSvgPoint&) = default;
+};
+
+// A box in user units, its edges included.
+struct TSvgBox {
+  double Left = 0.0, Top = 0.0, Right = 0.0, Bottom = 0.0;
+};
+
+// Cuts the segment from a to b to the part inside the box; false when no part is. An end that
+// lies inside is left exactly as it was.
+bool ClipToBox(TSvgPoint& a, TSvgPoint& b, const TSvgBox& box);
+
 class TSvgCanvas final : public TCanvas {
  public:
   // A document of width x height user units, cleared to white.
@@ -30,9 +46,10 @@ class TSvgCanvas final : public TCanvas {
   void LineTo(std::int32_t x, std::int32_t y) override;
   void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
 
-  // A polyline through the centres of these pixels, in a palette entry's colour, each end
-  // pixel covered whole.
-  void Polyline(const std::vector<TPixelPoint>& pixels, std::uint8_t index);
+  // A polyline through these points, in a palette entry's colour, one unit wide with square
+  // ends. Only what lies within the document and a small margin is written: each stretch there
+  // as a polyline of its own, a segment that crosses the margin cut where it does.
+  void Polyline(const std::vector<TSvgPoint>& points, std::uint8_t index);
 
   // The document as it stands.
   std::string Document() const;

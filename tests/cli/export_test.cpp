@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "panel/control_panel.h"
 #include "panel/plot_export.h"
@@ -179,6 +181,13 @@ TPanelTexts fieldsOf(const ExportCase& c) {
   return f;
 }
 
+const std::vector<std::pair<std::string, std::string>> kAcrossTheWindow = {
+    {"x", "34000000*SIN(T)"},
+    {"y", "17000000*SIN(T)+1"},
+    {"t-from", "-1.5708"},
+    {"t-to", "1.5708"},
+    {"segments", "1"}};
+
 class SvgExportTest : public ::testing::TestWithParam<ExportCase> {};
 
 TEST_P(SvgExportTest, RendersTheSurfacesCurve) {
@@ -219,49 +228,106 @@ using Kind = TDrawOutcome::Kind;
 
 INSTANTIATE_TEST_SUITE_P(
     Plots, SvgExportTest,
-    ::testing::Values(ExportCase{"Default", {}, true, Kind::Drawn, 1},
-                      ExportCase{"WithoutAxes", {}, false, Kind::Drawn, 1},
-                      // The loops cross the window's edges: every segment with an end outside is
-                      // left out, and the curve falls into several runs.
-                      ExportCase{
-                          "CurveLeavesTheWindow",
-                          {{"x-from", "-2"}, {"x-to", "2.5"}, {"y-from", "-1"}, {"y-to", "3.5"}},
-                          true,
-                          Kind::Drawn,
-                          7},
-                      // The eighth point lies beyond the 32-bit pixel range: the segments before it
-                      // stay, and the document holds them alone.
-                      ExportCase{"CurveFaultsMidway",
-                                 {{"x", "T^12"},
-                                  {"y", "T"},
-                                  {"x-from", "0"},
-                                  {"x-to", "1e-8"},
-                                  {"y-from", "-1"},
-                                  {"y-to", "1"},
-                                  {"t-from", "0"},
-                                  {"t-to", "1"},
-                                  {"segments", "10"}},
-                                 true,
-                                 Kind::Fault,
-                                 1},
-                      // Six points are sampled, all on the surface, before the seventh faults: the
-                      // fault ends the command before the polyline, so none of them is joined.
-                      ExportCase{"SamplingFaultDrawsNoCurve",
-                                 {{"x", "T+0^(5-T)"},
-                                  {"y", "T"},
-                                  {"x-from", "0"},
-                                  {"x-to", "10"},
-                                  {"y-from", "0"},
-                                  {"y-to", "10"},
-                                  {"t-from", "0"},
-                                  {"t-to", "10"},
-                                  {"segments", "10"}},
-                                 true,
-                                 Kind::Fault,
-                                 0},
-                      // A message ends the command before the curve: only the axes.
-                      ExportCase{"MessageDrawsNoCurve", {{"x", "ln(T)"}}, true, Kind::Message, 0}),
+    ::testing::Values(
+        ExportCase{"Default", {}, true, Kind::Drawn, 1},
+        ExportCase{"WithoutAxes", {}, false, Kind::Drawn, 1},
+        // The loops cross the window's edges: each segment that crosses one is drawn up to
+        // it, and the curve falls into one run for each pass through the window.
+        ExportCase{"CurveLeavesTheWindow",
+                   {{"x-from", "-2"}, {"x-to", "2.5"}, {"y-from", "-1"}, {"y-to", "3.5"}},
+                   true,
+                   Kind::Drawn,
+                   7},
+        // Zoomed in between two points: every segment on the picture has both ends off it.
+        ExportCase{"ZoomedBetweenTwoPoints",
+                   {{"x-from", "0.9"}, {"x-to", "1.0"}, {"y-from", "-0.05"}, {"y-to", "0.05"}},
+                   false,
+                   Kind::Drawn,
+                   2},
+        // Segments from far beyond one corner to far beyond the other, their ends near the
+        // 32-bit limit of the pixel positions (the step beyond the end comes back along the
+        // same line).
+        ExportCase{"SegmentsAcrossTheWindow", kAcrossTheWindow, true, Kind::Drawn, 2},
+        // The eighth point lies beyond the 32-bit pixel range: the segments before it
+        // stay, and the document holds them alone.
+        ExportCase{"CurveFaultsMidway",
+                   {{"x", "T^12"},
+                    {"y", "T"},
+                    {"x-from", "0"},
+                    {"x-to", "1e-8"},
+                    {"y-from", "-1"},
+                    {"y-to", "1"},
+                    {"t-from", "0"},
+                    {"t-to", "1"},
+                    {"segments", "10"}},
+                   true,
+                   Kind::Fault,
+                   1},
+        // Six points are sampled, all on the surface, before the seventh faults: the
+        // fault ends the command before the polyline, so none of them is joined.
+        ExportCase{"SamplingFaultDrawsNoCurve",
+                   {{"x", "T+0^(5-T)"},
+                    {"y", "T"},
+                    {"x-from", "0"},
+                    {"x-to", "10"},
+                    {"y-from", "0"},
+                    {"y-to", "10"},
+                    {"t-from", "0"},
+                    {"t-to", "10"},
+                    {"segments", "10"}},
+                   true,
+                   Kind::Fault,
+                   0},
+        // A message ends the command before the curve: only the axes.
+        ExportCase{"MessageDrawsNoCurve", {{"x", "ln(T)"}}, true, Kind::Message, 0}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The coordinates of every curve point in the document, as written.
+std::vector<std::string> curveCoordinates(const std::string& svg) {
+  std::vector<std::string> coordinates;
+  constexpr std::string_view kPoints = "points=\"";
+  for (std::size_t at = svg.find(kPoints); at != std::string::npos;
+       at = svg.find(kPoints, at + 1)) {
+    const std::size_t start = at + kPoints.size();
+    std::istringstream list(svg.substr(start, svg.find('"', start) - start));
+    for (std::string point; list >> point;) {
+      const std::size_t comma = point.find(',');
+      coordinates.push_back(point.substr(0, comma));
+      coordinates.push_back(point.substr(comma + 1));
+    }
+  }
+  return coordinates;
+}
+
+// The curve runs through the mapped points before they are rounded to pixels: x = y = T at
+// T = 0, 1, 2 maps to columns 250, 312.5, 375 and rows 250, 187.5, 125, which a pixel's centre
+// (the unit square's middle) would write as 312.5 and 188.5 for the second point.
+TEST(SvgCurve, RunsThroughThePointsBeforeRounding) {
+  TPanelTexts fields;
+  fields.EditEq1 = "T";
+  fields.EditEq2 = "T";
+  fields.EditT1 = "0";
+  fields.EditT2 = "1";
+  fields.EditSeg = "1";
+  fields.CheckBox1 = false;
+  const std::vector<std::string> expected = {"250.5", "250.5", "313", "188", "375.5", "125.5"};
+  EXPECT_EQ(curveCoordinates(plotSvg(fields)), expected);
+}
+
+// Ends near the 32-bit limit are cut near the document, where a renderer's fixed point holds
+// them, and written with at most two decimals.
+TEST(SvgCurve, SegmentsAcrossTheWindowAreCutNearIt) {
+  const ExportCase across{"", kAcrossTheWindow, false, Kind::Drawn, 2};
+  const std::vector<std::string> coordinates = curveCoordinates(plotSvg(fieldsOf(across)));
+  ASSERT_EQ(coordinates.size(), 8u);
+  for (const std::string& text : coordinates) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(value >= -1 && value <= 501) << text;
+    const std::size_t point = text.find('.');
+    EXPECT_TRUE(point == std::string::npos || text.size() - point - 1 <= 2) << text;
+  }
+}
 
 }  // namespace
 }  // namespace paramcurve

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "plane/draw2d.h"
 #include "plane/oserror.h"
@@ -110,6 +111,53 @@ TEST_F(FillPlaneTest, UsesTheImageSizeNotTheBitmaps) {
   plane.FillPlane(0);
   EXPECT_EQ(pixelsOtherThan(plane.Image1.Picture, 255).size(), 6u);
   EXPECT_EQ(plane.Image1.Picture.ScanLine(2)[1], 0);
+}
+
+// A plane takes over another's state whole (numbers, points, surface, the canvas's settings),
+// while what binds it to itself stays its own: its evaluator reads its own slots, its canvas
+// draws on its own picture with the settings taken over, its window's hook is kept, and its
+// row address points into its own picture.
+TEST(TakeState, CopiesTheModelAndKeepsWhatBindsThePlaneToItself) {
+  TDraw2D from;
+  from.InitPlane(7, 5);
+  from.SetWindow(-1, 1, -2, 2);
+  from.X = 4.0;
+  from.T = 0.5;
+  from.Points[800] = {1, 2, 3};
+  from.LineEnd = {5, 6, 7};
+  from.Canvas().SetPenColor(clRed);
+  from.Canvas().SetFontHeight(14);
+  from.Canvas().MoveTo(1, 1);
+  from.PlotLine({0, 0}, {6, 4}, 180);  // leaves the row address at row 4
+
+  TDraw2D to;
+  to.InitPlane(7, 5);
+  int repaints = 0;
+  to.Image1.OnRepaint = [&] { ++repaints; };
+  to.TakeState(from);
+
+  EXPECT_EQ(to.KX, from.KX);
+  EXPECT_EQ(to.QY, from.QY);
+  EXPECT_EQ(to.Points, from.Points);
+  EXPECT_EQ(to.LineEnd, from.LineEnd);
+  EXPECT_EQ(to.CanvasSettings, from.CanvasSettings);
+  EXPECT_EQ(pixelsOtherThan(to.Image1.Picture, 255), pixelsOtherThan(from.Image1.Picture, 255));
+  EXPECT_EQ(to.ScanRow, to.Image1.Picture.ScanLine(4));
+
+  std::string err;
+  TPostfixProgram program;
+  to.CompileExpression("T+X", err, program);
+  from.X = 100.0;
+  EXPECT_EQ(to.EvaluateProgram(program, err), 4.5);
+
+  to.Canvas().LineTo(1, 4);  // red, from the pen position taken over, on its own picture only
+  EXPECT_EQ(to.Image1.Picture.ScanLine(3)[1], kIndexRed);
+  EXPECT_EQ(from.Image1.Picture.ScanLine(3)[1], 255);
+  EXPECT_EQ(to.CanvasSettings.PenY, 4);
+  EXPECT_EQ(from.CanvasSettings.PenY, 1);
+
+  to.Image1.Repaint();
+  EXPECT_EQ(repaints, 1);
 }
 
 }  // namespace
