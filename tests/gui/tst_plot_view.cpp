@@ -23,7 +23,7 @@
 #include "plane/png.h"
 
 using namespace paramcurve;
-using namespace paramcurve::testing;
+using namespace paramcurve::test;
 
 class TestPlotView : public QObject, private DesktopFixture {
   Q_OBJECT
@@ -316,8 +316,8 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   QTRY_VERIFY(menu.isVisible());
   QStringList texts;
   for (QAction* a : menu.actions()) texts << a->text() + "|" + a->shortcut().toString();
-  QCOMPARE(texts, (QStringList{"Save Image...|Ctrl+S", "Copy Image|Ctrl+C", "Copy as Command|", "|",
-                               "Equation Syntax|", "About paramcurve|"}));
+  QCOMPARE(texts, (QStringList{"Save Image...|Ctrl+E", "Copy Image|Ctrl+C", "Copy as Command|", "|",
+                               "Show Control Panel|F6", "Equation Syntax|", "About paramcurve|"}));
   command->trigger();
   menu.close();
   QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -340,9 +340,9 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   // Windows that other parts open come after the picture's actions, behind one separator.
   QAction extra(QStringLiteral("More"));
   explorer.addWindowAction(&extra);
-  QCOMPARE(menu.actions().size(), 7);
+  QCOMPARE(menu.actions().size(), 8);
   QVERIFY(menu.actions().at(3)->isSeparator());
-  QCOMPARE(menu.actions().at(6), &extra);
+  QCOMPARE(menu.actions().at(7), &extra);
 }
 
 void TestPlotView::savingWritesThePictureOrSaysWhyNot() {
@@ -364,7 +364,7 @@ void TestPlotView::savingWritesThePictureOrSaysWhyNot() {
 
   plot().activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&plot()));
-  QTest::keyClick(&plot(), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(&plot(), Qt::Key_E, Qt::ControlModifier);
   QVERIFY(failures.isEmpty());
   TPngContents png;
   QCOMPARE(QString::fromStdString(ReadPng(path.toStdString(), png)), QString());
