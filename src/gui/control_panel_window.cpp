@@ -62,8 +62,21 @@ constexpr bool placesInFieldOrder() {
 }
 static_assert(placesInFieldOrder());
 
-// "Draw" and "Exit" come first in the focus order, then the fields.
+// "Draw" and "Exit" come first in the focus order, then the fields, each once.
 constexpr int kFieldsFocus = 2;
+
+constexpr bool eachFieldFocusedOnce() {
+  for (std::size_t i = 0; i < kFieldRows.size(); ++i) {
+    const int focus = kFieldPlaces[i].focus;
+    if (focus < kFieldsFocus || focus >= kFieldsFocus + static_cast<int>(kFieldRows.size()))
+      return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (kFieldPlaces[j].focus == focus) return false;
+    }
+  }
+  return true;
+}
+static_assert(eachFieldFocusedOnce());
 
 // A small sans-serif face: the window's font (edits and buttons) has a 10-pixel character
 // height, the static texts and the check box 15 pixels.
@@ -179,7 +192,8 @@ void TControlPanelWindow::addWindowActions() {
       QAction* action = makeAction(row, *draw2D_);
       connect(action, &QAction::triggered, this, [this, id = row.action] { run(id); });
       explorer_->addWindowAction(action);
-    } else if ((row.windows & kPanelWindow) != 0) {
+    }
+    if ((row.windows & kPanelWindow) != 0) {
       QAction* action = makeAction(row, *this);
       connect(action, &QAction::triggered, this, [this, id = row.action] { run(id); });
     }
