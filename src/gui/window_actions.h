@@ -86,9 +86,9 @@ struct TActionRow {
 
 inline constexpr bool kReserved = true;
 
-// A menu entry runs in a window through its QAction and shortcut. The plot window's keys
-// without an entry are read by its key handler, as a drag does not run and whatever Shift and
-// the keypad say ("+" is Shift+= on many keyboards).
+// A menu entry, and a key of the panel, is a QAction of its window with the keys as window
+// shortcuts. The plot window's keys without an entry are read by its key handler, only while no
+// drag runs and whatever Shift and the keypad say ("+" is Shift+= on many keyboards).
 inline constexpr std::array<TActionRow, 28> kActionRows{{
     {TWindowAction::SaveImage, "save-image", "Ctrl+E", "", TActionMenu::Picture, "Save Image...",
      "Save Image", kPlotWindow, kEveryMode},

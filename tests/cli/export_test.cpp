@@ -166,17 +166,7 @@ using test::PrintTo;
 
 TPanelTexts fieldsOf(const ExportCase& c) {
   TPanelTexts f;
-  for (const auto& [name, text] : c.fields) {
-    if (name == "x") f.EditEq1 = text;
-    if (name == "y") f.EditEq2 = text;
-    if (name == "x-from") f.EditX1 = text;
-    if (name == "x-to") f.EditX2 = text;
-    if (name == "y-from") f.EditY1 = text;
-    if (name == "y-to") f.EditY2 = text;
-    if (name == "t-from") f.EditT1 = text;
-    if (name == "t-to") f.EditT2 = text;
-    if (name == "segments") f.EditSeg = text;
-  }
+  for (const auto& [name, text] : c.fields) FieldText(f, fieldRowNamed(name)->field) = text;
   f.CheckBox1 = c.axes;
   return f;
 }

@@ -81,7 +81,7 @@ std::set<std::string> completionOptions() {
   return options;
 }
 
-// The options of the render synopsis in the manual page, as roff writes them ("\\-\\-x=").
+// The options of the render synopsis in the manual page, spelled as roff() spells them.
 std::set<std::string> manualSynopsisOptions() {
   const std::string synopsis = section(fileText(PARAMCURVE_MANUAL), ".B paramcurve render", ".br");
   std::set<std::string> options;

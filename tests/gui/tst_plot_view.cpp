@@ -20,6 +20,7 @@
 #include "gui_test_util.h"
 #include "panel/field_number.h"
 #include "panel/plot_export.h"
+#include "panel/view.h"
 #include "plane/png.h"
 
 using namespace paramcurve;
@@ -64,8 +65,7 @@ void TestPlotView::init() {
 
 QStringList TestPlotView::scaleTexts() const {
   QStringList texts;
-  for (const char* name : {"EditX1", "EditX2", "EditY1", "EditY2"})
-    texts << control<QLineEdit>(panel_.get(), name)->text();
+  for (const TPanelField field : kScaleFields) texts << panel_->edit(field)->text();
   return texts;
 }
 
@@ -223,8 +223,7 @@ void TestPlotView::refusedChangeLeavesEverythingAsItWas() {
   QFETCH(QStringList, window);
   QFETCH(QString, equation);
   QFETCH(QString, why);
-  const char* names[] = {"EditX1", "EditX2", "EditY1", "EditY2"};
-  for (int i = 0; i < 4; ++i) typeInto(control<QLineEdit>(panel_.get(), names[i]), window[i]);
+  for (int i = 0; i < 4; ++i) typeInto(panel_->edit(kScaleFields[i]), window[i]);
   draw();
   QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
   if (!equation.isEmpty()) typeInto(control<QLineEdit>(panel_.get(), "EditEq1"), equation);
