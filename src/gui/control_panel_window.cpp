@@ -14,8 +14,10 @@
 #include <limits>
 
 #include "gui/about.h"
+#include "gui/animation.h"
 #include "gui/draw2d_window.h"
 #include "gui/error_place.h"
+#include "gui/plot_files.h"
 #include "gui/plot_view.h"
 #include "gui/reporter.h"
 #include "gui/syntax_window.h"
@@ -179,6 +181,15 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   explorer_ = std::make_unique<TPlotExplorer>(*this);
   connect(this, &TControlPanelWindow::drawStarting, explorer_.get(), &TPlotExplorer::drawStarting);
   connect(this, &TControlPanelWindow::drawEnded, explorer_.get(), &TPlotExplorer::drawEnded);
+  files_ = std::make_unique<TPlotFiles>(*this);
+  animator_ = std::make_unique<TAnimator>(*this);
+  explorer_->runElsewhere = [this](TWindowAction action) { animator_->run(action); };
+  // An animation leaves the picture of its last frame: the view's history starts from it, as
+  // after "Draw".
+  connect(animator_.get(), &TAnimator::ended, explorer_.get(), [this] {
+    explorer_->drawStarting();
+    explorer_->drawEnded(true);
+  });
   addWindowActions();
 }
 
@@ -192,6 +203,11 @@ void TControlPanelWindow::addWindowActions() {
       QAction* action = makeAction(row, *draw2D_);
       connect(action, &QAction::triggered, this, [this, id = row.action] { run(id); });
       explorer_->addWindowAction(action);
+    }
+    if (row.menu == TActionMenu::File && (row.windows & kPlotWindow) != 0) {
+      QAction* action = makeAction(row, *draw2D_);
+      connect(action, &QAction::triggered, files_.get(), [this, id = row.action] { run(id); });
+      explorer_->addFileAction(action);
     }
     if ((row.windows & kPanelWindow) != 0) {
       QAction* action = makeAction(row, *this);
@@ -213,6 +229,16 @@ void TControlPanelWindow::run(TWindowAction action) {
       break;
     case TWindowAction::ShowPlot:
       showPlot();
+      break;
+    case TWindowAction::OpenPlot:
+    case TWindowAction::SavePlot:
+    case TWindowAction::SavePlotAs:
+    case TWindowAction::SaveSound:
+      files_->run(action);
+      break;
+    case TWindowAction::Animate:
+    case TWindowAction::SaveAnimation:
+      animator_->run(action);
       break;
     default:
       // The plot window's own, wired by its explorer.
@@ -351,6 +377,8 @@ void TControlPanelWindow::showPlot() {
 }
 
 void TControlPanelWindow::Finish() {
+  // Unsaved changes to an open plot file are saved or given up first, or the program goes on.
+  if (!files_->mayClose()) return;
   draw2D_->hide();
   QCoreApplication::instance()->installEventFilter(new InputBlocker(this));
   QCoreApplication::exit(0);

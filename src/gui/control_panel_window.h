@@ -22,6 +22,8 @@ namespace paramcurve {
 class BoxReporter;
 class TDraw2DWindow;
 class TPlotExplorer;
+class TPlotFiles;
+class TAnimator;
 
 class TControlPanelWindow : public QWidget, public TPanelControls {
   Q_OBJECT
@@ -74,6 +76,8 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   // Gestures, keys and the context menu of the plot window.
  public:
   TPlotExplorer& explorer() { return *explorer_; }
+  TPlotFiles& plotFiles() { return *files_; }
+  TAnimator& animator() { return *animator_; }
 
  signals:
   // Around the Draw command of "Draw": as it starts, and once it has ended
@@ -83,6 +87,8 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
 
  private:
   std::unique_ptr<TPlotExplorer> explorer_;
+  std::unique_ptr<TPlotFiles> files_;
+  std::unique_ptr<TAnimator> animator_;
 };
 
 // Start-up: creates the panel (and with it the plot window), then shows the panel.

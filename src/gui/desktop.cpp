@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QEvent>
+#include <QFile>
+#include <QTimer>
 #include <QtGlobal>
 #include <charconv>
 #include <chrono>
@@ -18,6 +20,7 @@
 
 #include "gui/control_panel_window.h"
 #include "gui/draw2d_window.h"
+#include "gui/plot_files.h"
 #include "gui/reporter.h"
 
 namespace paramcurve {
@@ -137,6 +140,12 @@ int runDesktop(int& argc, char** argv) {
   std::unique_ptr<StartupClock> clock;
   if (const long long launch = startupLaunchTime(); launch != 0) {
     clock = std::make_unique<StartupClock>(launch, panel.get(), &panel->draw2DWindow());
+  }
+  // A plot file named on the command line (Qt has taken its own options out of argv) opens
+  // once the windows are up, as "Open Plot..." would open it.
+  if (argc > 1 && argv[1] != nullptr) {
+    const QString path = QFile::decodeName(argv[1]);
+    QTimer::singleShot(0, panel.get(), [&panel, path] { panel->plotFiles().open(path); });
   }
   return QApplication::exec();
 }

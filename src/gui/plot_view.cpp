@@ -149,6 +149,8 @@ QMenu& TPlotExplorer::contextMenu() {
   if (menu_ == nullptr) {
     menu_ = new QMenu(&window_);
     menu_->setObjectName(QStringLiteral("PlotMenu"));
+    menu_->addActions(fileActions_);
+    if (!fileActions_.isEmpty()) menu_->addSeparator();
     menu_->addActions(imageActions_);
     for (QAction* action : std::as_const(windowActions_)) addToMenu(action);
   }
@@ -491,6 +493,7 @@ void TPlotExplorer::run(TWindowAction action) {
       break;
     default:
       // The panel's, the other windows' and the reserved ones: wired elsewhere or not yet.
+      if (runElsewhere) runElsewhere(action);
       break;
   }
 }

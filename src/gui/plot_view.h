@@ -55,6 +55,8 @@ class TPlotExplorer final : public QObject {
   // equation syntax and the about box).
   QMenu& contextMenu();
   void addWindowAction(QAction* action);
+  // The plot's files (open, save, the sound) go first, before the image's actions.
+  void addFileAction(QAction* action) { fileActions_.append(action); }
 
   // Where "Save Image..." writes (an empty text when the user cancels), and how a failed write
   // is told. A dialog and a box by default; tests put their own in.
@@ -76,6 +78,8 @@ class TPlotExplorer final : public QObject {
   // What one of the plot window's actions does, for those it does itself (the picture's and
   // the view's); others are wired by the window that does them.
   void run(TWindowAction action);
+  // The plot window's keys of actions that others do (the animation's), passed on.
+  std::function<void(TWindowAction)> runElsewhere;
 
   // The text of the note that the last refused change left ("" when there is none showing).
   QString noteText() const;
@@ -124,6 +128,7 @@ class TPlotExplorer final : public QObject {
 
   QPoint pointer_{-1, -1};  // window coordinates, or outside
   QMenu* menu_ = nullptr;
+  QList<QAction*> fileActions_;
   QList<QAction*> imageActions_;
   QList<QAction*> windowActions_;
   QAction* windowsSeparator_ = nullptr;

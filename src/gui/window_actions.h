@@ -56,15 +56,20 @@ enum class TWindowAction : std::uint8_t {
   PlayPause,
   PlaySound,
   Stop,
+  // The plot window's context menu: the plot's files.
+  SaveSound,
+  Animate,
+  SaveAnimation,
 };
 
 // The windows an action belongs to, and the modes in which it holds: each a set of bits.
 enum TActionWindow : std::uint8_t { kPlotWindow = 1, kPanelWindow = 2 };
 enum TActionMode : std::uint8_t { kNormalMode = 1, kTracingMode = 2, kEveryMode = 3 };
 
-// Where an action shows in the plot window's context menu: with the picture's actions, after
-// them with the windows the program opens, or not at all (a key only).
-enum class TActionMenu : std::uint8_t { None, Picture, Windows };
+// Where an action shows in the plot window's context menu: first with the plot's files, then
+// with the picture's actions, after them with the windows the program opens, or not at all (a
+// key only).
+enum class TActionMenu : std::uint8_t { None, Picture, Windows, File };
 
 struct TActionRow {
   TWindowAction action;
@@ -89,7 +94,7 @@ inline constexpr bool kReserved = true;
 // A menu entry, and a key of the panel, is a QAction of its window with the keys as window
 // shortcuts. The plot window's keys without an entry are read by its key handler, only while no
 // drag runs and whatever Shift and the keypad say ("+" is Shift+= on many keyboards).
-inline constexpr std::array<TActionRow, 28> kActionRows{{
+inline constexpr std::array<TActionRow, 31> kActionRows{{
     {TWindowAction::SaveImage, "save-image", "Ctrl+E", "", TActionMenu::Picture, "Save Image...",
      "Save Image", kPlotWindow, kEveryMode},
     {TWindowAction::CopyImage, "copy-image", "Ctrl+C", "", TActionMenu::Picture, "Copy Image",
@@ -122,12 +127,12 @@ inline constexpr std::array<TActionRow, 28> kActionRows{{
     {TWindowAction::ShowPlot, "show-plot", "F6", "", TActionMenu::None, "", "go to the plot window",
      kPanelWindow, kEveryMode},
 
-    {TWindowAction::OpenPlot, "open-plot", "Ctrl+O", "", TActionMenu::None, "", "open plot",
-     kPlotWindow | kPanelWindow, kEveryMode, kReserved},
-    {TWindowAction::SavePlot, "save-plot", "Ctrl+S", "", TActionMenu::None, "", "save plot",
-     kPlotWindow | kPanelWindow, kEveryMode, kReserved},
-    {TWindowAction::SavePlotAs, "save-plot-as", "Ctrl+Shift+S", "", TActionMenu::None, "",
-     "save plot as", kPlotWindow | kPanelWindow, kEveryMode, kReserved},
+    {TWindowAction::OpenPlot, "open-plot", "Ctrl+O", "", TActionMenu::File, "Open Plot...",
+     "Open Plot", kPlotWindow | kPanelWindow, kEveryMode},
+    {TWindowAction::SavePlot, "save-plot", "Ctrl+S", "", TActionMenu::File, "Save Plot",
+     "Save Plot", kPlotWindow | kPanelWindow, kEveryMode},
+    {TWindowAction::SavePlotAs, "save-plot-as", "Ctrl+Shift+S", "", TActionMenu::File,
+     "Save Plot As...", "Save Plot As", kPlotWindow | kPanelWindow, kEveryMode},
     {TWindowAction::Trace, "trace", "T", "", TActionMenu::None, "", "trace", kPlotWindow,
      kNormalMode, kReserved},
     {TWindowAction::TracePrevious, "trace-previous", "Left", "", TActionMenu::None, "",
@@ -143,11 +148,17 @@ inline constexpr std::array<TActionRow, 28> kActionRows{{
     {TWindowAction::TraceLast, "trace-last", "End", "", TActionMenu::None, "", "last point",
      kPlotWindow, kTracingMode, kReserved},
     {TWindowAction::PlayPause, "play-pause", "Space", "", TActionMenu::None, "",
-     "play or pause the animation", kPlotWindow, kEveryMode, kReserved},
+     "play or pause the animation", kPlotWindow, kEveryMode},
     {TWindowAction::PlaySound, "play-sound", "P", "", TActionMenu::None, "", "play the sound",
      kPlotWindow, kEveryMode, kReserved},
-    {TWindowAction::Stop, "stop", "Esc", "", TActionMenu::None, "", "stop", kPlotWindow, kEveryMode,
-     kReserved},
+    {TWindowAction::Stop, "stop", "Esc", "", TActionMenu::None, "", "stop", kPlotWindow,
+     kEveryMode},
+    {TWindowAction::SaveSound, "save-sound", "", "", TActionMenu::File, "Save Sound...",
+     "Save Sound", kPlotWindow, kEveryMode},
+    {TWindowAction::Animate, "animate", "", "", TActionMenu::File, "Animate...", "Animate",
+     kPlotWindow, kEveryMode},
+    {TWindowAction::SaveAnimation, "save-animation", "", "", TActionMenu::File, "Save Animation...",
+     "Save Animation", kPlotWindow, kEveryMode},
 }};
 
 // Each row stands at its action's index.

@@ -61,8 +61,8 @@ void TestWindowActions::aKeyBoundTwiceIsFound_data() {
   QTest::newRow("Left while tracing, in both windows")
       << "Left" << int(kPlotWindow | kPanelWindow) << int(kTracingMode)
       << index(TWindowAction::TracePrevious);
-  QTest::newRow("a reserved key") << "Ctrl+S" << int(kPanelWindow) << int(kNormalMode)
-                                  << index(TWindowAction::SavePlot);
+  QTest::newRow("Ctrl+S in the panel")
+      << "Ctrl+S" << int(kPanelWindow) << int(kNormalMode) << index(TWindowAction::SavePlot);
   QTest::newRow("F6 in a third window") << "F6" << 4 << int(kEveryMode) << -1;
   QTest::newRow("PgUp, which only tracing takes")
       << "PgUp" << int(kPlotWindow) << int(kNormalMode) << -1;
@@ -152,8 +152,8 @@ void TestWindowActions::windowsBindTheTablesKeysOnceAndNoOthers() {
 
 void TestWindowActions::contextMenuFollowsTheTable() {
   QStringList expected;
-  for (const TActionMenu group : {TActionMenu::Picture, TActionMenu::Windows}) {
-    if (group == TActionMenu::Windows) expected << QStringLiteral("separator");
+  for (const TActionMenu group : {TActionMenu::File, TActionMenu::Picture, TActionMenu::Windows}) {
+    if (group != TActionMenu::File) expected << QStringLiteral("separator");
     for (const TActionRow& row : kActionRows) {
       if (row.reserved || row.menu != group) continue;
       expected << QString::fromLatin1(row.menuText.data(), row.menuText.size()) + "|" +

@@ -1,0 +1,308 @@
+#include "gui/animation.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <algorithm>
+#include <exception>
+#include <string_view>
+
+#include "engine/diagnose.h"
+#include "gui/draw2d_window.h"
+#include "gui/panel_controls.h"
+#include "gui/reporter.h"
+#include "panel/plane_copy.h"
+#include "panel/start_up.h"
+#include "plane/gif_writer.h"
+
+namespace paramcurve {
+
+namespace {
+
+QString latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The Draw command on these texts; a fault is an outcome like a message.
+TDrawOutcome drawGuarded(TControl_Panel& model, const TPanelTexts& fields, TDraw2D& plane) {
+  try {
+    return model.Param_Curve(fields, plane);
+  } catch (const std::exception& e) {
+    TDrawOutcome outcome;
+    outcome.kind = TDrawOutcome::Kind::Fault;
+    outcome.Text = e.what();
+    return outcome;
+  }
+}
+
+// A frame's text; a "from" or "to" beyond the field's range has none, and says why.
+std::optional<std::string> frameText(const TAnimationSettings& s, std::int32_t k,
+                                     std::string& why) {
+  try {
+    return FrameFieldText(s.From, s.To, s.Frames, k);
+  } catch (const std::exception& e) {
+    why = e.what();
+    return std::nullopt;
+  }
+}
+
+// What went wrong in a frame, in English: the field and the meaning of the message.
+QString frameNote(const TAnimationSettings& s, std::int32_t k, const std::string& text,
+                  const std::string& message) {
+  const std::string_view meaning = MessageMeaning(message);
+  return QStringLiteral("frame %1 (%2 = %3): %4")
+      .arg(k + 1)
+      .arg(latin1(fieldRow(s.Field).accessibleName), latin1(text),
+           meaning.empty() ? QString::fromUtf8(message.data(), qsizetype(message.size()))
+                           : latin1(meaning));
+}
+
+std::optional<TAnimationSettings> settingsDialog(QWidget* parent, const TAnimationSettings& last,
+                                                 bool forGif) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("AnimationDialog"));
+  dialog.setWindowTitle(forGif ? QStringLiteral("Save Animation") : QStringLiteral("Animate"));
+  auto* form = new QFormLayout(&dialog);
+  auto* field = new QComboBox(&dialog);
+  for (const TFieldRow& row : kFieldRows) {
+    if (row.kind != TFieldKind::Number) continue;
+    field->addItem(latin1(row.accessibleName), static_cast<int>(row.field));
+    if (row.field == last.Field) field->setCurrentIndex(field->count() - 1);
+  }
+  auto* from = new QLineEdit(latin1(last.From), &dialog);
+  auto* to = new QLineEdit(latin1(last.To), &dialog);
+  auto* frames = new QSpinBox(&dialog);
+  frames->setRange(1, TAnimator::kMaxFrames);
+  frames->setValue(last.Frames);
+  auto* fps = new QSpinBox(&dialog);
+  fps->setRange(1, TAnimator::kMaxFps);
+  fps->setValue(last.Fps);
+  auto* loop = new QComboBox(&dialog);
+  loop->addItems(
+      {QStringLiteral("once"), QStringLiteral("loop"), QStringLiteral("back and forth")});
+  loop->setCurrentIndex(static_cast<int>(last.Loop));
+  form->addRow(QStringLiteral("Field"), field);
+  form->addRow(QStringLiteral("From"), from);
+  form->addRow(QStringLiteral("To"), to);
+  form->addRow(QStringLiteral("Frames"), frames);
+  form->addRow(QStringLiteral("Frames a second"), fps);
+  form->addRow(QStringLiteral("Play"), loop);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Ok)
+      ->setText(forGif ? QStringLiteral("Save...") : QStringLiteral("Animate"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  TAnimationSettings s;
+  s.Field = static_cast<TPanelField>(field->currentData().toInt());
+  s.From = toEngineText(from->text());
+  s.To = toEngineText(to->text());
+  s.Frames = frames->value();
+  s.Fps = fps->value();
+  s.Loop = static_cast<TLoop>(loop->currentIndex());
+  return s;
+}
+
+}  // namespace
+
+TAnimator::TAnimator(TPanelControls& panel) : panel_(panel), scratch_(std::make_unique<TDraw2D>()) {
+  timer_.setSingleShot(true);
+  // A frame is due at a time, not after a wait: the timer's own precision is a frame's.
+  timer_.setTimerType(Qt::PreciseTimer);
+  connect(&timer_, &QTimer::timeout, this, &TAnimator::tick);
+  QWidget* plot = &panel_.draw2DWindow();
+  chooseSettings = [plot](const TAnimationSettings& last, bool forGif) {
+    return settingsDialog(plot, last, forGif);
+  };
+  chooseGifPath = [plot] {
+    return QFileDialog::getSaveFileName(plot, QStringLiteral("Save Animation"),
+                                        QStringLiteral("plot.gif"),
+                                        QStringLiteral("GIF animation (*.gif)"));
+  };
+  showFailure = [plot](const QString& text) {
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, plot);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+  };
+}
+
+TAnimator::~TAnimator() = default;
+
+void TAnimator::run(TWindowAction action) {
+  switch (action) {
+    case TWindowAction::Animate:
+      animate();
+      break;
+    case TWindowAction::SaveAnimation:
+      saveAnimation();
+      break;
+    case TWindowAction::PlayPause:
+      playPause();
+      break;
+    case TWindowAction::Stop:
+      stop();
+      break;
+    default:
+      break;
+  }
+}
+
+void TAnimator::animate() {
+  if (!chooseSettings) return;
+  if (const auto s = chooseSettings(settings_, false)) start(*s);
+}
+
+void TAnimator::saveAnimation() {
+  if (!chooseSettings) return;
+  const auto s = chooseSettings(settings_, true);
+  if (!s) return;
+  settings_ = *s;
+  const QString path = chooseGifPath ? chooseGifPath() : QString();
+  if (path.isEmpty()) return;
+  const std::string failure = writeGif(*s, QFile::encodeName(path).toStdString());
+  if (!failure.empty() && showFailure)
+    showFailure(QString::fromLocal8Bit(failure.data(), qsizetype(failure.size())));
+}
+
+void TAnimator::start(const TAnimationSettings& settings) {
+  if (running_) finish();
+  settings_ = settings;
+  settings_.Frames = std::clamp(settings_.Frames, 1, kMaxFrames);
+  settings_.Fps = std::clamp(settings_.Fps, 1, kMaxFps);
+  if (note_ != nullptr) note_->hide();
+  running_ = true;
+  place_ = 0;
+  drawn_ = 0;
+  clock_.start();
+  dueMs_ = 0;
+  tick();
+}
+
+void TAnimator::tick() {
+  if (!running_) return;
+  if (!drawFrame()) {
+    finish();
+    return;
+  }
+  if (++place_ >= PassLength(settings_.Frames, settings_.Loop)) {
+    if (settings_.Loop == TLoop::Once) {
+      finish();
+      return;
+    }
+    place_ = 0;
+  }
+  // The next frame is due a frame's time after this one was; a frame that took longer than
+  // that makes the next one late, never skipped.
+  const qint64 now = clock_.elapsed();
+  dueMs_ = std::max(dueMs_ + 1000 / settings_.Fps, now);
+  timer_.start(static_cast<int>(dueMs_ - now));
+}
+
+bool TAnimator::drawFrame() {
+  const std::int32_t k = PassFrame(settings_.Frames, settings_.Loop, place_);
+  std::string why;
+  const std::optional<std::string> text = frameText(settings_, k, why);
+  TPanelTexts fields = panel_.readFields();
+  TDrawOutcome outcome;
+  TControl_Panel model = panel_.model();
+  if (text) {
+    FieldText(fields, settings_.Field) = *text;
+    CopyPlaneState(panel_.plane(), *scratch_);
+    outcome = drawGuarded(model, fields, *scratch_);
+  } else {
+    outcome.kind = TDrawOutcome::Kind::Fault;
+    outcome.Text = why;
+  }
+  if (outcome.kind != TDrawOutcome::Kind::Drawn) {
+    showNote(QStringLiteral("Animation stopped: ") +
+             frameNote(settings_, k, text.value_or(std::string()), outcome.Text));
+    return false;
+  }
+  panel_.edit(settings_.Field)->setText(latin1(*text));
+  CopyPlaneState(*scratch_, panel_.plane());
+  panel_.model() = model;
+  panel_.draw2DWindow().repaint();
+  ++drawn_;
+  return true;
+}
+
+void TAnimator::playPause() {
+  if (!running_) return;
+  if (timer_.isActive()) {
+    timer_.stop();
+  } else {
+    dueMs_ = clock_.elapsed();
+    timer_.start(0);
+  }
+}
+
+void TAnimator::stop() {
+  if (running_) finish();
+}
+
+void TAnimator::finish() {
+  timer_.stop();
+  running_ = false;
+  emit ended();
+}
+
+void TAnimator::showNote(const QString& text) {
+  QWidget& plot = panel_.draw2DWindow();
+  if (note_ == nullptr) {
+    note_ = new QLabel(&plot);
+    note_->setObjectName(QStringLiteral("AnimationNote"));
+    note_->setTextFormat(Qt::PlainText);
+    note_->setWordWrap(true);
+    note_->setStyleSheet(QStringLiteral(
+        "background: #fff0f0; color: #a00000; border: 1px solid #a00000; padding: 2px 4px;"));
+    note_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  note_->setText(text);
+  note_->setFixedWidth(std::max(100, plot.width() - 8));
+  note_->adjustSize();
+  note_->move(4, std::max(0, plot.height() - note_->height() - 4));
+  note_->show();
+  note_->raise();
+}
+
+QString TAnimator::noteText() const {
+  return note_ != nullptr && !note_->isHidden() ? note_->text() : QString();
+}
+
+std::string TAnimator::writeGif(const TAnimationSettings& settings, const std::string& path) {
+  const std::int32_t frames = std::clamp(settings.Frames, 1, kMaxFrames);
+  TGifSettings gif;
+  gif.Fps = std::clamp(settings.Fps, 1, kMaxFps);
+  gif.LoopForever = settings.Loop != TLoop::Once;
+  auto plane = std::make_unique<TDraw2D>();
+  StartUpPlane(*plane);
+  TControl_Panel model;
+  TGifWriter writer(kSurfaceSize, kSurfaceSize, plane->Image1.Picture.ColorTable(), gif);
+  TPanelTexts fields = panel_.readFields();
+  const std::int32_t length = PassLength(frames, settings.Loop);
+  TAnimationSettings s = settings;
+  s.Frames = frames;
+  for (std::int32_t i = 0; i < length; ++i) {
+    const std::int32_t k = PassFrame(frames, settings.Loop, i);
+    std::string why;
+    const std::optional<std::string> text = frameText(s, k, why);
+    if (!text) return "cannot write " + path + ": " + frameNote(s, k, "", why).toStdString();
+    FieldText(fields, settings.Field) = *text;
+    const TDrawOutcome outcome = drawGuarded(model, fields, *plane);
+    if (outcome.kind != TDrawOutcome::Kind::Drawn)
+      return "cannot write " + path + ": " + frameNote(s, k, *text, outcome.Text).toStdString();
+    writer.AddFrame(plane->Image1.Picture);
+  }
+  return WriteGif(path, writer);
+}
+
+}  // namespace paramcurve

@@ -1,0 +1,100 @@
+// Animations in the plot window: a number field stepped from one text to another, each frame
+// the field's frame text written into it and the Draw command run, shown at a steady rate; or
+// the same frames written as an animated GIF. Each frame runs on copies of the plane and of the
+// panel's state, taken over only when it drew, so that a frame that fails stops the animation
+// with the picture and the fields of the last frame drawn, and a note rather than a box.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "gui/window_actions.h"
+#include "panel/control_panel.h"
+#include "panel/frame_values.h"
+
+class QLabel;
+
+namespace paramcurve {
+
+class TPanelControls;
+
+struct TAnimationSettings {
+  TPanelField Field = TPanelField::EditT2;
+  std::string From = "1";  // texts, read as the field reads its own
+  std::string To = "6.2833";
+  std::int32_t Frames = 50;  // 1 to kMaxFrames
+  std::int32_t Fps = 25;     // 1 to kMaxFps
+  TLoop Loop = TLoop::Once;
+};
+
+class TAnimator final : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr std::int32_t kMaxFrames = 10000;
+  static constexpr std::int32_t kMaxFps = 50;
+
+  explicit TAnimator(TPanelControls& panel);
+  ~TAnimator() override;
+
+  // The settings of the next animation (an empty answer when the user cancels); a dialog by
+  // default, which starts from the last settings. `forGif`: the dialog of "Save Animation...".
+  std::function<std::optional<TAnimationSettings>(const TAnimationSettings&, bool forGif)>
+      chooseSettings;
+  // Where "Save Animation..." writes ("" when cancelled), and how its failure is told.
+  std::function<QString()> chooseGifPath;
+  std::function<void(const QString&)> showFailure;
+
+  // The menu entries: ask for the settings, then animate or write the GIF.
+  void animate();
+  void saveAnimation();
+  void run(TWindowAction action);
+
+  // Starts an animation with these settings; its first frame is drawn at once. A running one
+  // stops first.
+  void start(const TAnimationSettings& settings);
+  // Space: pauses a running animation, or goes on with a paused one.
+  void playPause();
+  // Escape: the animation stops where it is.
+  void stop();
+  bool running() const { return running_; }
+  bool paused() const { return running_ && !timer_.isActive(); }
+  std::int32_t framesDrawn() const { return drawn_; }
+  // The note of a frame that failed ("" when none shows).
+  QString noteText() const;
+
+  // Writes the frames of one pass as a GIF, each drawn on a plane of its own from the fields
+  // with the frame's text; the file is whole or not written. Empty on success, otherwise one
+  // line.
+  std::string writeGif(const TAnimationSettings& settings, const std::string& path);
+
+ signals:
+  // The animation ended (the last frame of a pass run once, Escape, or a frame that failed):
+  // the picture and the fields are those of the last frame drawn.
+  void ended();
+
+ private:
+  bool drawFrame();
+  void tick();
+  void finish();
+  void showNote(const QString& text);
+
+  TPanelControls& panel_;
+  TAnimationSettings settings_;
+  std::unique_ptr<TDraw2D> scratch_;
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 dueMs_ = 0;
+  std::int32_t place_ = 0;
+  std::int32_t drawn_ = 0;
+  bool running_ = false;
+  QLabel* note_ = nullptr;
+};
+
+}  // namespace paramcurve

@@ -1,0 +1,192 @@
+// Animations in the plot window: frames drawn at a steady rate through the Draw command, each
+// leaving its text in the field; Space pauses, Escape stops; a frame that fails stops the run
+// at the frame before with a note and no box; "Save Animation..." writes the same frames.
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "gui/animation.h"
+#include "gui/control_panel_window.h"
+#include "gui/draw2d_window.h"
+#include "gui/gui_test_util.h"
+#include "panel/frame_values.h"
+#include "support/gif.h"
+
+namespace paramcurve::test {
+
+class TestAnimation : public QObject, public DesktopFixture {
+  Q_OBJECT
+ private slots:
+  void init() { startPanel(); }
+  void cleanup() { closePanel(); }
+  void framesEndOnTheLastFramesTextsAndPicture_data();
+  void framesEndOnTheLastFramesTextsAndPicture();
+  void aFailingFrameStopsAtTheFrameBefore();
+  void spacePausesAndEscapeStops();
+  void theMenuEntryAsksForTheSettings();
+  void savedGifHoldsEachFramesPicture();
+
+ private:
+  TAnimator& animator() { return panel_->animator(); }
+  TDraw2DWindow& plot() { return panel_->draw2DWindow(); }
+  // The surface that these fields draw on a fresh plane.
+  static std::vector<std::uint8_t> alone(const TPanelTexts& fields) {
+    Headless headless(fields);
+    return SurfaceBytes(headless.plane.Image1.Picture);
+  }
+};
+
+void TestAnimation::framesEndOnTheLastFramesTextsAndPicture_data() {
+  QTest::addColumn<int>("field");
+  QTest::addColumn<QString>("from");
+  QTest::addColumn<QString>("to");
+  QTest::addColumn<int>("loop");
+  QTest::addColumn<QString>("last");  // the text the field ends with
+  QTest::newRow("t to, once") << int(TPanelField::EditT2) << "1"
+                              << "6.2833" << int(TLoop::Once)
+                              << QString::fromStdString(FrameFieldText("1", "6.2833", 5, 4));
+  QTest::newRow("x from, once") << int(TPanelField::EditX1) << "-8"
+                                << "-2" << int(TLoop::Once) << "-2";
+}
+
+void TestAnimation::framesEndOnTheLastFramesTextsAndPicture() {
+  QFETCH(int, field);
+  QFETCH(QString, from);
+  QFETCH(QString, to);
+  QFETCH(int, loop);
+  QFETCH(QString, last);
+  TAnimationSettings s;
+  s.Field = static_cast<TPanelField>(field);
+  s.From = from.toStdString();
+  s.To = to.toStdString();
+  s.Frames = 5;
+  s.Fps = 50;
+  s.Loop = static_cast<TLoop>(loop);
+  QSignalSpy ended(&animator(), &TAnimator::ended);
+  animator().start(s);
+  QVERIFY(animator().running());
+  QTRY_VERIFY(!animator().running());
+  QCOMPARE(ended.count(), 1);
+  QCOMPARE(animator().framesDrawn(), 5);
+  QCOMPARE(panel_->edit(s.Field)->text(), last);
+  QCOMPARE(surfaceBytes(panel_->plane()), alone(panel_->readFields()));
+  QVERIFY(animator().noteText().isEmpty());
+  QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
+}
+
+// Segments 500, 700, 900: the third frame has more points than the list holds.
+void TestAnimation::aFailingFrameStopsAtTheFrameBefore() {
+  TAnimationSettings s;
+  s.Field = TPanelField::EditSeg;
+  s.From = "500";
+  s.To = "1300";
+  s.Frames = 5;
+  s.Fps = 50;
+  animator().start(s);
+  QTRY_VERIFY(!animator().running());
+  QCOMPARE(animator().framesDrawn(), 2);
+  QCOMPARE(panel_->edit(TPanelField::EditSeg)->text(), QStringLiteral("700"));
+  QCOMPARE(surfaceBytes(panel_->plane()), alone(panel_->readFields()));
+  const QString note = animator().noteText();
+  QVERIFY2(
+      note.startsWith(QStringLiteral("Animation stopped: frame 3 (number of segments = 900): ")),
+      qPrintable(note));
+  QVERIFY2(!note.contains(QStringLiteral("bod")), qPrintable(note));  // English, not the Czech
+  QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
+  QVERIFY(QApplication::activeModalWidget() == nullptr);
+  // The next run starts without the note.
+  s.To = "600";
+  animator().start(s);
+  QTRY_VERIFY(!animator().running());
+  QVERIFY(animator().noteText().isEmpty());
+}
+
+void TestAnimation::spacePausesAndEscapeStops() {
+  TAnimationSettings s;
+  s.From = "1";
+  s.To = "6.2833";
+  s.Frames = 40;
+  s.Fps = 10;
+  s.Loop = TLoop::Bounce;
+  plot().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&plot()));
+  animator().start(s);
+  QTest::keyClick(&plot(), Qt::Key_Space);
+  QVERIFY(animator().paused());
+  const int drawn = animator().framesDrawn();
+  QTest::qWait(250);
+  QCOMPARE(animator().framesDrawn(), drawn);
+  QTest::keyClick(&plot(), Qt::Key_Space);
+  QVERIFY(animator().running() && !animator().paused());
+  QTRY_VERIFY(animator().framesDrawn() > drawn);
+  QTest::keyClick(&plot(), Qt::Key_Escape);
+  QVERIFY(!animator().running());
+  // Whatever frame it stopped at, the fields hold its texts and the picture is theirs.
+  QCOMPARE(surfaceBytes(panel_->plane()), alone(panel_->readFields()));
+  // Space after the end starts nothing.
+  QTest::keyClick(&plot(), Qt::Key_Space);
+  QVERIFY(!animator().running());
+}
+
+void TestAnimation::theMenuEntryAsksForTheSettings() {
+  int asked = 0;
+  animator().chooseSettings = [&](const TAnimationSettings& last, bool forGif) {
+    ++asked;
+    std::optional<TAnimationSettings> s = last;
+    if (forGif) return std::optional<TAnimationSettings>();
+    s->Frames = 3;
+    s->Fps = 50;
+    return s;
+  };
+  QAction* animate = plot().findChild<QAction*>(QStringLiteral("animate"));
+  QVERIFY(animate != nullptr);
+  QCOMPARE(animate->text(), QStringLiteral("Animate..."));
+  animate->trigger();
+  QCOMPARE(asked, 1);
+  QTRY_VERIFY(!animator().running());
+  QCOMPARE(animator().framesDrawn(), 3);
+  QCOMPARE(panel_->edit(TPanelField::EditT2)->text(), QStringLiteral("6.2833"));
+}
+
+void TestAnimation::savedGifHoldsEachFramesPicture() {
+  QTemporaryDir dir;
+  TAnimationSettings s;
+  s.Field = TPanelField::EditT2;
+  s.From = "1";
+  s.To = "6.2833";
+  s.Frames = 3;
+  s.Fps = 20;
+  s.Loop = TLoop::Bounce;
+  const std::string path = QFile::encodeName(dir.filePath(QStringLiteral("a.gif"))).toStdString();
+  QCOMPARE(QString::fromStdString(animator().writeGif(s, path)), QString());
+  QFile f(QString::fromStdString(path));
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  TGifContents gif;
+  QCOMPARE(QString::fromStdString(DecodeGif(f.readAll().toStdString(), gif)), QString());
+  QCOMPARE(gif.Frames.size(), std::size_t{4});  // 0 1 2 1
+  QVERIFY(gif.LoopCount == 0);
+  for (std::int32_t i = 0; i < 4; ++i) {
+    TPanelTexts fields = panel_->readFields();
+    fields.EditT2 = FrameFieldText(s.From, s.To, 3, PassFrame(3, TLoop::Bounce, i));
+    QCOMPARE(gif.Frames[static_cast<std::size_t>(i)].Pixels, alone(fields));
+    QCOMPARE(gif.Frames[static_cast<std::size_t>(i)].Delay, 5);
+  }
+  // A frame that fails writes nothing.
+  s.Field = TPanelField::EditSeg;
+  s.From = "500";
+  s.To = "1300";
+  const std::string bad = QFile::encodeName(dir.filePath(QStringLiteral("b.gif"))).toStdString();
+  QVERIFY(!animator().writeGif(s, bad).empty());
+  QVERIFY(!QFile::exists(QString::fromStdString(bad)));
+  // The fields are not touched by writing.
+  QCOMPARE(panel_->edit(TPanelField::EditSeg)->text(), QStringLiteral("500"));
+}
+
+}  // namespace paramcurve::test
+
+QTEST_MAIN(paramcurve::test::TestAnimation)
+#include "tst_animation.moc"
