@@ -149,9 +149,9 @@ QMenu& TPlotExplorer::contextMenu() {
   if (menu_ == nullptr) {
     menu_ = new QMenu(&window_);
     menu_->setObjectName(QStringLiteral("PlotMenu"));
-    menu_->addActions(fileActions_);
-    if (!fileActions_.isEmpty()) menu_->addSeparator();
     menu_->addActions(imageActions_);
+    if (!fileActions_.isEmpty()) menu_->addSeparator();
+    menu_->addActions(fileActions_);
     for (QAction* action : std::as_const(windowActions_)) addToMenu(action);
   }
   return *menu_;

@@ -55,7 +55,7 @@ class TPlotExplorer final : public QObject {
   // equation syntax and the about box).
   QMenu& contextMenu();
   void addWindowAction(QAction* action);
-  // The plot's files (open, save, the sound) go first, before the image's actions.
+  // The plot's files (open, save, the sound, animations) follow the image's actions.
   void addFileAction(QAction* action) { fileActions_.append(action); }
 
   // Where "Save Image..." writes (an empty text when the user cancels), and how a failed write

@@ -66,9 +66,9 @@ enum class TWindowAction : std::uint8_t {
 enum TActionWindow : std::uint8_t { kPlotWindow = 1, kPanelWindow = 2 };
 enum TActionMode : std::uint8_t { kNormalMode = 1, kTracingMode = 2, kEveryMode = 3 };
 
-// Where an action shows in the plot window's context menu: first with the plot's files, then
-// with the picture's actions, after them with the windows the program opens, or not at all (a
-// key only).
+// Where an action shows in the plot window's context menu: with the picture's actions, after
+// them with the plot's files (and what is made of them), then with the windows the program
+// opens, or not at all (a key only).
 enum class TActionMenu : std::uint8_t { None, Picture, Windows, File };
 
 struct TActionRow {

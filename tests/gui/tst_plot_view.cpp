@@ -304,9 +304,7 @@ void TestPlotView::coordinatesUnderThePointerAreNotDrawn() {
 void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   TPlotExplorer& explorer = panel_->explorer();
   QMenu& menu = explorer.contextMenu();
-  // The plot's files come first, behind a separator of their own.
-  constexpr int kFiles = 5;
-  QAction* command = menu.actions().at(kFiles + 2);
+  QAction* command = menu.actions().at(2);
   QVERIFY(!command->isEnabled());  // no picture drawn from texts yet
 
   typeInto(control<QLineEdit>(panel_.get(), "EditEq1"), QStringLiteral("2*sin(t)"));
@@ -317,10 +315,12 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   QTRY_VERIFY(menu.isVisible());
   QStringList texts;
   for (QAction* a : menu.actions()) texts << a->text() + "|" + a->shortcut().toString();
-  QCOMPARE(texts, (QStringList{"Open Plot...|Ctrl+O", "Save Plot|Ctrl+S",
-                               "Save Plot As...|Ctrl+Shift+S", "Save Sound...|", "|",
-                               "Save Image...|Ctrl+E", "Copy Image|Ctrl+C", "Copy as Command|", "|",
-                               "Show Control Panel|F6", "Equation Syntax|", "About paramcurve|"}));
+  // The plot's files follow the picture's entries, behind a separator of their own.
+  QCOMPARE(texts,
+           (QStringList{"Save Image...|Ctrl+E", "Copy Image|Ctrl+C", "Copy as Command|", "|",
+                        "Open Plot...|Ctrl+O", "Save Plot|Ctrl+S", "Save Plot As...|Ctrl+Shift+S",
+                        "Save Sound...|", "Animate...|", "Save Animation...|", "|",
+                        "Show Control Panel|F6", "Equation Syntax|", "About paramcurve|"}));
   command->trigger();
   menu.close();
   QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -343,8 +343,9 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   // Windows that other parts open come after the picture's actions, behind one separator.
   QAction extra(QStringLiteral("More"));
   explorer.addWindowAction(&extra);
+  constexpr int kFiles = 7;  // six entries and their separator
   QCOMPARE(menu.actions().size(), kFiles + 8);
-  QVERIFY(menu.actions().at(kFiles + 3)->isSeparator());
+  QVERIFY(menu.actions().at(3)->isSeparator());
   QCOMPARE(menu.actions().at(kFiles + 7), &extra);
 }
 

@@ -152,8 +152,8 @@ void TestWindowActions::windowsBindTheTablesKeysOnceAndNoOthers() {
 
 void TestWindowActions::contextMenuFollowsTheTable() {
   QStringList expected;
-  for (const TActionMenu group : {TActionMenu::File, TActionMenu::Picture, TActionMenu::Windows}) {
-    if (group != TActionMenu::File) expected << QStringLiteral("separator");
+  for (const TActionMenu group : {TActionMenu::Picture, TActionMenu::File, TActionMenu::Windows}) {
+    if (group != TActionMenu::Picture) expected << QStringLiteral("separator");
     for (const TActionRow& row : kActionRows) {
       if (row.reserved || row.menu != group) continue;
       expected << QString::fromLatin1(row.menuText.data(), row.menuText.size()) + "|" +
