@@ -2,9 +2,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "engine/alphabet.h"
 #include "engine/engine.h"
@@ -40,40 +42,65 @@ bool convertNumber(std::string_view run, double& value) {
   return true;
 }
 
+// With an observer, the compiler keeps the characters of each item and of each operator on its
+// stack beside them, and tells where it stopped.
 class Compiler {
  public:
+  explicit Compiler(TCompileObserver* observer) : observer_(observer) {}
   // False with ErrText set when the text cannot become a program that the caller receives.
   bool run(std::string_view text, std::string& ErrText);
   const TPostfixProgram& program() const { return program_; }
   bool bracketLeftOpen() const { return top_ >= 0 && stack_[top_] == '('; }
+  // The characters of the token being read, and of the "(" left open.
+  TTextSpan here() const { return here_; }
+  TTextSpan openBracket() const { return stackPlaces_.back(); }
 
  private:
-  bool append(unsigned char kind, double value);
+  bool append(unsigned char kind, double value, TTextSpan place);
   bool push(unsigned char kind);
   bool pop();
   bool popWhile(bool (*pred)(unsigned char));
+  bool refuse(std::string& ErrText, std::string_view message, TCompileCause cause, TTextSpan place);
   unsigned char topKind() const { return top_ >= 0 ? stack_[top_] : '\0'; }
 
   TPostfixProgram program_{};
   int out_ = 0;
   unsigned char stack_[kMaxItems]{};
   int top_ = -1;
+  TCompileObserver* observer_;
+  TTextSpan here_{};
+  std::vector<TTextSpan> stackPlaces_;
+  // Set where the program or the stack is full: the item that found no room.
+  std::optional<TTextSpan> noRoom_;
 };
 
-bool Compiler::append(unsigned char kind, double value) {
-  if (out_ >= kMaxItems) return false;
+bool Compiler::append(unsigned char kind, double value, TTextSpan place) {
+  if (out_ >= kMaxItems) {
+    noRoom_ = place;
+    return false;
+  }
   program_[out_++] = TPostfixItem{kind, value};
+  if (observer_ != nullptr) observer_->ItemPlaces.push_back(place);
   return true;
 }
 
 bool Compiler::push(unsigned char kind) {
-  if (top_ + 1 >= kMaxItems) return false;
+  if (top_ + 1 >= kMaxItems) {
+    noRoom_ = here_;
+    return false;
+  }
   stack_[++top_] = kind;
+  if (observer_ != nullptr) stackPlaces_.push_back(here_);
   return true;
 }
 
 bool Compiler::pop() {
-  return append(stack_[top_--], 0.0);
+  TTextSpan place{};
+  if (observer_ != nullptr) {
+    place = stackPlaces_.back();
+    stackPlaces_.pop_back();
+  }
+  return append(stack_[top_--], 0.0, place);
 }
 
 bool Compiler::popWhile(bool (*pred)(unsigned char)) {
@@ -83,6 +110,17 @@ bool Compiler::popWhile(bool (*pred)(unsigned char)) {
   return true;
 }
 
+bool Compiler::refuse(std::string& ErrText, std::string_view message, TCompileCause cause,
+                      TTextSpan place) {
+  ErrText = message;
+  if (observer_ != nullptr) {
+    observer_->Cause = cause;
+    observer_->Place = place;
+    observer_->ItemPlaces.clear();
+  }
+  return false;
+}
+
 bool Compiler::run(std::string_view text, std::string& ErrText) {
   int position = 1;
   double value = 0.0;
@@ -90,30 +128,33 @@ bool Compiler::run(std::string_view text, std::string& ErrText) {
   int length = 0;
   // A program or stack that would not fit is refused like any malformed text.
   auto tooLong = [&] {
-    ErrText = kMsgBadExpression;
-    return false;
+    return refuse(ErrText, kMsgBadExpression, TCompileCause::TooLong, noRoom_.value_or(here_));
   };
-  while (ReadToken(text, position, value, kind, length)) {
+  while (true) {
+    if (observer_ != nullptr && position <= static_cast<int>(text.size())) {
+      // A number's characters are its digits and points, one for one.
+      const auto p = static_cast<std::size_t>(position - 1);
+      here_ = observer_->TranslatedPlaces[p];
+      if (isDigitOrPoint(text[p])) here_.Length = static_cast<int>(numberEnd(text, p) - p);
+    }
+    if (!ReadToken(text, position, value, kind, length)) break;
     int advance = 1;
     if (kind == kKindBadNumber) {
-      ErrText = kMsgBadNumber;
-      return false;
+      return refuse(ErrText, kMsgBadNumber, TCompileCause::BadNumber, here_);
     } else if (kind == kKindNumber) {
-      if (!append(kKindNumber, value)) return tooLong();
+      if (!append(kKindNumber, value, here_)) return tooLong();
       advance = length;
     } else if (kind == kKindPi) {
-      if (!append(kKindNumber, kPi)) return tooLong();
+      if (!append(kKindNumber, kPi, here_)) return tooLong();
     } else if (isVariableLetter(kind)) {
-      if (!append(kind, 0.0)) return tooLong();
+      if (!append(kind, 0.0, here_)) return tooLong();
     } else if (kind == '(') {
       if (!push(kind)) return tooLong();
     } else if (kind == ')') {
       if (!popWhile(popsBeforeSum)) return tooLong();
-      if (top_ < 0) {
-        ErrText = kMsgBadExpression;
-        return false;
-      }
+      if (top_ < 0) return refuse(ErrText, kMsgBadExpression, TCompileCause::UnmatchedClose, here_);
       --top_;  // the "(" itself
+      if (observer_ != nullptr) stackPlaces_.pop_back();
     } else if (isFunctionCode(kind)) {
       if (!popWhile(popsBeforeFunction) || !push(kind)) return tooLong();
     } else if (kind == '^') {
@@ -155,21 +196,38 @@ bool ReadToken(std::string_view text, int Position, double& Value, unsigned char
 // Translates, then reorders the tokens into postfix with an operator stack. The caller's
 // program is written only when the whole text was read: with the items compiled and end
 // markers behind them, even when a "(" is still open (which is then the error).
-void CompileExpression(std::string_view text, std::string& ErrText, TPostfixProgram& Program) {
-  const std::string translated = TranslateExpression(text);
+void CompileExpression(std::string_view text, std::string& ErrText, TPostfixProgram& Program,
+                       TCompileObserver* observer) {
+  const std::string translated = TranslateExpression(text, observer);
   if (IsCompileMessage(translated)) {
     ErrText = translated;
     return;
   }
-  Compiler compiler;
+  Compiler compiler(observer);
   std::string message;
-  if (!compiler.run(translated, message)) {
+  bool read = false;
+  try {
+    read = compiler.run(translated, message);
+  } catch (const FloatFault&) {
+    // Only a number beyond the double range faults here, at the token being read.
+    if (observer != nullptr) {
+      observer->Cause = TCompileCause::NumberTooLarge;
+      observer->Place = compiler.here();
+      observer->ItemPlaces.clear();
+    }
+    throw;
+  }
+  if (!read) {
     ErrText = message;
     return;
   }
   Program = compiler.program();
   if (compiler.bracketLeftOpen()) {
     ErrText = kMsgBadExpression;
+    if (observer != nullptr) {
+      observer->Cause = TCompileCause::MissingClose;
+      observer->Place = compiler.openBracket();
+    }
   } else {
     ErrText.clear();
   }

@@ -212,9 +212,12 @@ extended denormalFixedPoint(double ax) {
 //
 // The top of the stack lives in a local (`top`); below it, stack[1..depth-1] hold the other
 // values, and stack[0] takes the spill of an empty stack's meaningless top.
+//
+// With At, each item's index is stored there before the item runs, so that a fault leaves it
+// at the item that raised it. The copies without it are given a constant null and keep no trace.
 template <EvalPath P>
 [[gnu::always_inline]] inline double evaluate(const TPostfixProgram& Program, std::string& ErrText,
-                                              const TVariableSlots& Slots) {
+                                              const TVariableSlots& Slots, int* At = nullptr) {
   if (!ErrText.empty()) {
     if (IsCompileMessage(ErrText)) return 0.0;
     ErrText.clear();
@@ -248,6 +251,7 @@ template <EvalPath P>
   }
 
   for (; item != end; ++item) {
+    if (At != nullptr) *At = static_cast<int>(item - Program.Items.data());
     switch (item->Kind) {
       case kKindEnd:
         if (depth != 1) goto malformed;
@@ -333,6 +337,7 @@ template <EvalPath P>
 #undef PC_PUSH
 #undef PC_UNARY
 #undef PC_BINARY
+  if (At != nullptr) *At = kProgramSize;  // no end marker among the items
 malformed:
   fail(ErrText, kMsgBadExpressionEval);
   return 0.0;
@@ -752,6 +757,16 @@ double evaluatePlain(const TPostfixProgram& Program, std::string& ErrText,
                                                const TVariableSlots& Slots) {
   return evaluate<EvalPath::Fma>(Program, ErrText, Slots);
 }
+// The observed copies, apart so that the others stay as they are.
+double evaluatePlainAt(const TPostfixProgram& Program, std::string& ErrText,
+                       const TVariableSlots& Slots, int* At) {
+  return evaluate<EvalPath::Plain>(Program, ErrText, Slots, At);
+}
+[[gnu::target("fma,avx2")]] double evaluateFmaAt(const TPostfixProgram& Program,
+                                                 std::string& ErrText, const TVariableSlots& Slots,
+                                                 int* At) {
+  return evaluate<EvalPath::Fma>(Program, ErrText, Slots, At);
+}
 
 bool evaluateBlockModel(const TPostfixProgram& Program, const TVariableSlots& Slots,
                         const double* Ts, int Count, double* Out) {
@@ -786,8 +801,19 @@ bool HasFmaPath() {
 }
 
 double EvaluateProgram(const TPostfixProgram& Program, std::string& ErrText,
-                       const TVariableSlots& Slots) {
-  return hasFma() ? evaluateFma(Program, ErrText, Slots) : evaluatePlain(Program, ErrText, Slots);
+                       const TVariableSlots& Slots, TEvaluationObserver* observer) {
+  if (__builtin_expect(observer == nullptr, 1)) {
+    return hasFma() ? evaluateFma(Program, ErrText, Slots) : evaluatePlain(Program, ErrText, Slots);
+  }
+  // The index reached, kept through a fault; an end marker, or the end of the items, is the
+  // program as a whole.
+  int& at = observer->Item;
+  at = -1;
+  const double value = hasFma() ? evaluateFmaAt(Program, ErrText, Slots, &at)
+                                : evaluatePlainAt(Program, ErrText, Slots, &at);
+  const bool onItem = at >= 0 && at < kProgramSize && Program[at].Kind != kKindEnd;
+  if (ErrText.empty() || !onItem) at = -1;
+  return value;
 }
 
 double EvaluateProgramOn(EvalPath path, const TPostfixProgram& Program, std::string& ErrText,

@@ -1,4 +1,5 @@
 // Checking and translating an equation text into the coded form the compiler reads.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,76 +12,111 @@ namespace {
 
 using namespace alphabet;
 
+int toInt(std::size_t n) {
+  return static_cast<int>(n);
+}
+
+// Tells the observer, if there is one, why and where the text is refused; false.
+bool refuse(TCompileObserver* observer, TCompileCause cause, std::size_t first,
+            std::size_t length) {
+  if (observer != nullptr) {
+    observer->Cause = cause;
+    observer->Place = {toInt(first), toInt(length)};
+  }
+  return false;
+}
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
 // Upper-cases a..z only (no locale rules), turns "," into ".", and rejects every character
-// outside the alphabet; bytes above 127 are never letters here, so they are rejected too.
-bool normalise(std::string& s) {
-  for (char& c : s) {
-    c = normalised(c);
-    if (!isAllowed(c)) return false;
+// outside the alphabet; bytes above 127 are never letters here, so they are rejected too. The
+// whole text is screened before its syntax is read.
+bool normalise(std::string& s, TCompileObserver* observer) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i] = normalised(s[i]);
+    if (!isAllowed(c)) {
+      return refuse(observer, isBlank(c) ? TCompileCause::Space : TCompileCause::Character, i, 1);
+    }
   }
   return true;
 }
 
 // The syntax pass: operators not followed by another operator or ")", decimal points between
 // digits, names that are variables, "PI" or a function followed by "(", and as many "(" as ")".
-// The order of the brackets is left to the compiler.
-bool checkSyntax(std::string_view s) {
+// The order of the brackets is left to the compiler; the count is settled at the end.
+bool checkSyntax(std::string_view s, TCompileObserver* observer) {
   const std::size_t len = s.size();
-  std::size_t opened = 0, closed = 0;
+  std::ptrdiff_t depth = 0;
+  std::size_t firstUnmatched = len;  // the first ")" that closes more than was opened before it
   std::size_t i = 0;
   while (i < len) {
     const char c = s[i];
     if (c == '(') {
-      ++opened;
+      ++depth;
     } else if (c == ')') {
-      ++closed;
+      if (--depth < 0 && firstUnmatched == len) firstUnmatched = i;
     } else if (isOperator(c)) {
-      if (i + 1 < len && (s[i + 1] == ')' || isOperator(s[i + 1]))) return false;
+      if (i + 1 < len && (s[i + 1] == ')' || isOperator(s[i + 1]))) {
+        return refuse(observer, TCompileCause::OperatorFollowed, i + 1, 1);
+      }
     } else if (c == '.') {
-      if (!pointBetweenDigits(s, i)) return false;
+      if (!pointBetweenDigits(s, i)) return refuse(observer, TCompileCause::Point, i, 1);
     } else if (isNameStarter(c)) {
       const std::string_view name = nameAt(s, i);
       const std::size_t end = i + name.size();
       if (name.size() == 1) {
-        if (!isVariableLetter(static_cast<unsigned char>(c))) return false;
+        if (!isVariableLetter(static_cast<unsigned char>(c))) {
+          return refuse(observer, TCompileCause::UnknownName, i, 1);
+        }
       } else if (name != "PI") {
-        if (FindFunction(name) == nullptr || end >= len || s[end] != '(') return false;
+        if (FindFunction(name) == nullptr) {
+          return refuse(observer, TCompileCause::UnknownName, i, name.size());
+        }
+        if (end >= len || s[end] != '(') {
+          return refuse(observer, TCompileCause::FunctionNeedsBracket, i, name.size());
+        }
       }
       i = end;
       continue;
     } else if (!isDigit(c)) {
-      return false;  // B, I, O or Q where a name would begin
+      return refuse(observer, TCompileCause::UnknownName, i, 1);  // B, I, O or Q
     }
     ++i;
   }
-  return opened == closed;
+  if (depth > 0) return refuse(observer, TCompileCause::MissingClose, len, 0);
+  if (depth < 0) return refuse(observer, TCompileCause::UnmatchedClose, firstUnmatched, 1);
+  return true;
 }
 
-std::string translate(std::string_view s) {
+// With an observer, each character written is told the characters of the text it stands for.
+std::string translate(std::string_view s, TCompileObserver* observer) {
   std::string out;
   out.reserve(s.size());
+  auto put = [&](char code, std::size_t first, std::size_t length) {
+    out.push_back(code);
+    if (observer != nullptr) observer->TranslatedPlaces.push_back({toInt(first), toInt(length)});
+  };
   std::size_t i = 0;
   while (i < s.size()) {
     const char c = s[i];
     const bool unaryPosition = i == 0 || s[i - 1] == '(';
     if (c == '-') {
-      out.push_back(unaryPosition ? static_cast<char>(kOpNegate) : '-');
+      put(unaryPosition ? static_cast<char>(kOpNegate) : '-', i, 1);
     } else if (c == '+') {
-      if (!unaryPosition) out.push_back('+');
+      if (!unaryPosition) put('+', i, 1);
     } else if (isNameLetter(c)) {
       // The check let through only variables, "PI" and function names, so the run is one.
       const std::string_view name = nameAt(s, i);
-      if (name.size() == 1) {
-        out.push_back(c);
-      } else if (name == "PI") {
-        out.push_back(static_cast<char>(kKindPi));
-      } else {
-        out.push_back(static_cast<char>(FindFunction(name)->Code));
-      }
+      const char code = name.size() == 1 ? c
+                        : name == "PI"   ? static_cast<char>(kKindPi)
+                                         : static_cast<char>(FindFunction(name)->Code);
+      put(code, i, name.size());
       i += name.size();
       continue;
     } else {
-      out.push_back(c);
+      put(c, i, 1);
     }
     ++i;
   }
@@ -90,10 +126,13 @@ std::string translate(std::string_view s) {
 }  // namespace
 
 // An empty text is rejected: a blank equation field is a mistake, not a curve.
-std::string TranslateExpression(std::string_view text) {
+std::string TranslateExpression(std::string_view text, TCompileObserver* observer) {
+  if (observer != nullptr) *observer = TCompileObserver{};
   std::string s(text);
-  if (s.empty() || !normalise(s) || !checkSyntax(s)) return std::string(kMsgBadExpression);
-  return translate(s);
+  const bool checked = s.empty() ? refuse(observer, TCompileCause::Empty, 0, 0)
+                                 : normalise(s, observer) && checkSyntax(s, observer);
+  if (!checked) return std::string(kMsgBadExpression);
+  return translate(s, observer);
 }
 
 }  // namespace paramcurve

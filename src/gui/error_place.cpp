@@ -131,11 +131,7 @@ void clearErrorPlaces(TControlPanelWindow& panel) {
   for (const EditName& e : kEdits) clearExplanation(fieldEdit(panel, e.field));
 }
 
-void showErrorPlace(TControlPanelWindow& panel, const TPanelTexts& fields,
-                    const TDrawOutcome& outcome) {
-  const TImage& image = panel.plane().Image1;
-  const TDrawDiagnosis d = DiagnoseDraw(fields, image.Width, image.Height);
-  if (d.Kind != outcome.kind || d.Text != outcome.Text) return;
+void showErrorPlace(TControlPanelWindow& panel, const TDrawDiagnosis& d) {
   QLineEdit* edit = fieldEdit(panel, d.Field);
   if (edit == nullptr) return;
 

@@ -19,10 +19,8 @@ void prepareEdits(TControlPanelWindow& panel);
 // Takes down the explanation a previous failure left on the edits.
 void clearErrorPlaces(TControlPanelWindow& panel);
 
-// Finds where the Draw command failed for these texts and shows it, when the replay ends as
-// the command did (Kind and Text); otherwise leaves the edits as they are.
-void showErrorPlace(TControlPanelWindow& panel, const TPanelTexts& fields,
-                    const TDrawOutcome& outcome);
+// Shows where the Draw command failed.
+void showErrorPlace(TControlPanelWindow& panel, const TDrawDiagnosis& d);
 
 // The edit of a field; nullptr for TPanelField::None.
 QLineEdit* fieldEdit(TControlPanelWindow& panel, TPanelField field);
