@@ -42,8 +42,9 @@ bool convertNumber(std::string_view run, double& value) {
   return true;
 }
 
-// With an observer, the compiler keeps the characters of each item and of each operator on its
-// stack beside them, and tells where it stopped.
+// Observed, the compiler keeps the characters of each item and of each operator on its stack
+// beside them, and tells where it stopped; the unobserved copy has none of that code.
+template <bool Observed>
 class Compiler {
  public:
   explicit Compiler(TCompileObserver* observer) : observer_(observer) {}
@@ -51,7 +52,7 @@ class Compiler {
   bool run(std::string_view text, std::string& ErrText);
   const TPostfixProgram& program() const { return program_; }
   bool bracketLeftOpen() const { return top_ >= 0 && stack_[top_] == '('; }
-  // The characters of the token being read, and of the "(" left open.
+  // Observed: the characters of the token being read, and of the "(" left open.
   TTextSpan here() const { return here_; }
   TTextSpan openBracket() const { return stackPlaces_.back(); }
 
@@ -61,7 +62,8 @@ class Compiler {
   bool pop();
   bool popWhile(bool (*pred)(unsigned char));
   bool refuse(std::string& ErrText, std::string_view message, TCompileCause cause, TTextSpan place);
-  unsigned char topKind() const { return top_ >= 0 ? stack_[top_] : '\0'; }
+  void reading(std::string_view text, int position);
+  TTextSpan popPlace();
 
   TPostfixProgram program_{};
   int out_ = 0;
@@ -74,46 +76,63 @@ class Compiler {
   std::optional<TTextSpan> noRoom_;
 };
 
-bool Compiler::append(unsigned char kind, double value, TTextSpan place) {
+// The characters of the token at Position: a number's are its digits and points, one for one.
+template <bool Observed>
+void Compiler<Observed>::reading(std::string_view text, int position) {
+  if (!Observed || position > static_cast<int>(text.size())) return;
+  const auto p = static_cast<std::size_t>(position - 1);
+  here_ = observer_->TranslatedPlaces[p];
+  if (isDigitOrPoint(text[p])) here_.Length = static_cast<int>(numberEnd(text, p) - p);
+}
+
+template <bool Observed>
+TTextSpan Compiler<Observed>::popPlace() {
+  if (!Observed) return {};
+  const TTextSpan place = stackPlaces_.back();
+  stackPlaces_.pop_back();
+  return place;
+}
+
+template <bool Observed>
+bool Compiler<Observed>::append(unsigned char kind, double value, TTextSpan place) {
   if (out_ >= kMaxItems) {
     noRoom_ = place;
     return false;
   }
   program_[out_++] = TPostfixItem{kind, value};
-  if (observer_ != nullptr) observer_->ItemPlaces.push_back(place);
+  if (Observed) observer_->ItemPlaces.push_back(place);
   return true;
 }
 
-bool Compiler::push(unsigned char kind) {
+template <bool Observed>
+bool Compiler<Observed>::push(unsigned char kind) {
   if (top_ + 1 >= kMaxItems) {
     noRoom_ = here_;
     return false;
   }
   stack_[++top_] = kind;
-  if (observer_ != nullptr) stackPlaces_.push_back(here_);
+  if (Observed) stackPlaces_.push_back(here_);
   return true;
 }
 
-bool Compiler::pop() {
-  TTextSpan place{};
-  if (observer_ != nullptr) {
-    place = stackPlaces_.back();
-    stackPlaces_.pop_back();
-  }
-  return append(stack_[top_--], 0.0, place);
+template <bool Observed>
+bool Compiler<Observed>::pop() {
+  return append(stack_[top_--], 0.0, popPlace());
 }
 
-bool Compiler::popWhile(bool (*pred)(unsigned char)) {
+template <bool Observed>
+bool Compiler<Observed>::popWhile(bool (*pred)(unsigned char)) {
   while (top_ >= 0 && pred(stack_[top_])) {
     if (!pop()) return false;
   }
   return true;
 }
 
-bool Compiler::refuse(std::string& ErrText, std::string_view message, TCompileCause cause,
-                      TTextSpan place) {
+template <bool Observed>
+bool Compiler<Observed>::refuse(std::string& ErrText, std::string_view message, TCompileCause cause,
+                                TTextSpan place) {
   ErrText = message;
-  if (observer_ != nullptr) {
+  if (Observed) {
     observer_->Cause = cause;
     observer_->Place = place;
     observer_->ItemPlaces.clear();
@@ -121,7 +140,8 @@ bool Compiler::refuse(std::string& ErrText, std::string_view message, TCompileCa
   return false;
 }
 
-bool Compiler::run(std::string_view text, std::string& ErrText) {
+template <bool Observed>
+bool Compiler<Observed>::run(std::string_view text, std::string& ErrText) {
   int position = 1;
   double value = 0.0;
   unsigned char kind = 0;
@@ -131,12 +151,7 @@ bool Compiler::run(std::string_view text, std::string& ErrText) {
     return refuse(ErrText, kMsgBadExpression, TCompileCause::TooLong, noRoom_.value_or(here_));
   };
   while (true) {
-    if (observer_ != nullptr && position <= static_cast<int>(text.size())) {
-      // A number's characters are its digits and points, one for one.
-      const auto p = static_cast<std::size_t>(position - 1);
-      here_ = observer_->TranslatedPlaces[p];
-      if (isDigitOrPoint(text[p])) here_.Length = static_cast<int>(numberEnd(text, p) - p);
-    }
+    reading(text, position);
     if (!ReadToken(text, position, value, kind, length)) break;
     int advance = 1;
     if (kind == kKindBadNumber) {
@@ -154,7 +169,7 @@ bool Compiler::run(std::string_view text, std::string& ErrText) {
       if (!popWhile(popsBeforeSum)) return tooLong();
       if (top_ < 0) return refuse(ErrText, kMsgBadExpression, TCompileCause::UnmatchedClose, here_);
       --top_;  // the "(" itself
-      if (observer_ != nullptr) stackPlaces_.pop_back();
+      popPlace();
     } else if (isFunctionCode(kind)) {
       if (!popWhile(popsBeforeFunction) || !push(kind)) return tooLong();
     } else if (kind == '^') {
@@ -170,6 +185,43 @@ bool Compiler::run(std::string_view text, std::string& ErrText) {
   }
   if (!popWhile(popsBeforeSum)) return tooLong();
   return true;
+}
+
+// The shunting-yard over a translated text into Program, as CompileExpression describes it.
+template <bool Observed>
+void compile(std::string_view translated, std::string& ErrText, TPostfixProgram& Program,
+             TCompileObserver* observer) {
+  Compiler<Observed> compiler(observer);
+  std::string message;
+  bool read = false;
+  if constexpr (Observed) {
+    // Only a number beyond the double range faults here: the observer learns it at the token
+    // being read before the fault leaves.
+    try {
+      read = compiler.run(translated, message);
+    } catch (const FloatFault&) {
+      observer->Cause = TCompileCause::NumberTooLarge;
+      observer->Place = compiler.here();
+      observer->ItemPlaces.clear();
+      throw;
+    }
+  } else {
+    read = compiler.run(translated, message);
+  }
+  if (!read) {
+    ErrText = message;
+    return;
+  }
+  Program = compiler.program();
+  if (compiler.bracketLeftOpen()) {
+    ErrText = kMsgBadExpression;
+    if (Observed) {
+      observer->Cause = TCompileCause::MissingClose;
+      observer->Place = compiler.openBracket();
+    }
+  } else {
+    ErrText.clear();
+  }
 }
 
 }  // namespace
@@ -201,35 +253,10 @@ void CompileExpression(std::string_view text, std::string& ErrText, TPostfixProg
   const std::string translated = TranslateExpression(text, observer);
   if (IsCompileMessage(translated)) {
     ErrText = translated;
-    return;
-  }
-  Compiler compiler(observer);
-  std::string message;
-  bool read = false;
-  try {
-    read = compiler.run(translated, message);
-  } catch (const FloatFault&) {
-    // Only a number beyond the double range faults here, at the token being read.
-    if (observer != nullptr) {
-      observer->Cause = TCompileCause::NumberTooLarge;
-      observer->Place = compiler.here();
-      observer->ItemPlaces.clear();
-    }
-    throw;
-  }
-  if (!read) {
-    ErrText = message;
-    return;
-  }
-  Program = compiler.program();
-  if (compiler.bracketLeftOpen()) {
-    ErrText = kMsgBadExpression;
-    if (observer != nullptr) {
-      observer->Cause = TCompileCause::MissingClose;
-      observer->Place = compiler.openBracket();
-    }
+  } else if (observer == nullptr) {
+    compile<false>(translated, ErrText, Program, nullptr);
   } else {
-    ErrText.clear();
+    compile<true>(translated, ErrText, Program, observer);
   }
 }
 

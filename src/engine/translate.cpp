@@ -16,10 +16,12 @@ int toInt(std::size_t n) {
   return static_cast<int>(n);
 }
 
-// Tells the observer, if there is one, why and where the text is refused; false.
+// Tells the observer why and where the text is refused; false. Each routine here comes in two
+// copies, observed or not, so that the unobserved one has no code for an observer.
+template <bool Observed>
 bool refuse(TCompileObserver* observer, TCompileCause cause, std::size_t first,
             std::size_t length) {
-  if (observer != nullptr) {
+  if (Observed) {
     observer->Cause = cause;
     observer->Place = {toInt(first), toInt(length)};
   }
@@ -30,14 +32,24 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// The first ")" that closes more brackets than were opened before it.
+std::size_t firstUnmatched(std::string_view s) {
+  std::size_t depth = 0, i = 0;
+  while (s[i] != ')' || depth-- > 0) depth += s[i++] == '(';
+  return i;
+}
+
 // Upper-cases a..z only (no locale rules), turns "," into ".", and rejects every character
 // outside the alphabet; bytes above 127 are never letters here, so they are rejected too. The
 // whole text is screened before its syntax is read.
+template <bool Observed>
 bool normalise(std::string& s, TCompileObserver* observer) {
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i] = normalised(s[i]);
+  for (char& c : s) {
+    c = normalised(c);
     if (!isAllowed(c)) {
-      return refuse(observer, isBlank(c) ? TCompileCause::Space : TCompileCause::Character, i, 1);
+      return refuse<Observed>(observer,
+                              isBlank(c) ? TCompileCause::Space : TCompileCause::Character,
+                              static_cast<std::size_t>(&c - s.data()), 1);
     }
   }
   return true;
@@ -46,57 +58,60 @@ bool normalise(std::string& s, TCompileObserver* observer) {
 // The syntax pass: operators not followed by another operator or ")", decimal points between
 // digits, names that are variables, "PI" or a function followed by "(", and as many "(" as ")".
 // The order of the brackets is left to the compiler; the count is settled at the end.
+template <bool Observed>
 bool checkSyntax(std::string_view s, TCompileObserver* observer) {
   const std::size_t len = s.size();
-  std::ptrdiff_t depth = 0;
-  std::size_t firstUnmatched = len;  // the first ")" that closes more than was opened before it
+  std::size_t opened = 0, closed = 0;
   std::size_t i = 0;
   while (i < len) {
     const char c = s[i];
     if (c == '(') {
-      ++depth;
+      ++opened;
     } else if (c == ')') {
-      if (--depth < 0 && firstUnmatched == len) firstUnmatched = i;
+      ++closed;
     } else if (isOperator(c)) {
       if (i + 1 < len && (s[i + 1] == ')' || isOperator(s[i + 1]))) {
-        return refuse(observer, TCompileCause::OperatorFollowed, i + 1, 1);
+        return refuse<Observed>(observer, TCompileCause::OperatorFollowed, i + 1, 1);
       }
     } else if (c == '.') {
-      if (!pointBetweenDigits(s, i)) return refuse(observer, TCompileCause::Point, i, 1);
+      if (!pointBetweenDigits(s, i)) return refuse<Observed>(observer, TCompileCause::Point, i, 1);
     } else if (isNameStarter(c)) {
       const std::string_view name = nameAt(s, i);
       const std::size_t end = i + name.size();
       if (name.size() == 1) {
         if (!isVariableLetter(static_cast<unsigned char>(c))) {
-          return refuse(observer, TCompileCause::UnknownName, i, 1);
+          return refuse<Observed>(observer, TCompileCause::UnknownName, i, 1);
         }
       } else if (name != "PI") {
         if (FindFunction(name) == nullptr) {
-          return refuse(observer, TCompileCause::UnknownName, i, name.size());
+          return refuse<Observed>(observer, TCompileCause::UnknownName, i, name.size());
         }
         if (end >= len || s[end] != '(') {
-          return refuse(observer, TCompileCause::FunctionNeedsBracket, i, name.size());
+          return refuse<Observed>(observer, TCompileCause::FunctionNeedsBracket, i, name.size());
         }
       }
       i = end;
       continue;
     } else if (!isDigit(c)) {
-      return refuse(observer, TCompileCause::UnknownName, i, 1);  // B, I, O or Q
+      return refuse<Observed>(observer, TCompileCause::UnknownName, i, 1);  // B, I, O or Q
     }
     ++i;
   }
-  if (depth > 0) return refuse(observer, TCompileCause::MissingClose, len, 0);
-  if (depth < 0) return refuse(observer, TCompileCause::UnmatchedClose, firstUnmatched, 1);
+  if (opened > closed) return refuse<Observed>(observer, TCompileCause::MissingClose, len, 0);
+  if (closed > opened) {
+    return refuse<Observed>(observer, TCompileCause::UnmatchedClose, firstUnmatched(s), 1);
+  }
   return true;
 }
 
 // With an observer, each character written is told the characters of the text it stands for.
+template <bool Observed>
 std::string translate(std::string_view s, TCompileObserver* observer) {
   std::string out;
   out.reserve(s.size());
   auto put = [&](char code, std::size_t first, std::size_t length) {
     out.push_back(code);
-    if (observer != nullptr) observer->TranslatedPlaces.push_back({toInt(first), toInt(length)});
+    if (Observed) observer->TranslatedPlaces.push_back({toInt(first), toInt(length)});
   };
   std::size_t i = 0;
   while (i < s.size()) {
@@ -109,10 +124,13 @@ std::string translate(std::string_view s, TCompileObserver* observer) {
     } else if (isNameLetter(c)) {
       // The check let through only variables, "PI" and function names, so the run is one.
       const std::string_view name = nameAt(s, i);
-      const char code = name.size() == 1 ? c
-                        : name == "PI"   ? static_cast<char>(kKindPi)
-                                         : static_cast<char>(FindFunction(name)->Code);
-      put(code, i, name.size());
+      if (name.size() == 1) {
+        put(c, i, 1);
+      } else if (name == "PI") {
+        put(static_cast<char>(kKindPi), i, 2);
+      } else {
+        put(static_cast<char>(FindFunction(name)->Code), i, name.size());
+      }
       i += name.size();
       continue;
     } else {
@@ -123,16 +141,23 @@ std::string translate(std::string_view s, TCompileObserver* observer) {
   return out;
 }
 
+template <bool Observed>
+std::string checkAndTranslate(std::string_view text, TCompileObserver* observer) {
+  std::string s(text);
+  const bool checked = s.empty()
+                           ? refuse<Observed>(observer, TCompileCause::Empty, 0, 0)
+                           : normalise<Observed>(s, observer) && checkSyntax<Observed>(s, observer);
+  if (!checked) return std::string(kMsgBadExpression);
+  return translate<Observed>(s, observer);
+}
+
 }  // namespace
 
 // An empty text is rejected: a blank equation field is a mistake, not a curve.
 std::string TranslateExpression(std::string_view text, TCompileObserver* observer) {
-  if (observer != nullptr) *observer = TCompileObserver{};
-  std::string s(text);
-  const bool checked = s.empty() ? refuse(observer, TCompileCause::Empty, 0, 0)
-                                 : normalise(s, observer) && checkSyntax(s, observer);
-  if (!checked) return std::string(kMsgBadExpression);
-  return translate(s, observer);
+  if (observer == nullptr) return checkAndTranslate<false>(text, nullptr);
+  *observer = TCompileObserver{};
+  return checkAndTranslate<true>(text, observer);
 }
 
 }  // namespace paramcurve
