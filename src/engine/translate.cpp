@@ -34,9 +34,12 @@ bool isBlank(char c) {
 
 // The first ")" that closes more brackets than were opened before it.
 std::size_t firstUnmatched(std::string_view s) {
-  std::size_t depth = 0, i = 0;
-  while (s[i] != ')' || depth-- > 0) depth += s[i++] == '(';
-  return i;
+  std::size_t open = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '(') ++open;
+    if (s[i] == ')' && open-- == 0) return i;
+  }
+  return s.size();
 }
 
 // Upper-cases a..z only (no locale rules), turns "," into ".", and rejects every character
