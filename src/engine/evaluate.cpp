@@ -214,7 +214,7 @@ extended denormalFixedPoint(double ax) {
 // values, and stack[0] takes the spill of an empty stack's meaningless top.
 //
 // With At, each item's index is stored there before the item runs, so that a fault leaves it
-// at the item that raised it. The copies without it are given a constant null and keep no trace.
+// at the item that raised it. The fast copies are given a constant null and keep no trace.
 template <EvalPath P>
 [[gnu::always_inline]] inline double evaluate(const TPostfixProgram& Program, std::string& ErrText,
                                               const TVariableSlots& Slots, int* At = nullptr) {
@@ -745,9 +745,11 @@ template <EvalPath P>
 // Each evaluator in its copies: the model's own (the tests' reference), one that takes its
 // exact errors from the fused multiply-add, for processors that have it and AVX2 (whose four
 // 64-bit lanes the column checks run in), and one without.
+// The model's copy also serves an observer (At): it gives the fast copies' bits, messages and
+// faults, as the agreement tests hold, and it runs only where a failure is being placed.
 double evaluateModel(const TPostfixProgram& Program, std::string& ErrText,
-                     const TVariableSlots& Slots) {
-  return evaluate<EvalPath::Model>(Program, ErrText, Slots);
+                     const TVariableSlots& Slots, int* At = nullptr) {
+  return evaluate<EvalPath::Model>(Program, ErrText, Slots, At);
 }
 double evaluatePlain(const TPostfixProgram& Program, std::string& ErrText,
                      const TVariableSlots& Slots) {
@@ -756,16 +758,6 @@ double evaluatePlain(const TPostfixProgram& Program, std::string& ErrText,
 [[gnu::target("fma,avx2")]] double evaluateFma(const TPostfixProgram& Program, std::string& ErrText,
                                                const TVariableSlots& Slots) {
   return evaluate<EvalPath::Fma>(Program, ErrText, Slots);
-}
-// The observed copies, apart so that the others stay as they are.
-double evaluatePlainAt(const TPostfixProgram& Program, std::string& ErrText,
-                       const TVariableSlots& Slots, int* At) {
-  return evaluate<EvalPath::Plain>(Program, ErrText, Slots, At);
-}
-[[gnu::target("fma,avx2")]] double evaluateFmaAt(const TPostfixProgram& Program,
-                                                 std::string& ErrText, const TVariableSlots& Slots,
-                                                 int* At) {
-  return evaluate<EvalPath::Fma>(Program, ErrText, Slots, At);
 }
 
 bool evaluateBlockModel(const TPostfixProgram& Program, const TVariableSlots& Slots,
@@ -809,8 +801,7 @@ double EvaluateProgram(const TPostfixProgram& Program, std::string& ErrText,
   // program as a whole.
   int& at = observer->Item;
   at = -1;
-  const double value = hasFma() ? evaluateFmaAt(Program, ErrText, Slots, &at)
-                                : evaluatePlainAt(Program, ErrText, Slots, &at);
+  const double value = evaluateModel(Program, ErrText, Slots, &at);
   const bool onItem = at >= 0 && at < kProgramSize && Program[at].Kind != kKindEnd;
   if (ErrText.empty() || !onItem) at = -1;
   return value;
