@@ -1,8 +1,8 @@
 // Arbitrary bytes through the whole Draw command, as the control panel runs it. The input is
-// split at line feeds into the nine field texts in the panel's order (x equation, y equation,
-// x from, x to, y from, y to, t from, t to, segments); a field the input does not reach keeps
-// its initial text. What follows the ninth line feed is "Show Axes": unchecked when it starts
-// with '0', checked otherwise.
+// split at line feeds into the fields in the field table's order (x equation, y equation,
+// x from, x to, y from, y to, t from, t to, segments, then "Show Axes"); a field the input does
+// not reach keeps its initial text. A text field takes its line; a flag is off when its line
+// starts with '0', on otherwise.
 //
 // Checked on every input: the command ends Drawn, with a message or with a fault, and nothing
 // else escapes it; at most 801 points; every surface byte is one the command writes (the
@@ -66,19 +66,17 @@ bool knownFault(std::string_view m) {
 
 TPanelTexts splitFields(std::string_view input) {
   TPanelTexts fields;
-  std::string* const order[] = {&fields.EditEq1, &fields.EditEq2, &fields.EditX1,
-                                &fields.EditX2,  &fields.EditY1,  &fields.EditY2,
-                                &fields.EditT1,  &fields.EditT2,  &fields.EditSeg};
-  for (std::string* field : order) {
+  for (const TFieldRow& row : kFieldRows) {
     const std::size_t end = input.find('\n');
-    if (end == std::string_view::npos) {
-      if (!input.empty()) *field = std::string(input);
-      return fields;
+    const std::string_view line = input.substr(0, end);
+    if (isTextField(row)) {
+      if (end != std::string_view::npos || !line.empty()) FieldText(fields, row.field) = line;
+    } else {
+      FieldFlag(fields, row.field) = line.empty() || line.front() != '0';
     }
-    *field = std::string(input.substr(0, end));
+    if (end == std::string_view::npos) break;
     input.remove_prefix(end + 1);
   }
-  fields.CheckBox1 = input.empty() || input.front() != '0';
   return fields;
 }
 

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <string>
 #include <string_view>
+
+#include "panel/fields.h"
 
 namespace paramcurve {
 
@@ -29,28 +32,39 @@ struct CommandSpec {
   std::size_t maxPositionals;
 };
 
+// The field table's options, as `render` takes them: --NAME=TEXT for a text field, --no-NAME
+// (or --NAME) for a flag. Made once; the views stay valid for the program's run.
+struct FieldOptions {
+  std::vector<std::string> texts, flags;
+  FieldOptions() {
+    for (const TFieldRow& row : kFieldRows)
+      (isTextField(row) ? texts : flags).push_back(optionName(row));
+  }
+};
+
+const FieldOptions& fieldOptions() {
+  static const FieldOptions options;
+  return options;
+}
+
+std::vector<std::string_view> views(std::vector<std::string_view> first,
+                                    const std::vector<std::string>& rest) {
+  first.insert(first.end(), rest.begin(), rest.end());
+  return first;
+}
+
 const std::array<CommandSpec, 3>& commands() {
   static const std::array<CommandSpec, 3> table{{
       {"eval", runEval, {"t"}, {}, 1},
       {"compile", runCompile, {}, {}, 1},
-      {"render",
-       runRender,
-       {"output", "format", "x", "y", "x-from", "x-to", "y-from", "y-to", "t-from", "t-to",
-        "segments"},
-       {"no-axes"},
-       0},
+      {"render", runRender, views({"output", "format"}, fieldOptions().texts),
+       views({}, fieldOptions().flags), 0},
   }};
   return table;
 }
 
-constexpr std::string_view kUsage =
-    "usage: paramcurve                      open the desktop program\n"
-    "       paramcurve eval EQUATION [--t=NUMBER]\n"
-    "       paramcurve compile EQUATION\n"
-    "       paramcurve render --output=FILE.png [--x=TEXT] [--y=TEXT] [--x-from=TEXT]\n"
-    "                         [--x-to=TEXT] [--y-from=TEXT] [--y-to=TEXT] [--t-from=TEXT]\n"
-    "                         [--t-to=TEXT] [--segments=TEXT] [--no-axes]\n"
-    "                         [--format=png|svg]\n"
+// The usage text after render's synopsis.
+constexpr std::string_view kUsageTail =
     "       paramcurve --help | --version\n"
     "\n"
     "render writes PNG, or SVG when FILE ends in .svg or --format=svg; --output=- writes to\n"
@@ -65,6 +79,41 @@ constexpr std::string_view kUsage =
     "Exit status: 0 success, 1 engine message, 2 floating-point fault, 3 cannot write,\n"
     "64 usage error, 69 no display, 71 out of memory or the label face would not load.\n"
     "More in the manual page paramcurve(1).\n";
+
+// render's synopsis is at most this wide; an option that would reach beyond starts a new line,
+// under the first option.
+constexpr std::size_t kUsageWidth = 84;
+
+// render's synopsis: the output, the field table's options, the format.
+std::string renderSynopsis() {
+  const std::string start = "       paramcurve render ";
+  const std::string indent(start.size(), ' ');
+  std::vector<std::string> words{"--output=FILE.png"};
+  for (const std::string& name : fieldOptions().texts) words.push_back("[--" + name + "=TEXT]");
+  for (const std::string& name : fieldOptions().flags) words.push_back("[--" + name + "]");
+  words.push_back("[--format=png|svg]");
+  std::string text = start + words.front();
+  std::size_t column = text.size();
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (column + 1 + words[i].size() > kUsageWidth) {
+      text += "\n" + indent + words[i];
+      column = indent.size() + words[i].size();
+    } else {
+      text += " " + words[i];
+      column += 1 + words[i].size();
+    }
+  }
+  return text + "\n";
+}
+
+const std::string& usage() {
+  static const std::string text =
+      "usage: paramcurve                      open the desktop program\n"
+      "       paramcurve eval EQUATION [--t=NUMBER]\n"
+      "       paramcurve compile EQUATION\n" +
+      renderSynopsis() + std::string(kUsageTail);
+  return text;
+}
 
 // An argument is an option when it spells "--" and a name of letters and hyphens, with or
 // without "=TEXT". Anything else (an equation such as "-2^2" or "--1" included) is positional.
@@ -97,7 +146,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (args.empty()) return usageError(err, "no command given");
   const std::string& word = args[0];
   if (word == "--help" || word == "-h") {
-    out << kUsage;
+    out << usage();
     return kExitOk;
   }
   if (word == "--version") {

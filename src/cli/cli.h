@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "panel/control_panel.h"
+
 namespace paramcurve {
 
 inline constexpr int kExitOk = 0;
@@ -32,5 +34,9 @@ struct CliArgs {
 int runEval(const CliArgs& args, std::ostream& out, std::ostream& err);
 int runCompile(const CliArgs& args, std::ostream& out, std::ostream& err);
 int runRender(const CliArgs& args, std::ostream& out, std::ostream& err);
+
+// The texts that render's options give the fields: each option of the field table sets its
+// field; a field without one keeps its initial text.
+TPanelTexts RenderFields(const CliArgs& args);
 
 }  // namespace paramcurve

@@ -1,6 +1,8 @@
 // paramcurve render: the Draw command once, on a plane fresh from start-up, and the surface as
 // it then stands written to a palette PNG, or the same plot as SVG vectors.
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "cli/cli.h"
@@ -16,20 +18,6 @@
 namespace paramcurve {
 
 namespace {
-
-// Which field each option fills; an option left out keeps the field's initial text.
-struct TFieldOption {
-  std::string_view name;
-  std::string TPanelTexts::*field;
-};
-
-constexpr TFieldOption kFieldOptions[] = {
-    {"x", &TPanelTexts::EditEq1},        {"y", &TPanelTexts::EditEq2},
-    {"x-from", &TPanelTexts::EditX1},    {"x-to", &TPanelTexts::EditX2},
-    {"y-from", &TPanelTexts::EditY1},    {"y-to", &TPanelTexts::EditY2},
-    {"t-from", &TPanelTexts::EditT1},    {"t-to", &TPanelTexts::EditT2},
-    {"segments", &TPanelTexts::EditSeg},
-};
 
 // The output name that stands for standard output.
 constexpr std::string_view kStandardOutput = "-";
@@ -70,20 +58,29 @@ TDrawOutcome drawImage(const TPanelTexts& fields, TImageFormat format, std::stri
 
 }  // namespace
 
+TPanelTexts RenderFields(const CliArgs& args) {
+  TPanelTexts fields;
+  for (const TFieldRow& row : kFieldRows) {
+    const std::string option = optionName(row);
+    if (isTextField(row)) {
+      for (const auto& [name, text] : args.options) {
+        if (name == option) FieldText(fields, row.field) = text;
+      }
+    } else if (std::find(args.flags.begin(), args.flags.end(), option) != args.flags.end()) {
+      FieldFlag(fields, row.field) = !flagDefault(row);
+    }
+  }
+  return fields;
+}
+
 int runRender(const CliArgs& args, std::ostream& out, std::ostream& err) {
   const std::string* output = nullptr;
   const std::string* format = nullptr;
-  TPanelTexts fields;
   for (const auto& [name, text] : args.options) {
     if (name == "output") output = &text;
     if (name == "format") format = &text;
-    for (const TFieldOption& option : kFieldOptions) {
-      if (name == option.name) fields.*option.field = text;
-    }
   }
-  for (const std::string& flag : args.flags) {
-    if (flag == "no-axes") fields.CheckBox1 = false;
-  }
+  const TPanelTexts fields = RenderFields(args);
   if (output == nullptr || output->empty()) {
     err << "paramcurve: render needs --output=FILE.png (try 'paramcurve --help')\n";
     return kExitUsage;

@@ -49,19 +49,6 @@ std::vector<Cell> cells(std::string_view text) {
   return out;
 }
 
-struct OptionName {
-  TPanelField field;
-  std::string_view option;
-};
-
-constexpr OptionName kOptions[] = {
-    {TPanelField::EditEq1, "--x="},        {TPanelField::EditEq2, "--y="},
-    {TPanelField::EditX1, "--x-from="},    {TPanelField::EditX2, "--x-to="},
-    {TPanelField::EditY1, "--y-from="},    {TPanelField::EditY2, "--y-to="},
-    {TPanelField::EditT1, "--t-from="},    {TPanelField::EditT2, "--t-to="},
-    {TPanelField::EditSeg, "--segments="},
-};
-
 // What follows the carets: the message's meaning in English, the hint, and where.
 std::string note(std::string_view meaning, std::string_view hint, std::string_view where) {
   std::string text(meaning);
@@ -125,12 +112,11 @@ void showDrawPlace(std::ostream& err, const TPanelTexts& fields) {
   if (!isTerminal(err)) return;
   constexpr std::int32_t kSurfaceSize = 500;
   const TDrawDiagnosis d = DiagnoseDraw(fields, kSurfaceSize, kSurfaceSize);
-  for (const OptionName& o : kOptions) {
-    if (o.field != d.Field) continue;
-    const std::string& text = FieldText(fields, d.Field);
-    const TTextSpan place = d.Whole ? TTextSpan{0, static_cast<int>(text.size())} : d.Place;
-    writeCaretLines(err, o.option, text, place, note(d.Meaning, d.Hint, WhereText(d)));
-  }
+  if (d.Field == TPanelField::None || !isTextField(fieldRow(d.Field))) return;
+  const std::string& text = FieldText(fields, d.Field);
+  const TTextSpan place = d.Whole ? TTextSpan{0, static_cast<int>(text.size())} : d.Place;
+  writeCaretLines(err, "--" + optionName(fieldRow(d.Field)) + "=", text, place,
+                  note(d.Meaning, d.Hint, WhereText(d)));
 }
 
 }  // namespace paramcurve

@@ -30,6 +30,54 @@ struct ControlPlace {
   int left, top, width, height;
 };
 
+// Where each field stands on the form, by field: its control, its label (for the first of the
+// fields that a label names; the others share it) and its place in the focus order, which is
+// the form's, not the order of the rows.
+struct FieldPlace {
+  TPanelField field;
+  ControlPlace control;
+  ControlPlace label;
+  int focus;
+};
+
+constexpr FieldPlace kFieldPlaces[] = {
+    {TPanelField::EditEq1, {52, 65, 118, 21}, {26, 65, 20, 20}, 9},
+    {TPanelField::EditEq2, {52, 98, 118, 21}, {26, 91, 21, 20}, 10},
+    {TPanelField::EditX1, {39, 156, 40, 21}, {26, 156, 10, 20}, 2},
+    {TPanelField::EditX2, {91, 156, 40, 21}, {}, 3},
+    {TPanelField::EditY1, {39, 188, 40, 21}, {26, 188, 11, 20}, 4},
+    {TPanelField::EditY2, {91, 188, 40, 21}, {}, 5},
+    {TPanelField::EditT1, {39, 221, 40, 21}, {26, 221, 7, 20}, 7},
+    {TPanelField::EditT2, {91, 221, 40, 21}, {}, 8},
+    {TPanelField::EditSeg, {39, 254, 40, 21}, {91, 254, 78, 20}, 11},
+    {TPanelField::CheckBox1, {13, 286, 163, 20}, {}, 6},
+};
+static_assert(std::size(kFieldPlaces) == kFieldRows.size());
+
+constexpr bool placesInFieldOrder() {
+  for (std::size_t i = 0; i < kFieldRows.size(); ++i) {
+    if (kFieldPlaces[i].field != kFieldRows[i].field) return false;
+  }
+  return true;
+}
+static_assert(placesInFieldOrder());
+
+// "Draw" and "Exit" come first in the focus order, then the fields, each once.
+constexpr int kFieldsFocus = 2;
+
+constexpr bool eachFieldFocusedOnce() {
+  for (std::size_t i = 0; i < kFieldRows.size(); ++i) {
+    const int focus = kFieldPlaces[i].focus;
+    if (focus < kFieldsFocus || focus >= kFieldsFocus + static_cast<int>(kFieldRows.size()))
+      return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (kFieldPlaces[j].focus == focus) return false;
+    }
+  }
+  return true;
+}
+static_assert(eachFieldFocusedOnce());
+
 // A small sans-serif face: the window's font (edits and buttons) has a 10-pixel character
 // height, the static texts and the check box 15 pixels.
 QFont panelFont(int pixelSize) {
@@ -43,15 +91,20 @@ int staticTextWidth(const QFont& font, const QString& text) {
   return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
 }
 
-void place(QWidget* w, const char* name, ControlPlace p) {
-  w->setObjectName(QString::fromLatin1(name));
+QString latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void place(QWidget* w, std::string_view name, ControlPlace p) {
+  w->setObjectName(latin1(name));
   w->setGeometry(p.left, p.top, p.width, p.height);
 }
 
 // A static text sizes itself to its caption. The form's widths fit the original face; where
 // this face is wider, the text grows to the right instead of being cut off.
-QLabel* staticText(QWidget* parent, const char* name, ControlPlace p, const char* caption) {
-  const QString text = QString::fromLatin1(caption);
+QLabel* staticText(QWidget* parent, std::string_view name, ControlPlace p,
+                   std::string_view caption) {
+  const QString text = latin1(caption);
   auto* label = new QLabel(text, parent);
   const QFont font = panelFont(15);
   p.width = std::max(p.width, staticTextWidth(font, text));
@@ -62,9 +115,8 @@ QLabel* staticText(QWidget* parent, const char* name, ControlPlace p, const char
   return label;
 }
 
-QLineEdit* edit(QWidget* parent, const char* name, ControlPlace p, const std::string& text) {
-  auto* e =
-      new QLineEdit(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), parent);
+QLineEdit* lineEdit(QWidget* parent, std::string_view name, ControlPlace p, std::string_view text) {
+  auto* e = new QLineEdit(latin1(text), parent);
   place(e, name, p);
   // An edit accepts any text, of any length.
   e->setMaxLength(std::numeric_limits<int>::max());
@@ -113,17 +165,6 @@ class InputBlocker final : public QObject {
 
 }  // namespace
 
-std::string toEngineText(const QString& text) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()));
-  // By code point, so that a character outside the basic plane is one byte too.
-  for (const char32_t c : text.toUcs4()) {
-    bytes.push_back(c <= 0xFF ? static_cast<char>(static_cast<unsigned char>(c))
-                              : kUnrepresentable);
-  }
-  return bytes;
-}
-
 TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(reporter) {
   setObjectName(QStringLiteral("Control_Panel"));
   setWindowTitle(QStringLiteral("Control_Panel"));
@@ -136,55 +177,95 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   prepareEdits(*this);
   SetDraw2D();
   explorer_ = std::make_unique<TPlotExplorer>(*this);
+  connect(this, &TControlPanelWindow::drawStarting, explorer_.get(), &TPlotExplorer::drawStarting);
+  connect(this, &TControlPanelWindow::drawEnded, explorer_.get(), &TPlotExplorer::drawEnded);
   addWindowActions();
 }
 
 // The plot window's context menu ends with the windows that explain the program.
+// The plot window's context menu ends with the windows that explain the program and the way
+// back to the panel; the panel's own keys are its window's shortcuts.
 void TControlPanelWindow::addWindowActions() {
-  auto* syntax = new QAction(QStringLiteral("Equation Syntax"), draw2D_.get());
-  connect(syntax, &QAction::triggered, this, &TControlPanelWindow::showEquationSyntax);
-  explorer_->addWindowAction(syntax);
-  auto* about = new QAction(QStringLiteral("About paramcurve"), draw2D_.get());
-  connect(about, &QAction::triggered, this, [this] { showAboutBox(draw2D_.get()); });
-  explorer_->addWindowAction(about);
+  for (const TActionRow& row : kActionRows) {
+    if (row.reserved) continue;
+    if (row.menu == TActionMenu::Windows && (row.windows & kPlotWindow) != 0) {
+      QAction* action = makeAction(row, *draw2D_);
+      connect(action, &QAction::triggered, this, [this, id = row.action] { run(id); });
+      explorer_->addWindowAction(action);
+    }
+    if ((row.windows & kPanelWindow) != 0) {
+      QAction* action = makeAction(row, *this);
+      connect(action, &QAction::triggered, this, [this, id = row.action] { run(id); });
+    }
+  }
+}
+
+void TControlPanelWindow::run(TWindowAction action) {
+  switch (action) {
+    case TWindowAction::ShowPanel:
+      showPanel();
+      break;
+    case TWindowAction::EquationSyntax:
+      showEquationSyntax();
+      break;
+    case TWindowAction::About:
+      showAboutBox(draw2D_.get());
+      break;
+    case TWindowAction::ShowPlot:
+      showPlot();
+      break;
+    default:
+      // The plot window's own, wired by its explorer.
+      break;
+  }
 }
 
 TControlPanelWindow::~TControlPanelWindow() = default;
 
 void TControlPanelWindow::createControls() {
-  const TPanelTexts initial;
   Button1 = button(this, "Button1", {20, 7, 65, 26}, "Draw");
   Button2 = button(this, "Button2", {98, 7, 59, 26}, "Exit");
   staticText(this, "StaticText3", {26, 46, 64, 20}, "Equations");
-  staticText(this, "StaticText4", {26, 65, 20, 20}, "x =");
-  EditEq1 = edit(this, "EditEq1", {52, 65, 118, 21}, initial.EditEq1);
-  staticText(this, "StaticText6", {26, 91, 21, 20}, "y =");
-  EditEq2 = edit(this, "EditEq2", {52, 98, 118, 21}, initial.EditEq2);
   staticText(this, "StaticText5", {26, 130, 39, 20}, "Scale");
-  staticText(this, "StaticText2", {26, 156, 10, 20}, "x");
-  EditX1 = edit(this, "EditX1", {39, 156, 40, 21}, initial.EditX1);
-  EditX2 = edit(this, "EditX2", {91, 156, 40, 21}, initial.EditX2);
-  staticText(this, "StaticText7", {26, 188, 11, 20}, "y");
-  EditY1 = edit(this, "EditY1", {39, 188, 40, 21}, initial.EditY1);
-  EditY2 = edit(this, "EditY2", {91, 188, 40, 21}, initial.EditY2);
-  staticText(this, "StaticText1", {26, 221, 7, 20}, "t");
-  EditT1 = edit(this, "EditT1", {39, 221, 40, 21}, initial.EditT1);
-  EditT2 = edit(this, "EditT2", {91, 221, 40, 21}, initial.EditT2);
-  EditSeg = edit(this, "EditSeg", {39, 254, 40, 21}, initial.EditSeg);
-  staticText(this, "StaticText8", {91, 254, 78, 20}, "No of Segm.");
-  CheckBox1 = new QCheckBox(QStringLiteral("Show Axes"), this);
-  place(CheckBox1, "CheckBox1", {13, 286, 163, 20});
-  CheckBox1->setFont(panelFont(15));
-  CheckBox1->setChecked(initial.CheckBox1);
 
-  // The focus order is the form's, not the order of creation.
-  QWidget* const order[] = {Button1,   Button2, EditX1, EditX2,  EditY1,  EditY2,
-                            CheckBox1, EditT1,  EditT2, EditEq1, EditEq2, EditSeg};
-  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  std::array<QWidget*, kFieldRows.size()> focus{};
+  std::string_view lastLabel;
+  for (const TFieldRow& row : kFieldRows) {
+    const FieldPlace& at = kFieldPlaces[static_cast<std::size_t>(row.field)];
+    // A label of its own, made with the first field it names (a check box is its own label).
+    if (row.labelObjectName != row.objectName && row.labelObjectName != lastLabel)
+      staticText(this, row.labelObjectName, at.label, row.label);
+    lastLabel = row.labelObjectName;
+    QWidget* control = nullptr;
+    if (isTextField(row)) {
+      control = edits_[static_cast<std::size_t>(row.field)] =
+          lineEdit(this, row.objectName, at.control, row.defaultText);
+    } else {
+      auto* box = new QCheckBox(latin1(row.label), this);
+      place(box, row.objectName, at.control);
+      box->setFont(panelFont(15));
+      box->setChecked(flagDefault(row));
+      control = checkBoxes_[static_cast<std::size_t>(row.field)] = box;
+    }
+    control->setAccessibleName(latin1(row.accessibleName));
+    focus[static_cast<std::size_t>(at.focus - kFieldsFocus)] = control;
+  }
+
+  setTabOrder(Button1, Button2);
+  setTabOrder(Button2, focus.front());
+  for (std::size_t i = 1; i < focus.size(); ++i) setTabOrder(focus[i - 1], focus[i]);
   Button1->setFocus();
 
   connect(Button1, &QPushButton::clicked, this, &TControlPanelWindow::Param_Curve);
   connect(Button2, &QPushButton::clicked, this, &TControlPanelWindow::Finish);
+}
+
+QLineEdit* TControlPanelWindow::edit(TPanelField field) const {
+  return field == TPanelField::None ? nullptr : edits_[static_cast<std::size_t>(field)];
+}
+
+QCheckBox* TControlPanelWindow::checkBox(TPanelField field) const {
+  return field == TPanelField::None ? nullptr : checkBoxes_[static_cast<std::size_t>(field)];
 }
 
 // The panel's creation handler: the plot window is created and shown before the panel is.
@@ -204,16 +285,13 @@ void TControlPanelWindow::SetDraw2D() {
 
 TPanelTexts TControlPanelWindow::readFields() const {
   TPanelTexts fields;
-  fields.EditEq1 = toEngineText(EditEq1->text());
-  fields.EditEq2 = toEngineText(EditEq2->text());
-  fields.EditX1 = toEngineText(EditX1->text());
-  fields.EditX2 = toEngineText(EditX2->text());
-  fields.EditY1 = toEngineText(EditY1->text());
-  fields.EditY2 = toEngineText(EditY2->text());
-  fields.EditT1 = toEngineText(EditT1->text());
-  fields.EditT2 = toEngineText(EditT2->text());
-  fields.EditSeg = toEngineText(EditSeg->text());
-  fields.CheckBox1 = CheckBox1->isChecked();
+  for (const TFieldRow& row : kFieldRows) {
+    if (isTextField(row)) {
+      FieldText(fields, row.field) = toEngineText(edit(row.field)->text());
+    } else {
+      FieldFlag(fields, row.field) = checkBox(row.field)->isChecked();
+    }
+  }
   return fields;
 }
 
@@ -262,6 +340,17 @@ void TControlPanelWindow::showEquationSyntax() {
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+void TControlPanelWindow::showPanel() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void TControlPanelWindow::showPlot() {
+  draw2D_->raise();
+  draw2D_->activateWindow();
 }
 
 void TControlPanelWindow::Finish() {

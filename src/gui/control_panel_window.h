@@ -5,13 +5,15 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <string>
 
+#include "gui/panel_controls.h"
+#include "gui/window_actions.h"
 #include "panel/control_panel.h"
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -21,14 +23,7 @@ class BoxReporter;
 class TDraw2DWindow;
 class TPlotExplorer;
 
-// The panel's edits hold Unicode; the engine reads 8-bit text. Characters up to U+00FF become
-// their Latin-1 byte; every character above becomes kUnrepresentable, one byte per character.
-// That byte lies above 127, where the engine rejects every byte (a '?' would be no better: the
-// engine rejects it too, but a byte above 127 cannot be mistaken for text the user typed).
-inline constexpr char kUnrepresentable = '\x80';
-std::string toEngineText(const QString& text);
-
-class TControlPanelWindow : public QWidget {
+class TControlPanelWindow : public QWidget, public TPanelControls {
   Q_OBJECT
  public:
   // Builds the controls, then runs SetDraw2D, which creates, clears and shows the plot window.
@@ -36,26 +31,34 @@ class TControlPanelWindow : public QWidget {
   explicit TControlPanelWindow(BoxReporter& reporter);
   ~TControlPanelWindow() override;
 
-  TControl_Panel& model() { return model_; }
-  TDraw2D& plane() { return *plane_; }
-  TDraw2DWindow& draw2DWindow() { return *draw2D_; }
+  QWidget& panelWidget() override { return *this; }
+  QLineEdit* edit(TPanelField field) const override;
+  QCheckBox* checkBox(TPanelField field) const override;
+  TControl_Panel& model() override { return model_; }
+  TDraw2D& plane() override { return *plane_; }
+  TDraw2DWindow& draw2DWindow() override { return *draw2D_; }
 
-  // The nine edits and "Show Axes", as the Draw command reads them.
-  TPanelTexts readFields() const;
+  // The fields, as the Draw command reads them.
+  TPanelTexts readFields() const override;
 
  public slots:
   // "Draw".
-  void Param_Curve();
+  void Param_Curve() override;
   // "Exit": hides the plot window, then ends the program; no further input is handled.
   void Finish();
   // Opens (or raises) the "Equation Syntax" window: the equation language, the messages, and
   // examples that one click puts into the fields and draws.
   void showEquationSyntax();
+  // Shows the panel (closing it only hides it), raises it and gives it the focus.
+  void showPanel();
+  // Raises the plot window and gives it the focus.
+  void showPlot();
 
  private:
   void createControls();
   void SetDraw2D();
   void addWindowActions();
+  void run(TWindowAction action);
 
   BoxReporter& reporter_;
   TControl_Panel model_;
@@ -64,16 +67,9 @@ class TControlPanelWindow : public QWidget {
 
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
-  QLineEdit* EditEq1 = nullptr;
-  QLineEdit* EditEq2 = nullptr;
-  QLineEdit* EditX1 = nullptr;
-  QLineEdit* EditX2 = nullptr;
-  QLineEdit* EditY1 = nullptr;
-  QLineEdit* EditY2 = nullptr;
-  QLineEdit* EditT1 = nullptr;
-  QLineEdit* EditT2 = nullptr;
-  QLineEdit* EditSeg = nullptr;
-  QCheckBox* CheckBox1 = nullptr;
+  // The control of each field, by field: an edit or a check box.
+  std::array<QLineEdit*, kFieldRows.size()> edits_{};
+  std::array<QCheckBox*, kFieldRows.size()> checkBoxes_{};
 
   // Gestures, keys and the context menu of the plot window.
  public:

@@ -6,32 +6,13 @@
 #include <QString>
 #include <QTimer>
 #include <QToolTip>
-#include <array>
 
-#include "gui/control_panel_window.h"
+#include "gui/panel_controls.h"
 #include "plane/draw2d.h"
 
 namespace paramcurve {
 
 namespace {
-
-struct EditName {
-  TPanelField field;
-  const char* objectName;
-  const char* accessibleName;  // the label's text, as a screen reader should say it
-};
-
-constexpr std::array<EditName, 9> kEdits{{
-    {TPanelField::EditEq1, "EditEq1", "x equation"},
-    {TPanelField::EditEq2, "EditEq2", "y equation"},
-    {TPanelField::EditX1, "EditX1", "x from"},
-    {TPanelField::EditX2, "EditX2", "x to"},
-    {TPanelField::EditY1, "EditY1", "y from"},
-    {TPanelField::EditY2, "EditY2", "y to"},
-    {TPanelField::EditT1, "EditT1", "t from"},
-    {TPanelField::EditT2, "EditT2", "t to"},
-    {TPanelField::EditSeg, "EditSeg", "number of segments"},
-}};
 
 // Selects the place in its edit.
 void selectPlace(QLineEdit* edit, const TDrawDiagnosis& d) {
@@ -101,13 +82,6 @@ void clearExplanation(QLineEdit* edit) {
 
 }  // namespace
 
-QLineEdit* fieldEdit(TControlPanelWindow& panel, TPanelField field) {
-  for (const EditName& e : kEdits) {
-    if (e.field == field) return panel.findChild<QLineEdit*>(QString::fromLatin1(e.objectName));
-  }
-  return nullptr;
-}
-
 int utf16Position(const QString& text, int codePoint) {
   int position = 0;
   for (int k = 0; k < codePoint && position < text.size(); ++k) {
@@ -116,23 +90,26 @@ int utf16Position(const QString& text, int codePoint) {
   return position;
 }
 
-void prepareEdits(TControlPanelWindow& panel) {
-  for (const EditName& e : kEdits) {
-    QLineEdit* edit = fieldEdit(panel, e.field);
-    edit->setAccessibleName(QString::fromLatin1(e.accessibleName));
+void prepareEdits(TPanelControls& panel) {
+  for (const TFieldRow& row : kFieldRows) {
+    QLineEdit* edit = panel.edit(row.field);
+    if (edit == nullptr) continue;
     // A form's default button takes Return from every edit; "Draw" does the same here.
-    QObject::connect(edit, &QLineEdit::returnPressed, &panel, &TControlPanelWindow::Param_Curve);
+    QObject::connect(edit, &QLineEdit::returnPressed, &panel.panelWidget(),
+                     [&panel] { panel.Param_Curve(); });
     // The place shown belongs to the text that failed; once it is changed, it no longer holds.
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { clearExplanation(edit); });
   }
 }
 
-void clearErrorPlaces(TControlPanelWindow& panel) {
-  for (const EditName& e : kEdits) clearExplanation(fieldEdit(panel, e.field));
+void clearErrorPlaces(TPanelControls& panel) {
+  for (const TFieldRow& row : kFieldRows) {
+    if (QLineEdit* edit = panel.edit(row.field)) clearExplanation(edit);
+  }
 }
 
-void showErrorPlace(TControlPanelWindow& panel, const TDrawDiagnosis& d) {
-  QLineEdit* edit = fieldEdit(panel, d.Field);
+void showErrorPlace(TPanelControls& panel, const TDrawDiagnosis& d) {
+  QLineEdit* edit = panel.edit(d.Field);
   if (edit == nullptr) return;
 
   const std::string lines = DiagnosisText(d);
@@ -140,8 +117,8 @@ void showErrorPlace(TControlPanelWindow& panel, const TDrawDiagnosis& d) {
   edit->setToolTip(explanation);
   edit->setAccessibleDescription(explanation);
 
-  const bool active = panel.isActiveWindow();
-  panel.activateWindow();
+  const bool active = panel.panelWidget().isActiveWindow();
+  panel.panelWidget().activateWindow();
   edit->setFocus(Qt::OtherFocusReason);
   selectPlace(edit, d);
   if (!active) new SelectionKeeper(edit, d);

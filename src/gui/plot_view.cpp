@@ -18,14 +18,19 @@
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <utility>
 
-#include "gui/control_panel_window.h"
 #include "gui/draw2d_window.h"
+#include "gui/panel_controls.h"
 #include "gui/reporter.h"
+#include "panel/number_text.h"
+#include "panel/plane_copy.h"
 #include "panel/plot_export.h"
+#include "panel/render_command.h"
 #include "panel/start_up.h"
 #include "plane/file_writer.h"
 #include "plane/png.h"
@@ -34,14 +39,20 @@ namespace paramcurve {
 
 namespace {
 
-constexpr const char* kScaleEdits[4] = {"EditX1", "EditX2", "EditY1", "EditY2"};
-
 // A Draw that takes this long is slow enough for the busy cursor. Shorter ones go without it,
 // so that a drag or a run of wheel notches does not make the pointer flicker.
 constexpr qint64 kMomentMs = 100;
 
+// Every text but the four of the view: the equations, the parameter range, the segments.
 std::string costTexts(const TPanelTexts& f) {
-  return f.EditEq1 + '\n' + f.EditEq2 + '\n' + f.EditT1 + '\n' + f.EditT2 + '\n' + f.EditSeg;
+  std::string texts;
+  for (const TFieldRow& row : kFieldRows) {
+    if (!isTextField(row) || std::ranges::find(kScaleFields, row.field) != std::end(kScaleFields))
+      continue;
+    if (!texts.empty()) texts += '\n';
+    texts += FieldText(f, row.field);
+  }
+  return texts;
 }
 
 // The busy cursor for as long as a Draw runs.
@@ -76,7 +87,7 @@ QString fromEngineText(const std::string& text) {
 
 }  // namespace
 
-TPlotExplorer::TPlotExplorer(TControlPanelWindow& panel)
+TPlotExplorer::TPlotExplorer(TPanelControls& panel)
     : panel_(panel), window_(panel.draw2DWindow()), scratch_(std::make_unique<TDraw2D>()) {
   window_.installEventFilter(this);
   window_.setMouseTracking(true);
@@ -85,19 +96,14 @@ TPlotExplorer::TPlotExplorer(TControlPanelWindow& panel)
   noteTimer_.setSingleShot(true);
   noteTimer_.setInterval(3000);
 
-  const auto addImageAction = [this](const char* text, QKeySequence keys,
-                                     void (TPlotExplorer::*slot)()) {
-    auto* action = new QAction(QString::fromLatin1(text), &window_);
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, slot);
-    window_.addAction(action);
+  // The picture's actions of the table, in its order.
+  for (const TActionRow& row : kActionRows) {
+    if (row.reserved || row.menu != TActionMenu::Picture) continue;
+    QAction* action = makeAction(row, window_);
+    connect(action, &QAction::triggered, this, [this, id = row.action] { run(id); });
     imageActions_.append(action);
-    return action;
-  };
-  addImageAction("Save Image...", QKeySequence(Qt::CTRL | Qt::Key_S), &TPlotExplorer::saveImage);
-  addImageAction("Copy Image", QKeySequence(Qt::CTRL | Qt::Key_C), &TPlotExplorer::copyImage);
-  commandAction_ = addImageAction("Copy as Command", QKeySequence(), &TPlotExplorer::copyAsCommand);
+    if (row.action == TWindowAction::CopyAsCommand) commandAction_ = action;
+  }
   commandAction_->setEnabled(false);
 
   chooseSavePath = [this] {
@@ -119,9 +125,6 @@ TPlotExplorer::TPlotExplorer(TControlPanelWindow& panel)
     box.setTextFormat(Qt::PlainText);
     box.exec();
   };
-
-  connect(&panel_, &TControlPanelWindow::drawStarting, this, &TPlotExplorer::onDrawStarting);
-  connect(&panel_, &TControlPanelWindow::drawEnded, this, &TPlotExplorer::onDrawEnded);
 }
 
 TPlotExplorer::~TPlotExplorer() {
@@ -177,7 +180,7 @@ void TPlotExplorer::timed(const TPanelTexts& fields, qint64 ms) {
   lastDrawMs_ = ms;
 }
 
-void TPlotExplorer::onDrawStarting() {
+void TPlotExplorer::drawStarting() {
   lastDrawn_ = panel_.readFields();
   commandAction_->setEnabled(true);
   busyForClick_ = expectSlow(*lastDrawn_);
@@ -185,7 +188,7 @@ void TPlotExplorer::onDrawStarting() {
   clickClock_.start();
 }
 
-void TPlotExplorer::onDrawEnded(bool drew) {
+void TPlotExplorer::drawEnded(bool drew) {
   if (lastDrawn_) timed(*lastDrawn_, clickClock_.elapsed());
   if (busyForClick_) QApplication::restoreOverrideCursor();
   busyForClick_ = false;
@@ -200,19 +203,15 @@ TViewEntry TPlotExplorer::entryOnScreen() const {
   TViewEntry entry;
   entry.View = {plane.X1, plane.X2, plane.Y1, plane.Y2};
   for (std::size_t i = 0; i < 4; ++i) {
-    entry.Texts[i] = panel_.findChild<QLineEdit*>(QString::fromLatin1(kScaleEdits[i]))
-                         ->text()
-                         .toUtf8()
-                         .toStdString();
+    entry.Texts[i] = panel_.edit(kScaleFields[i])->text().toUtf8().toStdString();
   }
   return entry;
 }
 
 bool TPlotExplorer::drawView(const std::array<std::string, 4>& texts, Step step) {
   TPanelTexts fields = panel_.readFields();
-  std::string* scale[4] = {&fields.EditX1, &fields.EditX2, &fields.EditY1, &fields.EditY2};
   for (std::size_t i = 0; i < 4; ++i) {
-    *scale[i] =
+    FieldText(fields, kScaleFields[i]) =
         toEngineText(QString::fromUtf8(texts[i].data(), static_cast<qsizetype>(texts[i].size())));
   }
 
@@ -240,7 +239,7 @@ bool TPlotExplorer::drawView(const std::array<std::string, 4>& texts, Step step)
   }
 
   for (std::size_t i = 0; i < 4; ++i) {
-    panel_.findChild<QLineEdit*>(QString::fromLatin1(kScaleEdits[i]))
+    panel_.edit(kScaleFields[i])
         ->setText(QString::fromUtf8(texts[i].data(), static_cast<qsizetype>(texts[i].size())));
   }
   CopyPlaneState(*scratch_, plane);
@@ -446,39 +445,53 @@ void TPlotExplorer::wheel(QPointF at, int angle) {
 }
 
 bool TPlotExplorer::key(int key, Qt::KeyboardModifiers modifiers) {
+  // Tracing, and with it the other mode of the keys, is not there yet.
+  const auto action = plotKeyAction(kNormalMode, QKeyCombination(modifiers, Qt::Key(key)));
+  if (!action) return false;
+  run(*action);
+  return true;
+}
+
+void TPlotExplorer::run(TWindowAction action) {
   const double tenthW = kSurfaceSize / 10.0, tenthH = kSurfaceSize / 10.0;
   const QPointF centre(kSurfaceSize / 2.0, kSurfaceSize / 2.0);
-  if (key == Qt::Key_Z && (modifiers & Qt::ControlModifier)) {
-    stepBack();
-    return true;
-  }
-  if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-  switch (key) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
+  switch (action) {
+    case TWindowAction::SaveImage:
+      saveImage();
+      break;
+    case TWindowAction::CopyImage:
+      copyImage();
+      break;
+    case TWindowAction::CopyAsCommand:
+      copyAsCommand();
+      break;
+    case TWindowAction::ZoomIn:
       zoomAt(centre, kZoomStep);
-      return true;
-    case Qt::Key_Minus:
+      break;
+    case TWindowAction::ZoomOut:
       zoomAt(centre, 1.0 / kZoomStep);
-      return true;
-    // An arrow moves the view that way: the picture moves the other way.
-    case Qt::Key_Left:
+      break;
+    case TWindowAction::PanLeft:
       panBy(tenthW, 0);
-      return true;
-    case Qt::Key_Right:
+      break;
+    case TWindowAction::PanRight:
       panBy(-tenthW, 0);
-      return true;
-    case Qt::Key_Up:
+      break;
+    case TWindowAction::PanUp:
       panBy(0, tenthH);
-      return true;
-    case Qt::Key_Down:
+      break;
+    case TWindowAction::PanDown:
       panBy(0, -tenthH);
-      return true;
-    case Qt::Key_Home:
+      break;
+    case TWindowAction::StepBack:
+      stepBack();
+      break;
+    case TWindowAction::GoHome:
       goHome();
-      return true;
+      break;
     default:
-      return false;
+      // The panel's, the other windows' and the reserved ones: wired elsewhere or not yet.
+      break;
   }
 }
 

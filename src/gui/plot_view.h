@@ -18,8 +18,10 @@
 #include <optional>
 #include <string>
 
+#include "gui/window_actions.h"
 #include "panel/control_panel.h"
-#include "panel/view_change.h"
+#include "panel/view.h"
+#include "panel/view_history.h"
 
 class QAction;
 class QLabel;
@@ -28,8 +30,8 @@ class QRubberBand;
 
 namespace paramcurve {
 
-class TControlPanelWindow;
 class TDraw2DWindow;
+class TPanelControls;
 
 class TPlotExplorer final : public QObject {
   Q_OBJECT
@@ -38,14 +40,19 @@ class TPlotExplorer final : public QObject {
   static constexpr double kZoomStep = 1.25;
   static constexpr int kNotch = 120;
 
-  explicit TPlotExplorer(TControlPanelWindow& panel);
+  explicit TPlotExplorer(TPanelControls& panel);
   ~TPlotExplorer() override;
+
+  // The panel tells it around each Draw command of "Draw": as it starts, and once it has ended
+  // (drew: with the curve drawn), before any box opens.
+  void drawStarting();
+  void drawEnded(bool drew);
 
   const TViewHistory& history() const { return history_; }
 
   // The plot window's context menu: the image's actions first, then, after a separator, the
-  // actions added here (windows that other parts of the program open, such as the equation
-  // syntax and the about box).
+  // actions added here (windows that other parts of the program open, such as the panel, the
+  // equation syntax and the about box).
   QMenu& contextMenu();
   void addWindowAction(QAction* action);
 
@@ -66,6 +73,10 @@ class TPlotExplorer final : public QObject {
   void copyImage();
   void copyAsCommand();
 
+  // What one of the plot window's actions does, for those it does itself (the picture's and
+  // the view's); others are wired by the window that does them.
+  void run(TWindowAction action);
+
   // The text of the note that the last refused change left ("" when there is none showing).
   QString noteText() const;
   // The coordinates shown near the pointer ("" when hidden).
@@ -76,9 +87,6 @@ class TPlotExplorer final : public QObject {
 
  private:
   enum class Step { New, Moved, Back };
-
-  void onDrawStarting();
-  void onDrawEnded(bool drew);
 
   // Runs the Draw command for these scale texts on copies; takes it over when it drew.
   bool drawView(const std::array<std::string, 4>& texts, Step step);
@@ -94,7 +102,7 @@ class TPlotExplorer final : public QObject {
   void wheel(QPointF at, int angle);
   bool key(int key, Qt::KeyboardModifiers modifiers);
 
-  TControlPanelWindow& panel_;
+  TPanelControls& panel_;
   TDraw2DWindow& window_;
   TViewHistory history_;
   // The texts of the last Draw command run on the plane: what `render` needs for its picture.

@@ -1,10 +1,8 @@
 #include "gui/syntax_window.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -16,9 +14,8 @@
 #include "engine/diagnose.h"
 #include "engine/fpu.h"
 #include "engine/messages.h"
-#include "gui/control_panel_window.h"
 #include "gui/draw2d_window.h"
-#include "gui/error_place.h"
+#include "gui/panel_controls.h"
 
 namespace paramcurve {
 
@@ -91,8 +88,8 @@ QString syntaxReferenceHtml() {
   return html;
 }
 
-TSyntaxWindow::TSyntaxWindow(TControlPanelWindow& panel)
-    : QWidget(&panel, Qt::Window), panel_(panel) {
+TSyntaxWindow::TSyntaxWindow(TPanelControls& panel)
+    : QWidget(&panel.panelWidget(), Qt::Window), panel_(panel) {
   setObjectName(QStringLiteral("EquationSyntax"));
   setWindowTitle(QStringLiteral("Equation Syntax"));
   // Its own window: the application's font, not the panel's small one.
@@ -138,11 +135,11 @@ TSyntaxWindow::TSyntaxWindow(TControlPanelWindow& panel)
 // Beside the plot window when the screen has room there, else below both windows; where
 // neither fits, the window manager decides. It never covers the two windows it explains.
 void TSyntaxWindow::placeBesidePanel() {
-  const QScreen* screen = panel_.screen();
+  const QScreen* screen = panel_.panelWidget().screen();
   if (screen == nullptr) return;
   const QRect room = screen->availableGeometry();
   const QRect plot = panel_.draw2DWindow().frameGeometry();
-  const QRect panelFrame = panel_.frameGeometry();
+  const QRect panelFrame = panel_.panelWidget().frameGeometry();
   const int below = std::max(plot.bottom(), panelFrame.bottom()) + 11;
   for (const QPoint at :
        {QPoint(plot.right() + 11, plot.top()), QPoint(panelFrame.left(), below)}) {
@@ -155,16 +152,7 @@ void TSyntaxWindow::placeBesidePanel() {
 }
 
 void TSyntaxWindow::useExample(const TSyntaxExample& example) {
-  for (const TPanelField field : {TPanelField::EditEq1, TPanelField::EditEq2, TPanelField::EditX1,
-                                  TPanelField::EditX2, TPanelField::EditY1, TPanelField::EditY2,
-                                  TPanelField::EditT1, TPanelField::EditT2, TPanelField::EditSeg}) {
-    const std::string& text = FieldText(example.fields, field);
-    fieldEdit(panel_, field)
-        ->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-  }
-  if (auto* axes = panel_.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))) {
-    axes->setChecked(example.fields.CheckBox1);
-  }
+  panel_.writeFields(example.fields);
   panel_.Param_Curve();
 }
 

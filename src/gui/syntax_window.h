@@ -10,7 +10,7 @@
 
 namespace paramcurve {
 
-class TControlPanelWindow;
+class TPanelControls;
 
 struct TSyntaxExample {
   const char* name;
@@ -24,7 +24,7 @@ class TSyntaxWindow : public QWidget {
   Q_OBJECT
  public:
   // A window of its own, owned by the panel, which it writes to when an example is picked.
-  explicit TSyntaxWindow(TControlPanelWindow& panel);
+  explicit TSyntaxWindow(TPanelControls& panel);
 
   // Writes the example's texts into the panel's edits (and its "Show Axes"), then runs "Draw":
   // the one way a picture is drawn.
@@ -33,7 +33,7 @@ class TSyntaxWindow : public QWidget {
  private:
   void placeBesidePanel();
 
-  TControlPanelWindow& panel_;
+  TPanelControls& panel_;
 };
 
 // The window's reference text (HTML), built from the engine's own messages.

@@ -27,22 +27,45 @@ struct TPanelTexts {
   std::string EditT1{fieldRow(TPanelField::EditT1).defaultText};
   std::string EditT2{fieldRow(TPanelField::EditT2).defaultText};
   std::string EditSeg{fieldRow(TPanelField::EditSeg).defaultText};
-  bool CheckBox1 = fieldRow(TPanelField::CheckBox1).defaultText == "yes";
+  bool CheckBox1 = flagDefault(fieldRow(TPanelField::CheckBox1));
 };
 
-// The member that holds each text field, by field; null for the flag and for None.
-inline constexpr std::string TPanelTexts::*kTextMembers[] = {
-    &TPanelTexts::EditEq1, &TPanelTexts::EditEq2, &TPanelTexts::EditX1,
-    &TPanelTexts::EditX2,  &TPanelTexts::EditY1,  &TPanelTexts::EditY2,
-    &TPanelTexts::EditT1,  &TPanelTexts::EditT2,  &TPanelTexts::EditSeg};
-static_assert(std::size(kTextMembers) == static_cast<std::size_t>(TPanelField::CheckBox1));
+// Where each field is held in TPanelTexts, by field: its text, or (for a flag) its state.
+struct TFieldMember {
+  std::string TPanelTexts::*text = nullptr;
+  bool TPanelTexts::*flag = nullptr;
+};
+inline constexpr TFieldMember kFieldMembers[] = {
+    {&TPanelTexts::EditEq1}, {&TPanelTexts::EditEq2},
+    {&TPanelTexts::EditX1},  {&TPanelTexts::EditX2},
+    {&TPanelTexts::EditY1},  {&TPanelTexts::EditY2},
+    {&TPanelTexts::EditT1},  {&TPanelTexts::EditT2},
+    {&TPanelTexts::EditSeg}, {nullptr, &TPanelTexts::CheckBox1}};
 
-// The text of a text field (not the flag, not None).
+// A member for every row, of the row's kind.
+constexpr bool membersMatchRows() {
+  if (std::size(kFieldMembers) != kFieldRows.size()) return false;
+  for (std::size_t i = 0; i < kFieldRows.size(); ++i) {
+    const bool text = kFieldMembers[i].text != nullptr, flag = kFieldMembers[i].flag != nullptr;
+    if (text == flag || text != isTextField(kFieldRows[i])) return false;
+  }
+  return true;
+}
+static_assert(membersMatchRows());
+
+// The text of a text field (not a flag, not None).
 inline const std::string& FieldText(const TPanelTexts& fields, TPanelField field) {
-  return fields.*kTextMembers[static_cast<std::size_t>(field)];
+  return fields.*kFieldMembers[static_cast<std::size_t>(field)].text;
 }
 inline std::string& FieldText(TPanelTexts& fields, TPanelField field) {
-  return fields.*kTextMembers[static_cast<std::size_t>(field)];
+  return fields.*kFieldMembers[static_cast<std::size_t>(field)].text;
+}
+// The state of a flag (not a text field, not None).
+inline bool FieldFlag(const TPanelTexts& fields, TPanelField field) {
+  return fields.*kFieldMembers[static_cast<std::size_t>(field)].flag;
+}
+inline bool& FieldFlag(TPanelTexts& fields, TPanelField field) {
+  return fields.*kFieldMembers[static_cast<std::size_t>(field)].flag;
 }
 
 // How one Draw command ended.

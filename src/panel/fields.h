@@ -2,12 +2,14 @@
 // the axes' check box). The panel window, `render`'s options and usage text, "Copy as Command",
 // the view changes, the error places, the syntax window's examples, the fuzz input and the tests
 // all walk this table; adding a field is adding a row (after the last, so that the fuzz seeds,
-// which give the fields in table order, keep their meaning).
+// which give the fields in table order, keep their meaning). The manual page and the bash
+// completion are written by hand; a test holds them to the table.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace paramcurve {
@@ -94,5 +96,34 @@ constexpr const TFieldRow* fieldRowNamed(std::string_view name) {
   }
   return nullptr;
 }
+
+constexpr bool isTextField(const TFieldRow& row) {
+  return row.kind != TFieldKind::Flag;
+}
+
+// A flag's state as its default text says it ("yes" or "no").
+constexpr bool flagDefault(const TFieldRow& row) {
+  return row.defaultText == "yes";
+}
+
+// The command line's name for a field, without the leading "--": a text field is given as
+// --NAME=TEXT; a flag is turned away from its default with --no-NAME (on by default) or --NAME.
+inline std::string optionName(const TFieldRow& row) {
+  if (isTextField(row) || !flagDefault(row)) return std::string(row.name);
+  return "no-" + std::string(row.name);
+}
+
+// No two rows share a name, an object name or an accessible name.
+constexpr bool namesUnique() {
+  for (std::size_t i = 0; i < kFieldRows.size(); ++i) {
+    for (std::size_t j = i + 1; j < kFieldRows.size(); ++j) {
+      const TFieldRow &a = kFieldRows[i], &b = kFieldRows[j];
+      if (a.name == b.name || a.objectName == b.objectName || a.accessibleName == b.accessibleName)
+        return false;
+    }
+  }
+  return true;
+}
+static_assert(namesUnique());
 
 }  // namespace paramcurve

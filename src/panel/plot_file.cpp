@@ -15,22 +15,6 @@ namespace paramcurve {
 
 namespace {
 
-// The panel has one flag, "Show Axes"; a flag row added to the table needs its member here,
-// which this count makes sure is not forgotten.
-constexpr std::size_t flagRows() {
-  std::size_t n = 0;
-  for (const TFieldRow& row : kFieldRows) n += row.kind == TFieldKind::Flag;
-  return n;
-}
-static_assert(flagRows() == 1 && fieldRow(TPanelField::CheckBox1).kind == TFieldKind::Flag);
-
-bool& flagOf(TPanelTexts& fields, TPanelField) {
-  return fields.CheckBox1;
-}
-bool flagOf(const TPanelTexts& fields, TPanelField) {
-  return fields.CheckBox1;
-}
-
 constexpr std::string_view kYes = "yes";
 constexpr std::string_view kNo = "no";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -313,7 +297,7 @@ class TPlotFileParser {
         }
         break;
       case TFieldKind::Flag:
-        if (!flag(text, *row, line, flagOf(result_.Fields, row->field), after)) return false;
+        if (!flag(text, *row, line, FieldFlag(result_.Fields, row->field), after)) return false;
         break;
     }
     if (!skipBlanks(after).empty()) {
@@ -479,7 +463,7 @@ std::optional<std::string> plotFileText(const TPanelTexts& fields) {
         appendQuoted(out, FieldText(fields, row.field));
         break;
       case TFieldKind::Flag:
-        out += flagOf(fields, row.field) ? kYes : kNo;
+        out += FieldFlag(fields, row.field) ? kYes : kNo;
         break;
     }
     out += '\n';

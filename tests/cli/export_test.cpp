@@ -23,8 +23,8 @@
 namespace paramcurve {
 namespace {
 
-using testing::ProgramRun;
-using testing::TempFolder;
+using test::ProgramRun;
+using test::TempFolder;
 
 constexpr int kSize = kSurfaceSize;
 
@@ -76,7 +76,7 @@ Grid renderedPixels(const TempFolder& folder, const std::string& svg, std::size_
   const auto file = folder / "plot.svg";
   const auto rendered = folder / "rendered.png";
   std::ofstream(file, std::ios::binary) << svg;
-  const ProgramRun rsvg = testing::runProgram(
+  const ProgramRun rsvg = test::runProgram(
       "rsvg-convert",
       {"-w", "500", "-h", "500", "-f", "png", "-o", rendered.string(), file.string()});
   EXPECT_TRUE(rsvg.started) << "rsvg-convert is missing: run scripts/setup (librsvg2-bin)";
@@ -166,17 +166,7 @@ using test::PrintTo;
 
 TPanelTexts fieldsOf(const ExportCase& c) {
   TPanelTexts f;
-  for (const auto& [name, text] : c.fields) {
-    if (name == "x") f.EditEq1 = text;
-    if (name == "y") f.EditEq2 = text;
-    if (name == "x-from") f.EditX1 = text;
-    if (name == "x-to") f.EditX2 = text;
-    if (name == "y-from") f.EditY1 = text;
-    if (name == "y-to") f.EditY2 = text;
-    if (name == "t-from") f.EditT1 = text;
-    if (name == "t-to") f.EditT2 = text;
-    if (name == "segments") f.EditSeg = text;
-  }
+  for (const auto& [name, text] : c.fields) FieldText(f, fieldRowNamed(name)->field) = text;
   f.CheckBox1 = c.axes;
   return f;
 }
@@ -212,12 +202,12 @@ TEST_P(SvgExportTest, RendersTheSurfacesCurve) {
 
   // The document is well formed, its root is an svg element of 500 x 500, and it holds the
   // expected runs of the curve.
-  const ProgramRun root = testing::runProgram(
+  const ProgramRun root = test::runProgram(
       "xmllint", {"--xpath", "concat(local-name(/*),' ',/*/@width,' ',/*/@height)", file.string()});
   ASSERT_TRUE(root.started) << "xmllint is missing: run scripts/setup (libxml2-utils)";
   ASSERT_EQ(root.code, 0) << root.err;
   EXPECT_EQ(root.out, "svg 500 500\n");
-  const ProgramRun runs = testing::runProgram(
+  const ProgramRun runs = test::runProgram(
       "xmllint", {"--xpath", "count(//*[local-name()='polyline'])", file.string()});
   EXPECT_EQ(runs.out, std::to_string(c.polylines) + "\n");
 

@@ -31,8 +31,8 @@ namespace paramcurve {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ProgramRun;
-using testing::TempFolder;
+using test::ProgramRun;
+using test::TempFolder;
 
 // The PNG that render writes for the initial fields.
 const std::string& defaultPng() {
@@ -119,13 +119,13 @@ const OutputCase kOutputCases[] = {
      },
      kExitOk,
      [](const TempFolder& f, const ProgramRun&, const Receiver&) {
-       EXPECT_EQ(testing::fileBytes(f / "plot.png"), defaultPng());
+       EXPECT_EQ(test::fileBytes(f / "plot.png"), defaultPng());
        EXPECT_EQ(permissionBits(f / "plot.png"), 0666 & ~currentUmask());
      }},
     {"ExistingFileKeepsItsMode",
      [](const TempFolder& f, Receiver&) { return writeOld(f / "plot.png", 0600); }, kExitOk,
      [](const TempFolder& f, const ProgramRun&, const Receiver&) {
-       EXPECT_EQ(testing::fileBytes(f / "plot.png"), defaultPng());
+       EXPECT_EQ(test::fileBytes(f / "plot.png"), defaultPng());
        EXPECT_EQ(permissionBits(f / "plot.png"), 0600u);
      }},
     {"SymlinkReplacesItsTarget",
@@ -139,7 +139,7 @@ const OutputCase kOutputCases[] = {
      [](const TempFolder& f, const ProgramRun&, const Receiver&) {
        ASSERT_TRUE(fs::is_symlink(f / "link.png"));
        EXPECT_EQ(fs::read_symlink(f / "link.png"), "real/target.png");
-       EXPECT_EQ(testing::fileBytes(f / "real" / "target.png"), defaultPng());
+       EXPECT_EQ(test::fileBytes(f / "real" / "target.png"), defaultPng());
        EXPECT_EQ(permissionBits(f / "real" / "target.png"), 0640u);
      }},
     {"DanglingSymlinkCreatesItsTarget",
@@ -151,7 +151,7 @@ const OutputCase kOutputCases[] = {
      kExitOk,
      [](const TempFolder& f, const ProgramRun&, const Receiver&) {
        ASSERT_TRUE(fs::is_symlink(f / "link.png"));
-       EXPECT_EQ(testing::fileBytes(f / "real" / "new.png"), defaultPng());
+       EXPECT_EQ(test::fileBytes(f / "real" / "new.png"), defaultPng());
        EXPECT_EQ(permissionBits(f / "real" / "new.png"), 0666 & ~currentUmask());
      }},
     {"NamedPipeIsWrittenThrough",
@@ -255,9 +255,8 @@ TEST_P(OutputTargetTest, WritesWhatTheNamePointsAt) {
   const Prepared setup = c.prepare(folder, receiver);
   if (!setup.skip.empty()) GTEST_SKIP() << setup.skip;
 
-  const ProgramRun run =
-      testing::runProgram(PARAMCURVE_BINARY, {"render", "--output=" + setup.output},
-                          std::chrono::seconds(30), [&] { receiver.poll(); });
+  const ProgramRun run = test::runProgram(PARAMCURVE_BINARY, {"render", "--output=" + setup.output},
+                                          std::chrono::seconds(30), [&] { receiver.poll(); });
   ASSERT_TRUE(run.started);
   ASSERT_FALSE(run.timedOut) << "render did not end";
   EXPECT_EQ(run.code, c.code) << run.err;
@@ -274,14 +273,14 @@ INSTANTIATE_TEST_SUITE_P(Targets, OutputTargetTest, ::testing::ValuesIn(kOutputC
 // With --output=- standard output holds the image's bytes and nothing else; the count goes to
 // standard error.
 TEST(StandardOutputTest, HoldsTheImageAlone) {
-  const ProgramRun png = testing::runProgram(PARAMCURVE_BINARY, {"render", "--output=-"});
+  const ProgramRun png = test::runProgram(PARAMCURVE_BINARY, {"render", "--output=-"});
   ASSERT_TRUE(png.started && !png.timedOut);
   EXPECT_EQ(png.code, kExitOk);
   EXPECT_TRUE(png.out == defaultPng()) << "stdout holds " << png.out.size() << " bytes";
   EXPECT_EQ(png.err, "points=501\n");
 
   const ProgramRun svg =
-      testing::runProgram(PARAMCURVE_BINARY, {"render", "--output=-", "--format=svg", "--no-axes"});
+      test::runProgram(PARAMCURVE_BINARY, {"render", "--output=-", "--format=svg", "--no-axes"});
   ASSERT_TRUE(svg.started && !svg.timedOut);
   EXPECT_EQ(svg.code, kExitOk);
   TPanelTexts fields;
@@ -295,7 +294,7 @@ TEST(StandardOutputTest, HoldsTheImageAlone) {
 // it. Replacing the file would leave the count to a file that no name reaches any more.
 TEST(StandardOutputTest, DescriptorNameWritesTheOpenFile) {
   const ProgramRun run =
-      testing::runProgram(PARAMCURVE_BINARY, {"render", "--output=/proc/self/fd/1"});
+      test::runProgram(PARAMCURVE_BINARY, {"render", "--output=/proc/self/fd/1"});
   ASSERT_TRUE(run.started && !run.timedOut);
   EXPECT_EQ(run.code, kExitOk) << run.err;
   EXPECT_TRUE(run.out == defaultPng() + "points=501\n")
@@ -335,7 +334,7 @@ TEST_P(FormatTest, NameAndOptionChooseTheFormat) {
     EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
     return;
   }
-  const std::string bytes = testing::fileBytes(file);
+  const std::string bytes = test::fileBytes(file);
   EXPECT_EQ(bytes.substr(0, std::strlen(c.starts)), c.starts);
 }
 

@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace paramcurve::testing {
+namespace paramcurve::test {
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       std::chrono::seconds deadline, const std::function<void()>& poll) {
@@ -84,4 +84,4 @@ std::string fileBytes(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace paramcurve::testing
+}  // namespace paramcurve::test

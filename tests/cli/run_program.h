@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace paramcurve::testing {
+namespace paramcurve::test {
 
 struct ProgramRun {
   bool started = false;   // false: the program could not be run at all
@@ -42,4 +42,4 @@ class TempFolder {
 // The whole content of a file, or an empty text when it cannot be read.
 std::string fileBytes(const std::filesystem::path& file);
 
-}  // namespace paramcurve::testing
+}  // namespace paramcurve::test

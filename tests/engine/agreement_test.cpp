@@ -17,15 +17,13 @@
 
 #include "engine/engine.h"
 #include "engine/functions.h"
+#include "support/slots.h"
 #include "test_util.h"
 
 namespace paramcurve {
 namespace {
 
-struct Slots {
-  double X = 0, Y = 0, T = 0, R = 0, S = 0, Z = 0, K = 0, N = 0;
-  TVariableSlots view() const { return {&X, &Y, &T, &R, &S, &Z, &K, &N}; }
-};
+using test::Slots;
 
 // A value's bits, the message, or the fault.
 std::string outcome(EvalPath path, const TPostfixProgram& p, const Slots& slots) {

@@ -15,16 +15,14 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "support/slots.h"
 #include "support/test_support.h"
 #include "test_util.h"
 
 namespace paramcurve {
 namespace {
 
-struct Slots {
-  double X = 0, Y = 0, T = 0, R = 0, S = 0, Z = 0, K = 0, N = 0;
-  TVariableSlots view() const { return {&X, &Y, &T, &R, &S, &Z, &K, &N}; }
-};
+using test::Slots;
 
 // The text under a span, "|" marking a place between characters.
 std::string marked(std::string_view text, TTextSpan s) {

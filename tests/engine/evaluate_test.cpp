@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "support/slots.h"
 #include "test_util.h"
 
 namespace paramcurve {
@@ -17,11 +18,7 @@ namespace {
 using test::g17;
 using test::PrintTo;
 
-// The eight variable slots, all 0.0 but T.
-struct Slots {
-  double X = 0, Y = 0, T = 0, R = 0, S = 0, Z = 0, K = 0, N = 0;
-  TVariableSlots view() const { return {&X, &Y, &T, &R, &S, &Z, &K, &N}; }
-};
+using test::Slots;
 
 // What one evaluation ended with: "=value" (as %.17g), the message, or "fault: text".
 std::string outcome(const char* text, double t) {

@@ -133,11 +133,11 @@ if ! wait_for_picture "$work/explored.png"; then
   fail "after the wheel and the drag the plot differs from render in $(cat "$work/ae") pixels"
 fi
 
-# "Save Image..." (Ctrl+S) through the dialog, into a new file.
+# "Save Image..." (Ctrl+E) through the dialog, into a new file.
 xdotool windowfocus --sync "$plot"
-xdotool key --clearmodifiers ctrl+s
+xdotool key --clearmodifiers ctrl+e
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save Image$' | head -n 1)
-[ -n "$dialog" ] || fail "no window captioned 'Save Image' after Ctrl+S"
+[ -n "$dialog" ] || fail "no window captioned 'Save Image' after Ctrl+E"
 xdotool windowfocus --sync "$dialog"
 sleep 0.3
 xdotool key --clearmodifiers ctrl+a

@@ -26,7 +26,7 @@
 #include "plane/draw2d.h"
 #include "support/surface.h"
 
-namespace paramcurve::testing {
+namespace paramcurve::test {
 
 class RecordingReporter final : public BoxReporter {
  public:
@@ -141,6 +141,6 @@ struct Headless {
 // Ends a nested event loop that a test runs, should the code under test never end it.
 inline constexpr int kLoopTimedOut = 99;
 
-}  // namespace paramcurve::testing
+}  // namespace paramcurve::test
 
-Q_DECLARE_METATYPE(paramcurve::testing::Typing)
+Q_DECLARE_METATYPE(paramcurve::test::Typing)

@@ -28,7 +28,7 @@
 #include "gui_test_util.h"
 
 using namespace paramcurve;
-using namespace paramcurve::testing;
+using namespace paramcurve::test;
 
 namespace {
 

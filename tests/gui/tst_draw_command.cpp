@@ -16,7 +16,7 @@
 #include "gui_test_util.h"
 
 using namespace paramcurve;
-using namespace paramcurve::testing;
+using namespace paramcurve::test;
 
 class TestDrawCommand : public QObject, private DesktopFixture {
   Q_OBJECT
@@ -45,12 +45,9 @@ class TestDrawCommand : public QObject, private DesktopFixture {
 namespace {
 
 void setField(TPanelTexts& f, const QString& name, const std::string& text) {
-  std::string* fields[] = {&f.EditEq1, &f.EditEq2, &f.EditX1, &f.EditX2, &f.EditY1,
-                           &f.EditY2,  &f.EditT1,  &f.EditT2, &f.EditSeg};
-  const char* names[] = {"EditEq1", "EditEq2", "EditX1", "EditX2", "EditY1",
-                         "EditY2",  "EditT1",  "EditT2", "EditSeg"};
-  for (std::size_t i = 0; i < std::size(names); ++i)
-    if (name == QLatin1String(names[i])) *fields[i] = text;
+  for (const TFieldRow& row : kFieldRows) {
+    if (isTextField(row) && name.toStdString() == row.objectName) FieldText(f, row.field) = text;
+  }
 }
 
 // Counts the paint events a widget receives.

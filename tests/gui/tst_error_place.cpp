@@ -16,7 +16,7 @@
 #include "gui_test_util.h"
 
 using namespace paramcurve;
-using namespace paramcurve::testing;
+using namespace paramcurve::test;
 
 class TestErrorPlace : public QObject, private DesktopFixture {
   Q_OBJECT
@@ -222,16 +222,15 @@ void TestErrorPlace::explanationGoesWithTheNextDrawOrAnEdit() {
 }
 
 void TestErrorPlace::returnInAnyEditDraws() {
-  const char* names[] = {"EditEq1", "EditEq2", "EditX1", "EditX2", "EditY1",
-                         "EditY2",  "EditT1",  "EditT2", "EditSeg"};
   auto& plot = panel_->draw2DWindow();
   int draws = 0;
-  for (const char* name : names) {
-    QLineEdit* e = edit(QString::fromLatin1(name));
+  for (const TFieldRow& row : kFieldRows) {
+    QLineEdit* e = panel_->edit(row.field);
+    if (e == nullptr) continue;
     e->setFocus();
     const std::uint64_t before = plot.repaintRequests();
     QTest::keyClick(e, Qt::Key_Return);
-    QVERIFY2(plot.repaintRequests() == before + 1, name);
+    QVERIFY2(plot.repaintRequests() == before + 1, qPrintable(e->objectName()));
     ++draws;
   }
   QCOMPARE(draws, 9);

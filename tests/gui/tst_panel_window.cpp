@@ -16,7 +16,7 @@
 #include "gui_test_util.h"
 
 using namespace paramcurve;
-using namespace paramcurve::testing;
+using namespace paramcurve::test;
 
 class TestPanelWindow : public QObject, private DesktopFixture {
   Q_OBJECT

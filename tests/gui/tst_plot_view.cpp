@@ -20,10 +20,11 @@
 #include "gui_test_util.h"
 #include "panel/field_number.h"
 #include "panel/plot_export.h"
+#include "panel/view.h"
 #include "plane/png.h"
 
 using namespace paramcurve;
-using namespace paramcurve::testing;
+using namespace paramcurve::test;
 
 class TestPlotView : public QObject, private DesktopFixture {
   Q_OBJECT
@@ -64,8 +65,7 @@ void TestPlotView::init() {
 
 QStringList TestPlotView::scaleTexts() const {
   QStringList texts;
-  for (const char* name : {"EditX1", "EditX2", "EditY1", "EditY2"})
-    texts << control<QLineEdit>(panel_.get(), name)->text();
+  for (const TPanelField field : kScaleFields) texts << panel_->edit(field)->text();
   return texts;
 }
 
@@ -223,8 +223,7 @@ void TestPlotView::refusedChangeLeavesEverythingAsItWas() {
   QFETCH(QStringList, window);
   QFETCH(QString, equation);
   QFETCH(QString, why);
-  const char* names[] = {"EditX1", "EditX2", "EditY1", "EditY2"};
-  for (int i = 0; i < 4; ++i) typeInto(control<QLineEdit>(panel_.get(), names[i]), window[i]);
+  for (int i = 0; i < 4; ++i) typeInto(panel_->edit(kScaleFields[i]), window[i]);
   draw();
   QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
   if (!equation.isEmpty()) typeInto(control<QLineEdit>(panel_.get(), "EditEq1"), equation);
@@ -316,8 +315,8 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   QTRY_VERIFY(menu.isVisible());
   QStringList texts;
   for (QAction* a : menu.actions()) texts << a->text() + "|" + a->shortcut().toString();
-  QCOMPARE(texts, (QStringList{"Save Image...|Ctrl+S", "Copy Image|Ctrl+C", "Copy as Command|", "|",
-                               "Equation Syntax|", "About paramcurve|"}));
+  QCOMPARE(texts, (QStringList{"Save Image...|Ctrl+E", "Copy Image|Ctrl+C", "Copy as Command|", "|",
+                               "Show Control Panel|F6", "Equation Syntax|", "About paramcurve|"}));
   command->trigger();
   menu.close();
   QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -340,9 +339,9 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   // Windows that other parts open come after the picture's actions, behind one separator.
   QAction extra(QStringLiteral("More"));
   explorer.addWindowAction(&extra);
-  QCOMPARE(menu.actions().size(), 7);
+  QCOMPARE(menu.actions().size(), 8);
   QVERIFY(menu.actions().at(3)->isSeparator());
-  QCOMPARE(menu.actions().at(6), &extra);
+  QCOMPARE(menu.actions().at(7), &extra);
 }
 
 void TestPlotView::savingWritesThePictureOrSaysWhyNot() {
@@ -364,7 +363,7 @@ void TestPlotView::savingWritesThePictureOrSaysWhyNot() {
 
   plot().activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&plot()));
-  QTest::keyClick(&plot(), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(&plot(), Qt::Key_E, Qt::ControlModifier);
   QVERIFY(failures.isEmpty());
   TPngContents png;
   QCOMPARE(QString::fromStdString(ReadPng(path.toStdString(), png)), QString());

@@ -14,6 +14,7 @@
 #include "engine/fpu.h"
 #include "engine/messages.h"
 #include "panel/control_panel.h"
+#include "panel/start_up.h"
 #include "plane/draw2d.h"
 #include "support/test_support.h"
 
@@ -33,8 +34,7 @@ struct Leftovers {
 
 std::unique_ptr<TDraw2D> freshPlane() {
   auto plane = std::make_unique<TDraw2D>();
-  plane->InitPlane(500, 500);
-  plane->FillPlane(kIndexWhite);
+  StartUpPlane(*plane);
   // Records that no step writes must keep what they held.
   for (auto& p : plane->Points) p = TRealPoint{-12345.5, 54321.25};
   return plane;

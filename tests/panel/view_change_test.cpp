@@ -1,7 +1,5 @@
 // Changes of view without a window: the field texts a view change writes, the pixel a zoom
 // keeps, the history of views, the `render` line and the copies a Draw is tried on.
-#include "panel/view_change.h"
-
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -16,6 +14,12 @@
 #include "engine/fpu.h"
 #include "panel/control_panel.h"
 #include "panel/field_number.h"
+#include "panel/number_text.h"
+#include "panel/plane_copy.h"
+#include "panel/render_command.h"
+#include "panel/start_up.h"
+#include "panel/view.h"
+#include "panel/view_history.h"
 #include "support/test_support.h"
 
 namespace paramcurve {
@@ -106,7 +110,7 @@ TEST(ViewTexts, ZoomKeepsTheWorldPointUnderThePointerWithinAPixel) {
   // Zoom in and out about several pixels, from the view the texts give each time, as the plot
   // window does: the world point that was under the pointer maps to the same pixel again.
   TDraw2D plane;
-  plane.InitPlane(500, 500);
+  StartUpPlane(plane);
   const std::pair<int, int> pixels[] = {{0, 0}, {100, 400}, {250, 250}, {499, 1}, {377, 123}};
   for (const auto& [col, row] : pixels) {
     TView view{-4, 4, -4, 4};
@@ -233,9 +237,9 @@ TEST(RenderCommand, QuotesEveryFieldForAPosixShell) {
 // A Draw tried on a copy and taken over leaves the plane exactly as the Draw run on it would.
 TEST(CopyPlaneState, DrawOnACopyTakenOverEqualsTheDrawItself) {
   TDraw2D direct, real, scratch;
-  direct.InitPlane(500, 500);
-  real.InitPlane(500, 500);
-  scratch.InitPlane(500, 500);
+  StartUpPlane(direct);
+  StartUpPlane(real);
+  StartUpPlane(scratch);
   TControl_Panel directPanel, realPanel;
   TPanelTexts first;
   directPanel.Param_Curve(first, direct);

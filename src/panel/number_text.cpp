@@ -1,6 +1,5 @@
-#include "panel/view_change.h"
+#include "panel/number_text.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -63,48 +62,6 @@ double plainDecimal(const std::string& text) {
 
 }  // namespace
 
-double WorldX(const TView& v, double col, std::int32_t W) {
-  return static_cast<double>(v.X1 + col * (static_cast<extended>(v.X2) - v.X1) / W);
-}
-
-double WorldY(const TView& v, double row, std::int32_t H) {
-  return static_cast<double>(v.Y2 - row * (static_cast<extended>(v.Y2) - v.Y1) / H);
-}
-
-TView ZoomView(const TView& v, double factor, double col, double row, std::int32_t W,
-               std::int32_t H) {
-  const extended x = WorldX(v, col, W), y = WorldY(v, row, H);
-  const extended width = (static_cast<extended>(v.X2) - v.X1) / factor;
-  const extended height = (static_cast<extended>(v.Y2) - v.Y1) / factor;
-  TView z;
-  z.X1 = static_cast<double>(x - col * width / W);
-  z.X2 = static_cast<double>(x + (W - col) * width / W);
-  z.Y1 = static_cast<double>(y - (H - row) * height / H);
-  z.Y2 = static_cast<double>(y + row * height / H);
-  return z;
-}
-
-TView PanView(const TView& v, double dCol, double dRow, std::int32_t W, std::int32_t H) {
-  const extended dx = dCol * (static_cast<extended>(v.X2) - v.X1) / W;
-  const extended dy = dRow * (static_cast<extended>(v.Y2) - v.Y1) / H;
-  TView p;
-  p.X1 = static_cast<double>(v.X1 - dx);
-  p.X2 = static_cast<double>(v.X2 - dx);
-  p.Y1 = static_cast<double>(v.Y1 + dy);
-  p.Y2 = static_cast<double>(v.Y2 + dy);
-  return p;
-}
-
-TView RectView(const TView& v, double col0, double row0, double col1, double row1, std::int32_t W,
-               std::int32_t H) {
-  TView r;
-  r.X1 = WorldX(v, std::min(col0, col1), W);
-  r.X2 = WorldX(v, std::max(col0, col1), W);
-  r.Y1 = WorldY(v, std::max(row0, row1), H);
-  r.Y2 = WorldY(v, std::min(row0, row1), H);
-  return r;
-}
-
 std::optional<std::string> FieldText(double value, double tolerance) {
   return shortestText(value, tolerance, false,
                       [](const std::string& text) -> extended { return FieldNumber(text); });
@@ -125,61 +82,6 @@ std::string PointerText(double value, double pixel) {
   const auto text = shortestText(value, std::fabs(pixel) / 4, true,
                                  [](const std::string& t) -> extended { return plainDecimal(t); });
   return text ? *text : generalText(value, kMaxDigits);
-}
-
-void TViewHistory::StartFrom(const TViewEntry& drawn) {
-  current_ = drawn;
-  home_ = drawn;
-  steps_.clear();
-}
-
-void TViewHistory::Changed(const TViewEntry& drawn) {
-  if (current_) steps_.push_back(*current_);
-  if (steps_.size() > kMaxSteps) steps_.pop_front();
-  current_ = drawn;
-  if (!home_) home_ = drawn;
-}
-
-void TViewHistory::SteppedBack() {
-  if (steps_.empty()) return;
-  current_ = steps_.back();
-  steps_.pop_back();
-}
-
-std::string ShellQuote(std::string_view text) {
-  std::string quoted = "'";
-  for (const char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  quoted += '\'';
-  return quoted;
-}
-
-std::string RenderCommand(const TPanelTexts& fields, std::string_view output) {
-  const std::pair<const char*, const std::string*> options[] = {
-      {"x", &fields.EditEq1},     {"y", &fields.EditEq2},     {"x-from", &fields.EditX1},
-      {"x-to", &fields.EditX2},   {"y-from", &fields.EditY1}, {"y-to", &fields.EditY2},
-      {"t-from", &fields.EditT1}, {"t-to", &fields.EditT2},   {"segments", &fields.EditSeg},
-  };
-  std::string line = "paramcurve render";
-  for (const auto& [name, text] : options) {
-    line += " --";
-    line += name;
-    line += '=';
-    line += ShellQuote(*text);
-  }
-  if (!fields.CheckBox1) line += " --no-axes";
-  line += " --output=";
-  line += ShellQuote(output);
-  return line;
-}
-
-void CopyPlaneState(TDraw2D& from, TDraw2D& to) {
-  to.TakeState(from);
 }
 
 }  // namespace paramcurve

@@ -1,0 +1,50 @@
+// What the windows beside the control panel see of it: the plot window's explorer, the places
+// of a failed Draw and the equation syntax reach the panel through this and nothing else. The
+// panel window includes them; none of them includes the panel window.
+#pragma once
+
+#include <string>
+
+#include "panel/control_panel.h"
+
+class QCheckBox;
+class QString;
+class QLineEdit;
+class QWidget;
+
+namespace paramcurve {
+
+class TDraw2DWindow;
+
+// The panel's edits hold Unicode; the engine reads 8-bit text. Characters up to U+00FF become
+// their Latin-1 byte; every character above becomes kUnrepresentable, one byte per character.
+// That byte lies above 127, where the engine rejects every byte (a '?' would be no better: the
+// engine rejects it too, but a byte above 127 cannot be mistaken for text the user typed).
+inline constexpr char kUnrepresentable = '\x80';
+std::string toEngineText(const QString& text);
+
+class TPanelControls {
+ public:
+  // The panel window itself (for its place, its screen, and to be shown or activated).
+  virtual QWidget& panelWidget() = 0;
+  // The control of a field, by its key: the edit of a text field, the check box of a flag;
+  // null for a field of the other kind and for None.
+  virtual QLineEdit* edit(TPanelField field) const = 0;
+  virtual QCheckBox* checkBox(TPanelField field) const = 0;
+
+  // The fields as the Draw command reads them.
+  virtual TPanelTexts readFields() const = 0;
+  // Writes every field's text (and each flag) into its control; draws nothing.
+  void writeFields(const TPanelTexts& fields);
+
+  // "Draw": reads the fields and runs the Draw command on the plane, as its button does.
+  virtual void Param_Curve() = 0;
+  virtual TControl_Panel& model() = 0;
+  virtual TDraw2D& plane() = 0;
+  virtual TDraw2DWindow& draw2DWindow() = 0;
+
+ protected:
+  ~TPanelControls() = default;
+};
+
+}  // namespace paramcurve

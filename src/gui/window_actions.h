@@ -1,0 +1,202 @@
+// The windows' actions, one row each: what the user can ask of the plot window and the panel
+// by key or by the plot window's context menu. The windows wire their actions from this table
+// and from nothing else, so that a key is bound in one place, and a test (and the compiler)
+// holds that no key is bound twice in one window and mode.
+//
+// Rows marked reserved are keys that work announced for later will take: they are bound to
+// nothing and shown in no menu yet, but no other action may take their key.
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+
+class QAction;
+class QWidget;
+
+namespace paramcurve {
+
+enum class TWindowAction : std::uint8_t {
+  // The plot window's context menu: the picture.
+  SaveImage,
+  CopyImage,
+  CopyAsCommand,
+  // The plot window's context menu: the other windows.
+  ShowPanel,
+  EquationSyntax,
+  About,
+  // The plot window's keys for the view.
+  ZoomIn,
+  ZoomOut,
+  PanLeft,
+  PanRight,
+  PanUp,
+  PanDown,
+  StepBack,
+  GoHome,
+  // The panel's keys.
+  ShowPlot,
+  // Reserved.
+  OpenPlot,
+  SavePlot,
+  SavePlotAs,
+  Trace,
+  TracePrevious,
+  TraceNext,
+  TraceBackTen,
+  TraceForwardTen,
+  TraceFirst,
+  TraceLast,
+  PlayPause,
+  PlaySound,
+  Stop,
+};
+
+// The windows an action belongs to, and the modes in which it holds: each a set of bits.
+enum TActionWindow : std::uint8_t { kPlotWindow = 1, kPanelWindow = 2 };
+enum TActionMode : std::uint8_t { kNormalMode = 1, kTracingMode = 2, kEveryMode = 3 };
+
+// Where an action shows in the plot window's context menu: with the picture's actions, after
+// them with the windows the program opens, or not at all (a key only).
+enum class TActionMenu : std::uint8_t { None, Picture, Windows };
+
+struct TActionRow {
+  TWindowAction action;
+  // The action's name in the code and the tests (the QAction's object name).
+  std::string_view name;
+  // Its keys in Qt's portable text ("Ctrl+E"), "" for none; a second key does the same
+  // ("=" beside "+", the same key unshifted on most keyboards).
+  std::string_view key;
+  std::string_view otherKey;
+  TActionMenu menu;
+  std::string_view menuText;
+  // What a screen reader says for it: a menu entry says its text (without the dots that say a
+  // dialog follows); a key has no widget of its own, so this names it.
+  std::string_view accessibleName;
+  std::uint8_t windows;
+  std::uint8_t modes;
+  bool reserved = false;
+};
+
+inline constexpr bool kReserved = true;
+
+// A menu entry, and a key of the panel, is a QAction of its window with the keys as window
+// shortcuts. The plot window's keys without an entry are read by its key handler, only while no
+// drag runs and whatever Shift and the keypad say ("+" is Shift+= on many keyboards).
+inline constexpr std::array<TActionRow, 28> kActionRows{{
+    {TWindowAction::SaveImage, "save-image", "Ctrl+E", "", TActionMenu::Picture, "Save Image...",
+     "Save Image", kPlotWindow, kEveryMode},
+    {TWindowAction::CopyImage, "copy-image", "Ctrl+C", "", TActionMenu::Picture, "Copy Image",
+     "Copy Image", kPlotWindow, kEveryMode},
+    {TWindowAction::CopyAsCommand, "copy-command", "", "", TActionMenu::Picture, "Copy as Command",
+     "Copy as Command", kPlotWindow, kEveryMode},
+    {TWindowAction::ShowPanel, "show-panel", "F6", "", TActionMenu::Windows, "Show Control Panel",
+     "Show Control Panel", kPlotWindow, kEveryMode},
+    {TWindowAction::EquationSyntax, "equation-syntax", "", "", TActionMenu::Windows,
+     "Equation Syntax", "Equation Syntax", kPlotWindow, kEveryMode},
+    {TWindowAction::About, "about", "", "", TActionMenu::Windows, "About paramcurve",
+     "About paramcurve", kPlotWindow, kEveryMode},
+    {TWindowAction::ZoomIn, "zoom-in", "+", "=", TActionMenu::None, "", "zoom in", kPlotWindow,
+     kEveryMode},
+    {TWindowAction::ZoomOut, "zoom-out", "-", "", TActionMenu::None, "", "zoom out", kPlotWindow,
+     kEveryMode},
+    // An arrow moves the view that way: the picture moves the other way.
+    {TWindowAction::PanLeft, "pan-left", "Left", "", TActionMenu::None, "", "pan left", kPlotWindow,
+     kNormalMode},
+    {TWindowAction::PanRight, "pan-right", "Right", "", TActionMenu::None, "", "pan right",
+     kPlotWindow, kNormalMode},
+    {TWindowAction::PanUp, "pan-up", "Up", "", TActionMenu::None, "", "pan up", kPlotWindow,
+     kNormalMode},
+    {TWindowAction::PanDown, "pan-down", "Down", "", TActionMenu::None, "", "pan down", kPlotWindow,
+     kNormalMode},
+    {TWindowAction::StepBack, "step-back", "Ctrl+Z", "", TActionMenu::None, "",
+     "step back to the view before", kPlotWindow, kEveryMode},
+    {TWindowAction::GoHome, "home", "Home", "", TActionMenu::None, "",
+     "return to the view of the last Draw", kPlotWindow, kNormalMode},
+    {TWindowAction::ShowPlot, "show-plot", "F6", "", TActionMenu::None, "", "go to the plot window",
+     kPanelWindow, kEveryMode},
+
+    {TWindowAction::OpenPlot, "open-plot", "Ctrl+O", "", TActionMenu::None, "", "open plot",
+     kPlotWindow | kPanelWindow, kEveryMode, kReserved},
+    {TWindowAction::SavePlot, "save-plot", "Ctrl+S", "", TActionMenu::None, "", "save plot",
+     kPlotWindow | kPanelWindow, kEveryMode, kReserved},
+    {TWindowAction::SavePlotAs, "save-plot-as", "Ctrl+Shift+S", "", TActionMenu::None, "",
+     "save plot as", kPlotWindow | kPanelWindow, kEveryMode, kReserved},
+    {TWindowAction::Trace, "trace", "T", "", TActionMenu::None, "", "trace", kPlotWindow,
+     kNormalMode, kReserved},
+    {TWindowAction::TracePrevious, "trace-previous", "Left", "", TActionMenu::None, "",
+     "previous point", kPlotWindow, kTracingMode, kReserved},
+    {TWindowAction::TraceNext, "trace-next", "Right", "", TActionMenu::None, "", "next point",
+     kPlotWindow, kTracingMode, kReserved},
+    {TWindowAction::TraceBackTen, "trace-back-ten", "PgUp", "", TActionMenu::None, "",
+     "ten points back", kPlotWindow, kTracingMode, kReserved},
+    {TWindowAction::TraceForwardTen, "trace-forward-ten", "PgDown", "", TActionMenu::None, "",
+     "ten points on", kPlotWindow, kTracingMode, kReserved},
+    {TWindowAction::TraceFirst, "trace-first", "Home", "", TActionMenu::None, "", "first point",
+     kPlotWindow, kTracingMode, kReserved},
+    {TWindowAction::TraceLast, "trace-last", "End", "", TActionMenu::None, "", "last point",
+     kPlotWindow, kTracingMode, kReserved},
+    {TWindowAction::PlayPause, "play-pause", "Space", "", TActionMenu::None, "",
+     "play or pause the animation", kPlotWindow, kEveryMode, kReserved},
+    {TWindowAction::PlaySound, "play-sound", "P", "", TActionMenu::None, "", "play the sound",
+     kPlotWindow, kEveryMode, kReserved},
+    {TWindowAction::Stop, "stop", "Esc", "", TActionMenu::None, "", "stop", kPlotWindow, kEveryMode,
+     kReserved},
+}};
+
+// Each row stands at its action's index.
+constexpr bool actionsInOrder() {
+  for (std::size_t i = 0; i < kActionRows.size(); ++i) {
+    if (static_cast<std::size_t>(kActionRows[i].action) != i) return false;
+  }
+  return true;
+}
+static_assert(actionsInOrder());
+static_assert(kActionRows[static_cast<std::size_t>(TWindowAction::SaveImage)].key == "Ctrl+E");
+
+constexpr const TActionRow& actionRow(TWindowAction action) {
+  return kActionRows[static_cast<std::size_t>(action)];
+}
+
+// The first two rows (by index) that bind one key in a window and mode they share; none when
+// every key is bound once.
+constexpr std::optional<std::pair<std::size_t, std::size_t>> firstKeyClash(
+    std::span<const TActionRow> rows) {
+  const auto shareKey = [](const TActionRow& a, const TActionRow& b) {
+    for (const std::string_view k : {a.key, a.otherKey}) {
+      if (!k.empty() && (k == b.key || k == b.otherKey)) return true;
+    }
+    return false;
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t j = i + 1; j < rows.size(); ++j) {
+      const TActionRow &a = rows[i], &b = rows[j];
+      if ((a.windows & b.windows) != 0 && (a.modes & b.modes) != 0 && shareKey(a, b))
+        return std::pair{i, j};
+    }
+  }
+  return std::nullopt;
+}
+static_assert(!firstKeyClash(kActionRows));
+
+// --- Wiring them in the windows (Qt) ------------------------------------------------------------
+
+// A row's keys as Qt reads them.
+QList<QKeySequence> actionKeys(const TActionRow& row);
+
+// The QAction of a row in its window: the menu entry's text (or, for a key alone, the
+// accessible name), the row's keys as shortcuts of that window, and the row's name as its
+// object name. Its behaviour is connected by the caller.
+QAction* makeAction(const TActionRow& row, QWidget& window);
+
+// The plot window's key that the key handler reads in this mode (a row without a menu entry),
+// if the key is one.
+std::optional<TWindowAction> plotKeyAction(TActionMode mode, QKeyCombination key);
+
+}  // namespace paramcurve

@@ -1,0 +1,53 @@
+// The views of one exploration of the plot window, toolkit-free: where a step back goes, and
+// where Home returns to.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "panel/view.h"
+
+namespace paramcurve {
+
+// A view that was drawn, with the texts that the scale fields held for it (as the user typed
+// them, or as a view change wrote them).
+struct TViewEntry {
+  TView View;
+  std::array<std::string, 4> Texts;  // x from, x to, y from, y to
+};
+
+// The views of one exploration: the view on screen, the one that the last click of "Draw"
+// drew, and the views before each change since, one a step. The steps back are bounded, the
+// oldest forgotten first, so that an exploration of any length holds a bounded memory.
+class TViewHistory {
+ public:
+  static constexpr std::size_t kMaxSteps = 1000;
+
+  // Before any Draw that drew, there is nothing to start from.
+  bool HasView() const { return current_.has_value(); }
+  const TViewEntry& Current() const { return *current_; }
+  const TViewEntry& Home() const { return *home_; }
+  std::size_t Steps() const { return steps_.size(); }
+
+  // A click of "Draw" drew this view: a new history starts from it.
+  void StartFrom(const TViewEntry& drawn);
+  // A view change drew this view; the one before becomes a step back.
+  void Changed(const TViewEntry& drawn);
+  // A view change under way (a drag) drew this view: it replaces the one it drew before, and
+  // the whole change stays one step.
+  void Moved(const TViewEntry& drawn) { current_ = drawn; }
+  // The view one step back, if any.
+  const TViewEntry* Previous() const { return steps_.empty() ? nullptr : &steps_.back(); }
+  // The step back was drawn: it is the view on screen again.
+  void SteppedBack();
+
+ private:
+  std::optional<TViewEntry> current_;
+  std::optional<TViewEntry> home_;
+  std::deque<TViewEntry> steps_;
+};
+
+}  // namespace paramcurve
