@@ -49,20 +49,20 @@ template <EvalPath P>
   }
 // An operation's operands are checked against its arity in the table: the one below the top
 // of a two-operand operation is taken off the stack as x.
-#define PC_UNARY(code, expr)                           \
-  {                                                    \
-    static_assert(operation<code>().Arity == 1);       \
-    if (depth < 1) goto malformed;                     \
-    top = (expr);                                      \
-    continue;                                          \
+#define PC_UNARY(code, expr)                     \
+  {                                              \
+    static_assert(operation<code>().Arity == 1); \
+    if (depth < 1) goto malformed;               \
+    top = (expr);                                \
+    continue;                                    \
   }
-#define PC_BINARY(code, expr)                          \
-  {                                                    \
-    static_assert(operation<code>().Arity == 2);       \
-    if (depth < 2) goto malformed;                     \
-    const double x = stack[--depth];                   \
-    top = (expr);                                      \
-    continue;                                          \
+#define PC_BINARY(code, expr)                    \
+  {                                              \
+    static_assert(operation<code>().Arity == 2); \
+    if (depth < 2) goto malformed;               \
+    const double x = stack[--depth];             \
+    top = (expr);                                \
+    continue;                                    \
   }
 
   for (; item != end; ++item) {

@@ -75,12 +75,21 @@ inline constexpr std::array<TMessage, 15> kMessages{{
     // The point list is full (801 records) and the parameter has not yet passed its end, so
     // the curve cannot be drawn whole.
     {MessageId::TooManyPoints, MessageKind::Sampling, "Příliš mnoho bodů", "too many points", {}},
-    {MessageId::FaultDivisionByZero, MessageKind::Fault, "Floating point division by zero",
-     "a number was divided by zero", {}},
-    {MessageId::FaultInvalidOperation, MessageKind::Fault, "Invalid floating point operation",
-     "a result is undefined or outside the integer range", {}},
-    {MessageId::FaultOverflow, MessageKind::Fault, "Floating point overflow",
-     "a result is too large for a double", {}},
+    {MessageId::FaultDivisionByZero,
+     MessageKind::Fault,
+     "Floating point division by zero",
+     "a number was divided by zero",
+     {}},
+    {MessageId::FaultInvalidOperation,
+     MessageKind::Fault,
+     "Invalid floating point operation",
+     "a result is undefined or outside the integer range",
+     {}},
+    {MessageId::FaultOverflow,
+     MessageKind::Fault,
+     "Floating point overflow",
+     "a result is too large for a double",
+     {}},
 }};
 
 constexpr const TMessage& messageRow(MessageId id) {
