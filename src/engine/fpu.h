@@ -22,10 +22,9 @@ using extended = long double;
 
 enum class FaultKind : std::uint8_t { DivisionByZero, InvalidOperation, Overflow };
 
-// The platform's own fault texts are rows of messages.h (kFaultDivisionByZero and the others).
-// They are kept apart from the engine's Czech messages in kind: a fault is an exception that
-// ends the running command, a message is an error text.
-
+// The platform's own text of a fault: a row of messages.h of its own kind, apart from the
+// engine's Czech messages, since a fault is an exception that ends the running command where a
+// message is an error text.
 constexpr std::string_view faultText(FaultKind kind) {
   switch (kind) {
     case FaultKind::DivisionByZero:

@@ -50,8 +50,8 @@ struct TMessage {
 // Every text, in the order of MessageId. The user reads them in this order too (the syntax
 // window's list).
 inline constexpr std::array<TMessage, 15> kMessages{{
-    {MessageId::BadExpression, MessageKind::Compile, "Chybny vyraz", "invalid expression", {}},
-    {MessageId::BadNumber, MessageKind::Compile, "Chybne cislo", "invalid number", {}},
+    {MessageId::BadExpression, MessageKind::Compile, "Chybny vyraz", "invalid expression", ""},
+    {MessageId::BadNumber, MessageKind::Compile, "Chybne cislo", "invalid number", ""},
     {MessageId::DivisionByZero, MessageKind::Evaluation, "Dělení nulou", "division by zero",
      "the divisor lies within 1e-15 of zero"},
     {MessageId::BadPowerBase, MessageKind::Evaluation, "Nepřípustný základ reálné mocniny",
@@ -74,22 +74,13 @@ inline constexpr std::array<TMessage, 15> kMessages{{
      "an operand is missing, or two values stand without an operator"},
     // The point list is full (801 records) and the parameter has not yet passed its end, so
     // the curve cannot be drawn whole.
-    {MessageId::TooManyPoints, MessageKind::Sampling, "Příliš mnoho bodů", "too many points", {}},
-    {MessageId::FaultDivisionByZero,
-     MessageKind::Fault,
-     "Floating point division by zero",
-     "a number was divided by zero",
-     {}},
-    {MessageId::FaultInvalidOperation,
-     MessageKind::Fault,
-     "Invalid floating point operation",
-     "a result is undefined or outside the integer range",
-     {}},
-    {MessageId::FaultOverflow,
-     MessageKind::Fault,
-     "Floating point overflow",
-     "a result is too large for a double",
-     {}},
+    {MessageId::TooManyPoints, MessageKind::Sampling, "Příliš mnoho bodů", "too many points", ""},
+    {MessageId::FaultDivisionByZero, MessageKind::Fault, "Floating point division by zero",
+     "a number was divided by zero", ""},
+    {MessageId::FaultInvalidOperation, MessageKind::Fault, "Invalid floating point operation",
+     "a result is undefined or outside the integer range", ""},
+    {MessageId::FaultOverflow, MessageKind::Fault, "Floating point overflow",
+     "a result is too large for a double", ""},
 }};
 
 constexpr const TMessage& messageRow(MessageId id) {
