@@ -104,8 +104,8 @@ template <EvalPath P>
 // The row's domain test of an operation, read at compile time, so that the call is inlined.
 template <unsigned char Code>
 [[gnu::always_inline]] inline bool refused(double below, double top) {
+  static_assert(!operation<Code>().DomainMessage.empty(), "the operation has no domain test");
   constexpr auto test = operation<Code>().Refused;
-  static_assert(test != nullptr, "the operation has no domain test");
   return test(below, top);
 }
 template <unsigned char Code>

@@ -51,7 +51,8 @@ struct TOperation {
   unsigned char Code;
   std::string_view Name;
   int Arity;
-  // Null where every double is in the domain.
+  // Null where every double is in the domain (and DomainMessage is empty); the tests hold the
+  // two together, as the sanitizers' builds do not compare function addresses at compile time.
   bool (*Refused)(double below, double top);
   std::string_view DomainMessage;  // empty where Refused is null
 };
@@ -87,13 +88,12 @@ static_assert(
         if (kOperations[i].Code != kOpSin + (i - kFirstFunction)) return false;
       }
       for (const TOperation& op : kOperations) {
-        if ((op.Refused == nullptr) != op.DomainMessage.empty()) return false;
         if (op.Arity != (isOpCode(op.Code) ? 1 : 2)) return false;
       }
       return kOperations.back().Code == kOpFactorial;
     }(),
     "kOperations holds the operators, then negation, then every function code in order; "
-    "the codes' own kind agrees with the arity, and a domain test comes with its message");
+    "the codes' own kind agrees with the arity");
 
 // The row of an item kind, or null for an operand (a number or a variable) and anything else.
 constexpr const TOperation* FindOperation(unsigned char code) {
@@ -111,12 +111,19 @@ constexpr const TOperation* FindFunction(std::string_view name) {
   return nullptr;
 }
 
+// The index of an operation's row; the table's size for no operation.
+constexpr std::size_t operationIndex(unsigned char code) {
+  std::size_t i = 0;
+  while (i < kOperations.size() && kOperations[i].Code != code) ++i;
+  return i;
+}
+
 // The row of an operation code that is known at compile time.
 template <unsigned char Code>
 constexpr const TOperation& operation() {
-  constexpr const TOperation* op = FindOperation(Code);
-  static_assert(op != nullptr, "no such operation");
-  return *op;
+  constexpr std::size_t index = operationIndex(Code);
+  static_assert(index < kOperations.size(), "no such operation");
+  return kOperations[index];
 }
 
 // The operands each item kind takes: 0 for a number or a variable, -1 for a kind that is no

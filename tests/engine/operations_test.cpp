@@ -96,6 +96,7 @@ TEST(Operations, TheDomainTestDecidesTheMessage) {
                            10.0,
                            12.5};
   for (const TOperation& op : kOperations) {
+    EXPECT_EQ(op.Refused == nullptr, op.DomainMessage.empty()) << op.Name;
     if (op.Refused == nullptr) continue;
     SCOPED_TRACE(std::string(op.Name));
     int refusals = 0;
