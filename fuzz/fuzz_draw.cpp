@@ -50,18 +50,12 @@ constexpr double kMostStepsOfOnePower = 65536;
 }
 
 bool knownMessage(std::string_view m) {
-  for (std::string_view known :
-       {kMsgBadExpression, kMsgBadNumber, kMsgDivisionByZero, kMsgBadPowerBase, kMsgBadLogArgument,
-        kMsgUndefinedTangent, kMsgNegativeSqrtArgument, kMsgBadArcsinArgument,
-        kMsgBadArccosArgument, kMsgBadFactorialArgument, kMsgBadExpressionEval,
-        kMsgTooManyPoints}) {
-    if (m == known) return true;
-  }
-  return false;
+  const TMessage* row = FindMessage(m);
+  return row != nullptr && row->Kind != MessageKind::Fault;
 }
 
 bool knownFault(std::string_view m) {
-  return m == kFaultDivisionByZero || m == kFaultInvalidOperation || m == kFaultOverflow;
+  return IsMessageOfKind(m, MessageKind::Fault);
 }
 
 TPanelTexts splitFields(std::string_view input) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/engine.h"
+#include "engine/engine_testing.h"
 #include "fuzz_input.h"
 
 namespace {

@@ -62,17 +62,6 @@ double EvaluateProgram(const TPostfixProgram& Program, std::string& ErrText,
 bool EvaluateProgramBlock(const TPostfixProgram& Program, const TVariableSlots& Slots,
                           const double* Ts, int Count, double* Out);
 
-// The evaluators' copies, for the tests that hold each to the model: Model rounds every
-// operation the model's own way in extended; Plain and Fma take the double result where the
-// model's check allows it, finding the exact errors without and with the fused multiply-add
-// (Fma only where HasFmaPath()). The two functions above take the fastest copy there is.
-enum class EvalPath : std::uint8_t { Model, Plain, Fma };
-bool HasFmaPath();
-double EvaluateProgramOn(EvalPath path, const TPostfixProgram& Program, std::string& ErrText,
-                         const TVariableSlots& Slots);
-bool EvaluateProgramBlockOn(EvalPath path, const TPostfixProgram& Program,
-                            const TVariableSlots& Slots, const double* Ts, int Count, double* Out);
-
 double IntPower(double x, std::int32_t n);
 std::int32_t Factorial(std::int32_t n);
 

@@ -11,6 +11,8 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/messages.h"
+
 namespace paramcurve {
 
 static_assert(std::numeric_limits<long double>::digits == 64,
@@ -20,12 +22,9 @@ using extended = long double;
 
 enum class FaultKind : std::uint8_t { DivisionByZero, InvalidOperation, Overflow };
 
-// The platform's own fault texts. They are kept apart from the engine's Czech messages:
-// a fault is an exception that ends the running command, a message is an error text.
-inline constexpr std::string_view kFaultDivisionByZero = "Floating point division by zero";
-inline constexpr std::string_view kFaultInvalidOperation = "Invalid floating point operation";
-inline constexpr std::string_view kFaultOverflow = "Floating point overflow";
-
+// The platform's own text of a fault: a row of messages.h of its own kind, apart from the
+// engine's Czech messages, since a fault is an exception that ends the running command where a
+// message is an error text.
 constexpr std::string_view faultText(FaultKind kind) {
   switch (kind) {
     case FaultKind::DivisionByZero:

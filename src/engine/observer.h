@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/messages.h"
+
 namespace paramcurve {
 
 // Characters First .. First + Length - 1 of a text. Length 0 is a place between characters:
@@ -18,23 +20,6 @@ struct TTextSpan {
   int First = 0;
   int Length = 0;
   friend bool operator==(const TTextSpan&, const TTextSpan&) = default;
-};
-
-// Why checking, translating or compiling failed, for the hint shown beside the message.
-enum class TCompileCause : std::uint8_t {
-  None,
-  Empty,                 // nothing typed
-  Space,                 // a space or another blank
-  Character,             // a character outside the equation alphabet
-  OperatorFollowed,      // an operator followed by another operator or by ")"
-  Point,                 // a decimal point without digits on both sides
-  UnknownName,           // letters that are no variable, "PI" or function
-  FunctionNeedsBracket,  // a function name not followed by "("
-  MissingClose,          // more "(" than ")"
-  UnmatchedClose,        // a ")" before its "(", or more ")" than "("
-  BadNumber,             // a number with more than one decimal point
-  NumberTooLarge,        // a number beyond the double range (the overflow fault)
-  TooLong,               // more items than a program holds
 };
 
 // Told by TranslateExpression and CompileExpression, which start it afresh.

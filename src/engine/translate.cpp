@@ -5,7 +5,7 @@
 
 #include "engine/alphabet.h"
 #include "engine/engine.h"
-#include "engine/functions.h"
+#include "engine/operations.h"
 
 namespace paramcurve {
 namespace {

@@ -11,8 +11,6 @@
 #include <array>
 #include <string_view>
 
-#include "engine/diagnose.h"
-#include "engine/fpu.h"
 #include "engine/messages.h"
 #include "gui/draw2d_window.h"
 #include "gui/panel_controls.h"
@@ -73,16 +71,9 @@ QString syntaxReferenceHtml() {
       "<b>decimal comma</b>: 2.5 and 2,5 are the same; no exponent (1E5 is not a number). "
       "No spaces; write 2*T, not 2T.</p>"
       "<h3>Messages</h3><table cellspacing='0' cellpadding='2'>");
-  const std::string_view messages[] = {
-      kMsgBadExpression,        kMsgBadNumber,          kMsgDivisionByZero,
-      kMsgBadPowerBase,         kMsgBadLogArgument,     kMsgUndefinedTangent,
-      kMsgNegativeSqrtArgument, kMsgBadArcsinArgument,  kMsgBadArccosArgument,
-      kMsgBadFactorialArgument, kMsgBadExpressionEval,  kMsgTooManyPoints,
-      kFaultDivisionByZero,     kFaultInvalidOperation, kFaultOverflow,
-  };
-  for (const std::string_view m : messages) {
+  for (const TMessage& m : kMessages) {
     html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>")
-                .arg(escaped(m), escaped(MessageMeaning(m)));
+                .arg(escaped(m.Text), escaped(m.Meaning));
   }
   html += QStringLiteral("</table>");
   return html;

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/functions.h"
+#include "engine/engine_testing.h"
+#include "engine/operations.h"
 #include "support/slots.h"
 #include "test_util.h"
 
@@ -182,7 +183,7 @@ class TextGenerator {
         return;
       case 3:
       case 4:
-        out += kFunctions[static_cast<std::size_t>(pick(12))].Name;
+        out += kOperations[kFirstFunction + static_cast<std::size_t>(pick(12))].Name;
         out += '(';
         expression(depth - 1, out);
         out += ')';

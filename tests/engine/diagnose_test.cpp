@@ -92,6 +92,40 @@ const CompileCase kCompileCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, CompilePlace, testing::ValuesIn(kCompileCases), test::CaseName{});
 
+// The cause's row names the message (or the fault) that the compiler gives for it.
+TEST_P(CompilePlace, GivesTheMessageItsCauseNames) {
+  const CompileCase& c = GetParam();
+  if (c.cause == TCompileCause::None) return;
+  const TCompileDiagnosis d = DiagnoseCompile(c.text);
+  const TMessage& row = messageRow(compileCauseRow(c.cause).Message);
+  if (row.Kind == MessageKind::Fault) {
+    ASSERT_TRUE(d.Fault.has_value());
+    EXPECT_EQ(faultText(*d.Fault), row.Text);
+  } else {
+    EXPECT_EQ(row.Kind, MessageKind::Compile);
+    EXPECT_EQ(d.ErrText, row.Text);
+  }
+}
+
+TEST(CompilePlace, EveryCauseHasACase) {
+  for (const TCompileCauseRow& row : kCompileCauses) {
+    bool found = false;
+    for (const CompileCase& c : kCompileCases) found = found || c.cause == row.Cause;
+    EXPECT_TRUE(found) << "no case for the cause with the hint \"" << row.Hint << '"';
+  }
+}
+
+// The fault that the arithmetic raises is a row of the messages, and explained like one.
+TEST(Messages, EachFaultIsARowOfItsKind) {
+  for (FaultKind kind :
+       {FaultKind::DivisionByZero, FaultKind::InvalidOperation, FaultKind::Overflow}) {
+    const std::string_view text = FloatFault(kind).what();
+    EXPECT_TRUE(IsMessageOfKind(text, MessageKind::Fault)) << text;
+    EXPECT_FALSE(MessageMeaning(text).empty()) << text;
+    EXPECT_TRUE(EvaluationHint(text).empty()) << text;
+  }
+}
+
 TEST(CompilePlace, ItemsKnowTheCharactersTheyComeFrom) {
   const std::string text = "+2,5*sin(-t)^pi";
   const TCompileDiagnosis d = DiagnoseCompile(text);
