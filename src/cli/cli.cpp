@@ -42,6 +42,17 @@ struct FieldOptions {
   }
 };
 
+// The parameters' values as options (--param-K=TEXT), which eval takes beside --t. Made once,
+// as the field options are.
+const std::vector<std::string>& parameterOptions() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v;
+    for (const TParameterFields& p : kParameterFields) v.emplace_back(fieldRow(p.value).name);
+    return v;
+  }();
+  return names;
+}
+
 const FieldOptions& fieldOptions() {
   static const FieldOptions options;
   return options;
@@ -55,7 +66,7 @@ std::vector<std::string_view> views(std::vector<std::string_view> first,
 
 const std::array<CommandSpec, 3>& commands() {
   static const std::array<CommandSpec, 3> table{{
-      {"eval", runEval, {"t"}, {}, 1},
+      {"eval", runEval, views({"t"}, parameterOptions()), {}, 1},
       {"compile", runCompile, {}, {}, 1},
       {"render", runRender, views({"output", "format"}, fieldOptions().texts),
        views({}, fieldOptions().flags), 0},
@@ -109,7 +120,7 @@ std::string renderSynopsis() {
 const std::string& usage() {
   static const std::string text =
       "usage: paramcurve                      open the desktop program\n"
-      "       paramcurve eval EQUATION [--t=NUMBER]\n"
+      "       paramcurve eval EQUATION [--t=NUMBER] [--param-K=TEXT ...]\n"
       "       paramcurve compile EQUATION\n" +
       renderSynopsis() + std::string(kUsageTail);
   return text;
@@ -123,7 +134,10 @@ bool looksLikeOption(std::string_view arg, std::string_view& name, std::string_v
   const std::size_t eq = arg.find('=');
   name = arg.substr(2, eq == std::string_view::npos ? std::string_view::npos : eq - 2);
   if (name.empty() || !std::all_of(name.begin(), name.end(),
-                                   [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; })) {
+                                   [](char c) {
+                                     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                            c == '-';
+                                   })) {
     return false;
   }
   hasText = eq != std::string_view::npos;

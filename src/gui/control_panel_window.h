@@ -21,6 +21,7 @@ namespace paramcurve {
 
 class BoxReporter;
 class TDraw2DWindow;
+class TParameterRows;
 class TPlotExplorer;
 
 class TControlPanelWindow : public QWidget, public TPanelControls {
@@ -70,10 +71,13 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   // The control of each field, by field: an edit or a check box.
   std::array<QLineEdit*, kFieldRows.size()> edits_{};
   std::array<QCheckBox*, kFieldRows.size()> checkBoxes_{};
+  // The parameters' rows, below the controls; their edits are among edits_.
+  TParameterRows* parameterRows_ = nullptr;
 
   // Gestures, keys and the context menu of the plot window.
  public:
   TPlotExplorer& explorer() { return *explorer_; }
+  TParameterRows& parameterRows() { return *parameterRows_; }
 
  signals:
   // Around the Draw command of "Draw": as it starts, and once it has ended

@@ -22,6 +22,28 @@ void TControl_Panel::ReadParameters(const TPanelTexts& fields, TDraw2D& plane) {
   plane.T1 = FieldNumber(fields.EditT1);
   plane.T2 = FieldNumber(fields.EditT2);
   Segments = truncToInt32(FieldNumber(fields.EditSeg));
+  for (const TParameterFields& p : kParameterFields) {
+    ParameterSlot(plane, p.letter) = FieldNumber(FieldText(fields, p.value));
+  }
+}
+
+double& ParameterSlot(TPlaneState& plane, char letter) {
+  switch (letter) {
+    case 'R':
+      return plane.R;
+    case 'S':
+      return plane.S;
+    case 'Z':
+      return plane.Z;
+    case 'K':
+      return plane.K;
+    case 'N':
+      return plane.N;
+    case 'X':
+      return plane.X;
+    default:
+      return plane.Y;
+  }
 }
 
 namespace {

@@ -99,6 +99,11 @@ void Replay::readFields() {
   guarded(
       TPanelField::EditSeg, [&] { segments_ = truncToInt32(segments); },
       "the number of segments must lie within the 32-bit range");
+  for (const TParameterFields& q : kParameterFields) {
+    guarded(
+        q.value, [&] { ParameterSlot(p, q.letter) = FieldNumber(FieldText(fields_, q.value)); },
+        kRange);
+  }
 }
 
 std::string Replay::windowHint(bool x) const {
