@@ -134,11 +134,9 @@ bool looksLikeOption(std::string_view arg, std::string_view& name, std::string_v
   if (arg.size() < 3 || arg.substr(0, 2) != "--") return false;
   const std::size_t eq = arg.find('=');
   name = arg.substr(2, eq == std::string_view::npos ? std::string_view::npos : eq - 2);
-  if (name.empty() || !std::all_of(name.begin(), name.end(),
-                                   [](char c) {
-                                     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                            c == '-';
-                                   })) {
+  if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+      })) {
     return false;
   }
   hasText = eq != std::string_view::npos;

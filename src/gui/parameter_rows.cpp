@@ -218,7 +218,8 @@ void TParameterRows::drawPending() {
   if (outcome.kind != TDrawOutcome::Kind::Drawn) {
     const TDrawDiagnosis d = DiagnoseDraw(fields, plane.Image1.Width, plane.Image1.Height);
     std::string why = outcome.Text;
-    if (d.Field != TPanelField::None) why = std::string(fieldRow(d.Field).accessibleName) + ": " + why;
+    if (d.Field != TPanelField::None)
+      why = std::string(fieldRow(d.Field).accessibleName) + ": " + why;
     if (!d.Meaning.empty()) why += " (" + d.Meaning + ")";
     refuse(i, why);
     return;

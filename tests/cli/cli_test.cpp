@@ -114,11 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                 ""},
         CliCase{"SixByteReal", {"eval", "K", "--param-K=0.1"}, 0, "0.10000000000002274\n", ""},
         CliCase{"NotSetIsZero", {"eval", "N+1"}, 0, "1\n", ""},
-        CliCase{"FaultReadingIt",
-                {"eval", "K", "--param-K=1e39"},
-                2,
-                "",
-                "Floating point overflow.\n"},
+        CliCase{
+            "FaultReadingIt", {"eval", "K", "--param-K=1e39"}, 2, "", "Floating point overflow.\n"},
         CliCase{"NoTParameter",
                 {"eval", "T", "--param-T=1"},
                 64,

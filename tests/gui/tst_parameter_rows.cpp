@@ -60,12 +60,16 @@ void TestParameterRows::usedLettersOfTheTranslatedEquations_data() {
   QTest::addColumn<QString>("x");
   QTest::addColumn<QString>("y");
   QTest::addColumn<int>("used");  // -1: an equation does not translate
-  QTest::newRow("defaults") << "3*sin(3*t)" << "3*cos(5*t)" << int(bits(""));
-  QTest::newRow("lower case, both equations") << "k*t" << "r+sin(n)" << int(bits("KRN"));
-  QTest::newRow("function names hold no letters")
-      << "sin(t)+sqrt(t)+arcsin(t)+exp(t)" << "ln(t)+abs(t)+fa(t)+pi" << int(bits(""));
-  QTest::newRow("every letter") << "x+y+r+s" << "z+k+n+t" << int(bits("RSZKNXY"));
-  QTest::newRow("does not translate") << "k*(" << "t" << -1;
+  QTest::newRow("defaults") << "3*sin(3*t)"
+                            << "3*cos(5*t)" << int(bits(""));
+  QTest::newRow("lower case, both equations") << "k*t"
+                                              << "r+sin(n)" << int(bits("KRN"));
+  QTest::newRow("function names hold no letters") << "sin(t)+sqrt(t)+arcsin(t)+exp(t)"
+                                                  << "ln(t)+abs(t)+fa(t)+pi" << int(bits(""));
+  QTest::newRow("every letter") << "x+y+r+s"
+                                << "z+k+n+t" << int(bits("RSZKNXY"));
+  QTest::newRow("does not translate") << "k*("
+                                      << "t" << -1;
 }
 
 void TestParameterRows::usedLettersOfTheTranslatedEquations() {

@@ -57,7 +57,8 @@ struct ParameterCase {
   TRealPoint first, last;
 };
 
-class ParameterValues : public ParameterDraw, public ::testing::WithParamInterface<ParameterCase> {};
+class ParameterValues : public ParameterDraw,
+                        public ::testing::WithParamInterface<ParameterCase> {};
 
 TEST_P(ParameterValues, AreReadIntoTheirSlotsAndDrawnWith) {
   const ParameterCase& c = GetParam();
