@@ -26,6 +26,9 @@ namespace {
 constexpr int kRowHeight = 52;
 constexpr int kNoteHeight = 36;
 constexpr int kPanelWidth = 183;
+// The letter stands left of its row's box, clear of it; the box holds the rest.
+constexpr int kLabelLeft = 1;
+constexpr int kBoxLeft = 14;
 
 QString latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -72,44 +75,46 @@ TParameterRows::TParameterRows(TPanelControls& panel, int top)
     Row& r = rows_[i];
     r.box = new QWidget(&parent);
     r.box->setObjectName(QStringLiteral("ParameterRow") + QChar::fromLatin1(p.letter));
-    r.box->setGeometry(0, top_ + static_cast<int>(i) * kRowHeight, kPanelWidth, kRowHeight);
-    r.label = new QLabel(latin1(fieldRow(p.value).label), r.box);
+    r.box->setGeometry(kBoxLeft, top_ + static_cast<int>(i) * kRowHeight, kPanelWidth - kBoxLeft,
+                       kRowHeight);
+    // The letter is the panel's own child, as the form's captions are, placed with its row.
+    r.label = new QLabel(latin1(fieldRow(p.value).label), &parent);
     r.label->setObjectName(latin1(fieldRow(p.value).labelObjectName));
-    r.label->setGeometry(26, 2, 12, 20);
+    r.label->setGeometry(kLabelLeft, top_ + static_cast<int>(i) * kRowHeight + 2, 12, 20);
     QFont labelFont(QStringLiteral("DejaVu Sans"));
     labelFont.setPixelSize(15);
     r.label->setFont(labelFont);
-    r.value = rowEdit(r.box, p.value, 39, 2, 92);
+    r.label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    r.label->setTextFormat(Qt::PlainText);
+    r.label->resize(kBoxLeft - kLabelLeft, 20);
+    r.value = rowEdit(r.box, p.value, 25, 2, 92);
     r.play = new QPushButton(QStringLiteral("Play"), r.box);
     r.play->setObjectName(QStringLiteral("PlayParam") + QChar::fromLatin1(p.letter));
     r.play->setAccessibleName(QChar::fromLatin1(p.letter) + QStringLiteral(" play"));
-    r.play->setGeometry(136, 1, 40, 23);
+    r.play->setGeometry(122, 1, 40, 23);
     // The animation starts here once it is wired; until then the button only shows its place.
     r.play->setEnabled(false);
-    r.from = rowEdit(r.box, p.from, 13, 27, 34);
+    r.from = rowEdit(r.box, p.from, 0, 27, 34);
     r.slider = new QSlider(Qt::Horizontal, r.box);
     r.slider->setObjectName(QStringLiteral("SliderParam") + QChar::fromLatin1(p.letter));
     r.slider->setAccessibleName(QChar::fromLatin1(p.letter) + QStringLiteral(" slider"));
     r.slider->setRange(0, kSliderSteps);
     r.slider->setSingleStep(1);
     r.slider->setPageStep(10);
-    r.slider->setGeometry(50, 27, 86, 21);
-    r.to = rowEdit(r.box, p.to, 139, 27, 37);
+    r.slider->setGeometry(36, 27, 86, 21);
+    r.to = rowEdit(r.box, p.to, 125, 27, 37);
     r.box->hide();
+    r.label->hide();
     connect(r.slider, &QSlider::valueChanged, this, [this, i](int step) { moved(i, step); });
     connect(r.from, &QLineEdit::editingFinished, this, [this, i] { placeHandle(i); });
     connect(r.to, &QLineEdit::editingFinished, this, [this, i] { placeHandle(i); });
     connect(r.value, &QLineEdit::editingFinished, this, [this, i] { placeHandle(i); });
   }
-  note_ = new QLabel(&parent);
-  note_->setObjectName(QStringLiteral("ParameterNote"));
-  note_->setWordWrap(true);
-  note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  note_->setTextFormat(Qt::PlainText);
-  note_->hide();
   noteTimer_.setSingleShot(true);
   noteTimer_.setInterval(3000);
-  connect(&noteTimer_, &QTimer::timeout, note_, &QLabel::hide);
+  connect(&noteTimer_, &QTimer::timeout, this, [this] {
+    if (note_ != nullptr) note_->hide();
+  });
   // Moves that arrive while a Draw runs wait in the event queue; the one timer run after them
   // draws only the latest.
   pending_.setSingleShot(true);
@@ -144,7 +149,7 @@ QPushButton* TParameterRows::playButton(char letter) const {
 }
 
 QString TParameterRows::noteText() const {
-  return note_->isVisible() ? note_->text() : QString();
+  return note_ != nullptr && note_->isVisible() ? note_->text() : QString();
 }
 
 void TParameterRows::update() {
@@ -156,13 +161,16 @@ void TParameterRows::update() {
     Row& r = rows_[i];
     const bool show = (*used & (1u << i)) != 0;
     if (show) {
-      r.box->move(0, top_ + shown * kRowHeight);
+      r.box->move(kBoxLeft, top_ + shown * kRowHeight);
+      r.label->move(kLabelLeft, top_ + shown * kRowHeight + 2);
       if (r.box->isHidden()) placeHandle(i);
       ++shown;
     }
     r.box->setVisible(show);
+    r.label->setVisible(show);
   }
-  note_->setGeometry(4, top_ + shown * kRowHeight, kPanelWidth - 8, kNoteHeight);
+  noteTop_ = top_ + shown * kRowHeight;
+  if (note_ != nullptr) note_->setGeometry(4, noteTop_, kPanelWidth - 8, kNoteHeight);
   QWidget& panel = panel_.panelWidget();
   // With no row the panel keeps the form's size.
   const int height = shown == 0 ? top_ : top_ + shown * kRowHeight + kNoteHeight;
@@ -224,7 +232,7 @@ void TParameterRows::drawPending() {
     refuse(i, why);
     return;
   }
-  note_->hide();
+  if (note_ != nullptr) note_->hide();
   r.value->setText(latin1(text));
   r.drawnStep = step;
   // The step is drawn as "Draw" draws, so that the plot window, its history and "Copy as
@@ -239,6 +247,15 @@ void TParameterRows::refuse(std::size_t i, const std::string& why) {
     r.slider->setValue(r.drawnStep);
   }
   const char letter = kParameterFields[i].letter;
+  // Made at the first refusal: until then the panel holds no caption without a text.
+  if (note_ == nullptr) {
+    note_ = new QLabel(&panel_.panelWidget());
+    note_->setObjectName(QStringLiteral("ParameterNote"));
+    note_->setWordWrap(true);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note_->setTextFormat(Qt::PlainText);
+    note_->setGeometry(4, noteTop_, kPanelWidth - 8, kNoteHeight);
+  }
   note_->setText(QChar::fromLatin1(letter) + QStringLiteral(" not changed: ") +
                  QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size())));
   note_->show();

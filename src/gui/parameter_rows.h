@@ -69,6 +69,7 @@ class TParameterRows final : public QObject {
   int top_;
   std::array<Row, kParameterFields.size()> rows_{};
   QLabel* note_ = nullptr;
+  int noteTop_ = 0;
   QTimer noteTimer_;
   QTimer pending_;
   std::size_t pendingRow_ = 0;
