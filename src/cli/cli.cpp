@@ -42,6 +42,17 @@ struct FieldOptions {
   }
 };
 
+// The parameters' values as options (--param-K=TEXT), which eval takes beside --t. Made once,
+// as the field options are.
+const std::vector<std::string>& parameterOptions() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v;
+    for (const TParameterFields& p : kParameterFields) v.emplace_back(fieldRow(p.value).name);
+    return v;
+  }();
+  return names;
+}
+
 const FieldOptions& fieldOptions() {
   static const FieldOptions options;
   return options;
@@ -55,7 +66,7 @@ std::vector<std::string_view> views(std::vector<std::string_view> first,
 
 const std::array<CommandSpec, 3>& commands() {
   static const std::array<CommandSpec, 3> table{{
-      {"eval", runEval, {"t"}, {}, 1},
+      {"eval", runEval, views({"t"}, parameterOptions()), {}, 1},
       {"compile", runCompile, {}, {}, 1},
       {"render", runRender, views({"output", "format"}, fieldOptions().texts),
        views({}, fieldOptions().flags), 0},
@@ -71,10 +82,11 @@ constexpr std::string_view kUsageTail =
     "standard output.\n"
     "\n"
     "Equations: numbers with a decimal point or comma (no exponent), T (the parameter),\n"
-    "PI, X Y R S Z K N (always 0), + - * / ^ and brackets, and SIN COS TAN ARCSIN ARCCOS\n"
-    "ARCTAN EXP LN SQR SQRT ABS FA, each followed by '('. No spaces. Functions bind\n"
-    "tightest, then ^, then * and /, then + and -, all from left to right; a leading '-'\n"
-    "negates up to the next + or -. Number fields take a decimal point and an exponent.\n"
+    "PI, X Y R S Z K N (0 unless --param-K=TEXT sets K), + - * / ^ and brackets, and SIN\n"
+    "COS TAN ARCSIN ARCCOS ARCTAN EXP LN SQR SQRT ABS FA, each followed by '('. No spaces.\n"
+    "Functions bind tightest, then ^, then * and /, then + and -, all from left to right; a\n"
+    "leading '-' negates up to the next + or -. Number fields take a decimal point and an\n"
+    "exponent.\n"
     "\n"
     "Exit status: 0 success, 1 engine message, 2 floating-point fault, 3 cannot write,\n"
     "64 usage error, 69 no display, 71 out of memory or the label face would not load.\n"
@@ -109,7 +121,7 @@ std::string renderSynopsis() {
 const std::string& usage() {
   static const std::string text =
       "usage: paramcurve                      open the desktop program\n"
-      "       paramcurve eval EQUATION [--t=NUMBER]\n"
+      "       paramcurve eval EQUATION [--t=NUMBER] [--param-K=TEXT ...]\n"
       "       paramcurve compile EQUATION\n" +
       renderSynopsis() + std::string(kUsageTail);
   return text;
@@ -122,8 +134,9 @@ bool looksLikeOption(std::string_view arg, std::string_view& name, std::string_v
   if (arg.size() < 3 || arg.substr(0, 2) != "--") return false;
   const std::size_t eq = arg.find('=');
   name = arg.substr(2, eq == std::string_view::npos ? std::string_view::npos : eq - 2);
-  if (name.empty() || !std::all_of(name.begin(), name.end(),
-                                   [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; })) {
+  if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+      })) {
     return false;
   }
   hasText = eq != std::string_view::npos;

@@ -11,6 +11,8 @@
 #include "cli/show_place.h"
 #include "engine/engine.h"
 #include "engine/text.h"
+#include "panel/field_number.h"
+#include "panel/fields.h"
 
 namespace paramcurve {
 namespace {
@@ -47,9 +49,31 @@ int runEval(const CliArgs& args, std::ostream& out, std::ostream& err) {
       return kExitUsage;
     }
   }
-  const double zero = 0.0;
-  const TVariableSlots slots{
-      .X = &zero, .Y = &zero, .T = &t, .R = &zero, .S = &zero, .Z = &zero, .K = &zero, .N = &zero};
+  // The other letters as the Draw command sets them: 0 unless given, a given text read as a
+  // number field is. A fault while reading one ends the command as the evaluation's would.
+  std::array<double, kParameterFields.size()> values{};
+  const auto at = [&values](char letter) -> double* {
+    for (std::size_t i = 0; i < kParameterFields.size(); ++i) {
+      if (kParameterFields[i].letter == letter) return &values[i];
+    }
+    return nullptr;
+  };
+  const TVariableSlots slots{.X = at('X'),
+                             .Y = at('Y'),
+                             .T = &t,
+                             .R = at('R'),
+                             .S = at('S'),
+                             .Z = at('Z'),
+                             .K = at('K'),
+                             .N = at('N')};
+  try {
+    for (std::size_t i = 0; i < kParameterFields.size(); ++i) {
+      const std::string* text = option(args, fieldRow(kParameterFields[i].value).name);
+      if (text != nullptr) values[i] = FieldNumber(*text);
+    }
+  } catch (const FloatFault& f) {
+    return reportFault(f, err);
+  }
   try {
     std::string errText;
     TPostfixProgram program;

@@ -17,6 +17,7 @@
 #include "gui/animation.h"
 #include "gui/draw2d_window.h"
 #include "gui/error_place.h"
+#include "gui/parameter_rows.h"
 #include "gui/plot_files.h"
 #include "gui/plot_view.h"
 #include "gui/reporter.h"
@@ -54,10 +55,12 @@ constexpr FieldPlace kFieldPlaces[] = {
     {TPanelField::EditSeg, {39, 254, 40, 21}, {91, 254, 78, 20}, 11},
     {TPanelField::CheckBox1, {13, 286, 163, 20}, {}, 6},
 };
-static_assert(std::size(kFieldPlaces) == kFieldRows.size());
+// The described controls have a place on the form; the parameters' rows place their own below.
+constexpr std::size_t kFormFields = static_cast<std::size_t>(TPanelField::CheckBox1) + 1;
+static_assert(std::size(kFieldPlaces) == kFormFields);
 
 constexpr bool placesInFieldOrder() {
-  for (std::size_t i = 0; i < kFieldRows.size(); ++i) {
+  for (std::size_t i = 0; i < kFormFields; ++i) {
     if (kFieldPlaces[i].field != kFieldRows[i].field) return false;
   }
   return true;
@@ -68,10 +71,9 @@ static_assert(placesInFieldOrder());
 constexpr int kFieldsFocus = 2;
 
 constexpr bool eachFieldFocusedOnce() {
-  for (std::size_t i = 0; i < kFieldRows.size(); ++i) {
+  for (std::size_t i = 0; i < kFormFields; ++i) {
     const int focus = kFieldPlaces[i].focus;
-    if (focus < kFieldsFocus || focus >= kFieldsFocus + static_cast<int>(kFieldRows.size()))
-      return false;
+    if (focus < kFieldsFocus || focus >= kFieldsFocus + static_cast<int>(kFormFields)) return false;
     for (std::size_t j = 0; j < i; ++j) {
       if (kFieldPlaces[j].focus == focus) return false;
     }
@@ -254,9 +256,10 @@ void TControlPanelWindow::createControls() {
   staticText(this, "StaticText3", {26, 46, 64, 20}, "Equations");
   staticText(this, "StaticText5", {26, 130, 39, 20}, "Scale");
 
-  std::array<QWidget*, kFieldRows.size()> focus{};
+  std::array<QWidget*, kFormFields> focus{};
   std::string_view lastLabel;
   for (const TFieldRow& row : kFieldRows) {
+    if (isParameterField(row.field)) continue;
     const FieldPlace& at = kFieldPlaces[static_cast<std::size_t>(row.field)];
     // A label of its own, made with the first field it names (a check box is its own label).
     if (row.labelObjectName != row.objectName && row.labelObjectName != lastLabel)
@@ -281,6 +284,14 @@ void TControlPanelWindow::createControls() {
   setTabOrder(Button2, focus.front());
   for (std::size_t i = 1; i < focus.size(); ++i) setTabOrder(focus[i - 1], focus[i]);
   Button1->setFocus();
+
+  parameterRows_ = new TParameterRows(*this, height());
+  for (const TParameterFields& p : kParameterFields) {
+    for (const TPanelField field : {p.value, p.from, p.to})
+      edits_[static_cast<std::size_t>(field)] = parameterRows_->edit(field);
+  }
+  // The rows follow the equations as each Draw reads them.
+  connect(this, &TControlPanelWindow::drawEnded, parameterRows_, &TParameterRows::update);
 
   connect(Button1, &QPushButton::clicked, this, &TControlPanelWindow::Param_Curve);
   connect(Button2, &QPushButton::clicked, this, &TControlPanelWindow::Finish);

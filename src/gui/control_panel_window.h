@@ -21,6 +21,7 @@ namespace paramcurve {
 
 class BoxReporter;
 class TDraw2DWindow;
+class TParameterRows;
 class TPlotExplorer;
 class TPlotFiles;
 class TAnimator;
@@ -72,12 +73,15 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   // The control of each field, by field: an edit or a check box.
   std::array<QLineEdit*, kFieldRows.size()> edits_{};
   std::array<QCheckBox*, kFieldRows.size()> checkBoxes_{};
+  // The parameters' rows, below the controls; their edits are among edits_.
+  TParameterRows* parameterRows_ = nullptr;
 
   // Gestures, keys and the context menu of the plot window.
  public:
   TPlotExplorer& explorer() { return *explorer_; }
   TPlotFiles& plotFiles() { return *files_; }
   TAnimator& animator() { return *animator_; }
+  TParameterRows& parameterRows() { return *parameterRows_; }
 
  signals:
   // Around the Draw command of "Draw": as it starts, and once it has ended

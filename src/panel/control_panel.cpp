@@ -40,6 +40,27 @@ void TControl_Panel::ReadParameters(const TPanelTexts& fields, TDraw2D& plane,
   const double segments = number(TPanelField::EditSeg);
   tell(observer, TDrawStep::Segments, TPanelField::EditSeg);
   Segments = truncToInt32(segments);
+  for (const TParameterFields& p : kParameterFields)
+    ParameterSlot(plane, p.letter) = number(p.value);
+}
+
+double& ParameterSlot(TPlaneState& plane, char letter) {
+  switch (letter) {
+    case 'R':
+      return plane.R;
+    case 'S':
+      return plane.S;
+    case 'Z':
+      return plane.Z;
+    case 'K':
+      return plane.K;
+    case 'N':
+      return plane.N;
+    case 'X':
+      return plane.X;
+    default:
+      return plane.Y;
+  }
 }
 
 namespace {

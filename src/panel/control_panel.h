@@ -15,8 +15,8 @@
 
 namespace paramcurve {
 
-// The texts of the panel's nine edits and the state of "Show Axes", with their initial values
-// (the field table's defaults).
+// The texts of the panel's nine edits, the state of "Show Axes" and the parameters' texts, with
+// their initial values (the field table's defaults).
 struct TPanelTexts {
   std::string EditEq1{fieldRow(TPanelField::EditEq1).defaultText};
   std::string EditEq2{fieldRow(TPanelField::EditEq2).defaultText};
@@ -28,6 +28,27 @@ struct TPanelTexts {
   std::string EditT2{fieldRow(TPanelField::EditT2).defaultText};
   std::string EditSeg{fieldRow(TPanelField::EditSeg).defaultText};
   bool CheckBox1 = flagDefault(fieldRow(TPanelField::CheckBox1));
+  std::string ParamR{fieldRow(TPanelField::ParamR).defaultText};
+  std::string ParamRFrom{fieldRow(TPanelField::ParamRFrom).defaultText};
+  std::string ParamRTo{fieldRow(TPanelField::ParamRTo).defaultText};
+  std::string ParamS{fieldRow(TPanelField::ParamS).defaultText};
+  std::string ParamSFrom{fieldRow(TPanelField::ParamSFrom).defaultText};
+  std::string ParamSTo{fieldRow(TPanelField::ParamSTo).defaultText};
+  std::string ParamZ{fieldRow(TPanelField::ParamZ).defaultText};
+  std::string ParamZFrom{fieldRow(TPanelField::ParamZFrom).defaultText};
+  std::string ParamZTo{fieldRow(TPanelField::ParamZTo).defaultText};
+  std::string ParamK{fieldRow(TPanelField::ParamK).defaultText};
+  std::string ParamKFrom{fieldRow(TPanelField::ParamKFrom).defaultText};
+  std::string ParamKTo{fieldRow(TPanelField::ParamKTo).defaultText};
+  std::string ParamN{fieldRow(TPanelField::ParamN).defaultText};
+  std::string ParamNFrom{fieldRow(TPanelField::ParamNFrom).defaultText};
+  std::string ParamNTo{fieldRow(TPanelField::ParamNTo).defaultText};
+  std::string ParamX{fieldRow(TPanelField::ParamX).defaultText};
+  std::string ParamXFrom{fieldRow(TPanelField::ParamXFrom).defaultText};
+  std::string ParamXTo{fieldRow(TPanelField::ParamXTo).defaultText};
+  std::string ParamY{fieldRow(TPanelField::ParamY).defaultText};
+  std::string ParamYFrom{fieldRow(TPanelField::ParamYFrom).defaultText};
+  std::string ParamYTo{fieldRow(TPanelField::ParamYTo).defaultText};
 };
 
 // Where each field is held in TPanelTexts, by field: its text, or (for a flag) its state.
@@ -36,11 +57,23 @@ struct TFieldMember {
   bool TPanelTexts::*flag = nullptr;
 };
 inline constexpr TFieldMember kFieldMembers[] = {
-    {&TPanelTexts::EditEq1}, {&TPanelTexts::EditEq2},
-    {&TPanelTexts::EditX1},  {&TPanelTexts::EditX2},
-    {&TPanelTexts::EditY1},  {&TPanelTexts::EditY2},
-    {&TPanelTexts::EditT1},  {&TPanelTexts::EditT2},
-    {&TPanelTexts::EditSeg}, {nullptr, &TPanelTexts::CheckBox1}};
+    {&TPanelTexts::EditEq1},    {&TPanelTexts::EditEq2},
+    {&TPanelTexts::EditX1},     {&TPanelTexts::EditX2},
+    {&TPanelTexts::EditY1},     {&TPanelTexts::EditY2},
+    {&TPanelTexts::EditT1},     {&TPanelTexts::EditT2},
+    {&TPanelTexts::EditSeg},    {nullptr, &TPanelTexts::CheckBox1},
+    {&TPanelTexts::ParamR},     {&TPanelTexts::ParamRFrom},
+    {&TPanelTexts::ParamRTo},   {&TPanelTexts::ParamS},
+    {&TPanelTexts::ParamSFrom}, {&TPanelTexts::ParamSTo},
+    {&TPanelTexts::ParamZ},     {&TPanelTexts::ParamZFrom},
+    {&TPanelTexts::ParamZTo},   {&TPanelTexts::ParamK},
+    {&TPanelTexts::ParamKFrom}, {&TPanelTexts::ParamKTo},
+    {&TPanelTexts::ParamN},     {&TPanelTexts::ParamNFrom},
+    {&TPanelTexts::ParamNTo},   {&TPanelTexts::ParamX},
+    {&TPanelTexts::ParamXFrom}, {&TPanelTexts::ParamXTo},
+    {&TPanelTexts::ParamY},     {&TPanelTexts::ParamYFrom},
+    {&TPanelTexts::ParamYTo},
+};
 
 // A member for every row, of the row's kind.
 constexpr bool membersMatchRows() {
@@ -67,6 +100,9 @@ inline bool FieldFlag(const TPanelTexts& fields, TPanelField field) {
 inline bool& FieldFlag(TPanelTexts& fields, TPanelField field) {
   return fields.*kFieldMembers[static_cast<std::size_t>(field)].flag;
 }
+
+// The slot of a parameter's letter (one of kParameterFields).
+double& ParameterSlot(TPlaneState& plane, char letter);
 
 // How one Draw command ended.
 struct TDrawOutcome {
@@ -111,7 +147,9 @@ class TControl_Panel {
   // The steps of t of the last sampling: the t of each of its points.
   TParameterSteps Steps;
 
-  // Reads the fields in order, storing each value before reading the next.
+  // Reads the fields in order, storing each value before reading the next: the equations, the
+  // view, the parameter range, the segment count, then each letter's value into its slot (the
+  // sliders' ends are not read).
   void ReadParameters(const TPanelTexts& fields, TDraw2D& plane, TDrawObserver* observer = nullptr);
 
   // The Draw command. Never throws a FloatFault: a fault ends the command where it arose and

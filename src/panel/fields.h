@@ -14,8 +14,10 @@
 
 namespace paramcurve {
 
-// The fields in the order the Draw command reads them, the check box last. None stands for "no
-// field" where a place or a failure has none.
+// The fields in the order the Draw command reads them, then the check box, then the parameters:
+// for each letter its value (read by the Draw command after the segment count) and its
+// slider's two ends (read by the slider only). None stands for "no field" where a place or a
+// failure has none.
 enum class TPanelField : std::uint8_t {
   EditEq1,
   EditEq2,
@@ -27,6 +29,27 @@ enum class TPanelField : std::uint8_t {
   EditT2,
   EditSeg,
   CheckBox1,
+  ParamR,
+  ParamRFrom,
+  ParamRTo,
+  ParamS,
+  ParamSFrom,
+  ParamSTo,
+  ParamZ,
+  ParamZFrom,
+  ParamZTo,
+  ParamK,
+  ParamKFrom,
+  ParamKTo,
+  ParamN,
+  ParamNFrom,
+  ParamNTo,
+  ParamX,
+  ParamXFrom,
+  ParamXTo,
+  ParamY,
+  ParamYFrom,
+  ParamYTo,
   None,
 };
 
@@ -54,7 +77,7 @@ struct TFieldRow {
   std::string_view defaultText;
 };
 
-inline constexpr std::array<TFieldRow, 10> kFieldRows{{
+inline constexpr std::array<TFieldRow, 31> kFieldRows{{
     {TPanelField::EditEq1, TFieldKind::Equation, "x", "EditEq1", "x =", "StaticText4", "x equation",
      "3*sin(3*t)"},
     {TPanelField::EditEq2, TFieldKind::Equation, "y", "EditEq2", "y =", "StaticText6", "y equation",
@@ -73,6 +96,48 @@ inline constexpr std::array<TFieldRow, 10> kFieldRows{{
      "number of segments", "500"},
     {TPanelField::CheckBox1, TFieldKind::Flag, "axes", "CheckBox1", "Show Axes", "CheckBox1",
      "Show Axes", "yes"},
+    {TPanelField::ParamR, TFieldKind::Number, "param-R", "EditParamR", "R", "LabelParamR",
+     "parameter R", "0"},
+    {TPanelField::ParamRFrom, TFieldKind::Number, "param-R-from", "EditParamRFrom", "R",
+     "LabelParamR", "R from", "0"},
+    {TPanelField::ParamRTo, TFieldKind::Number, "param-R-to", "EditParamRTo", "R", "LabelParamR",
+     "R to", "10"},
+    {TPanelField::ParamS, TFieldKind::Number, "param-S", "EditParamS", "S", "LabelParamS",
+     "parameter S", "0"},
+    {TPanelField::ParamSFrom, TFieldKind::Number, "param-S-from", "EditParamSFrom", "S",
+     "LabelParamS", "S from", "0"},
+    {TPanelField::ParamSTo, TFieldKind::Number, "param-S-to", "EditParamSTo", "S", "LabelParamS",
+     "S to", "10"},
+    {TPanelField::ParamZ, TFieldKind::Number, "param-Z", "EditParamZ", "Z", "LabelParamZ",
+     "parameter Z", "0"},
+    {TPanelField::ParamZFrom, TFieldKind::Number, "param-Z-from", "EditParamZFrom", "Z",
+     "LabelParamZ", "Z from", "0"},
+    {TPanelField::ParamZTo, TFieldKind::Number, "param-Z-to", "EditParamZTo", "Z", "LabelParamZ",
+     "Z to", "10"},
+    {TPanelField::ParamK, TFieldKind::Number, "param-K", "EditParamK", "K", "LabelParamK",
+     "parameter K", "0"},
+    {TPanelField::ParamKFrom, TFieldKind::Number, "param-K-from", "EditParamKFrom", "K",
+     "LabelParamK", "K from", "0"},
+    {TPanelField::ParamKTo, TFieldKind::Number, "param-K-to", "EditParamKTo", "K", "LabelParamK",
+     "K to", "10"},
+    {TPanelField::ParamN, TFieldKind::Number, "param-N", "EditParamN", "N", "LabelParamN",
+     "parameter N", "0"},
+    {TPanelField::ParamNFrom, TFieldKind::Number, "param-N-from", "EditParamNFrom", "N",
+     "LabelParamN", "N from", "0"},
+    {TPanelField::ParamNTo, TFieldKind::Number, "param-N-to", "EditParamNTo", "N", "LabelParamN",
+     "N to", "10"},
+    {TPanelField::ParamX, TFieldKind::Number, "param-X", "EditParamX", "X", "LabelParamX",
+     "parameter X", "0"},
+    {TPanelField::ParamXFrom, TFieldKind::Number, "param-X-from", "EditParamXFrom", "X",
+     "LabelParamX", "X from", "0"},
+    {TPanelField::ParamXTo, TFieldKind::Number, "param-X-to", "EditParamXTo", "X", "LabelParamX",
+     "X to", "10"},
+    {TPanelField::ParamY, TFieldKind::Number, "param-Y", "EditParamY", "Y", "LabelParamY",
+     "parameter Y", "0"},
+    {TPanelField::ParamYFrom, TFieldKind::Number, "param-Y-from", "EditParamYFrom", "Y",
+     "LabelParamY", "Y from", "0"},
+    {TPanelField::ParamYTo, TFieldKind::Number, "param-Y-to", "EditParamYTo", "Y", "LabelParamY",
+     "Y to", "10"},
 }};
 
 // Each row stands at its field's index, so a field finds its row without a search.
@@ -87,6 +152,49 @@ static_assert(kFieldRows[static_cast<std::size_t>(TPanelField::EditT2)].defaultT
 
 constexpr const TFieldRow& fieldRow(TPanelField field) {
   return kFieldRows[static_cast<std::size_t>(field)];
+}
+
+// The letters the equations read besides T, each with three fields: the value the Draw command
+// stores in the letter's slot, and the two ends of its slider. In the order their rows stand.
+struct TParameterFields {
+  char letter;
+  TPanelField value, from, to;
+};
+inline constexpr std::array<TParameterFields, 7> kParameterFields{{
+    {'R', TPanelField::ParamR, TPanelField::ParamRFrom, TPanelField::ParamRTo},
+    {'S', TPanelField::ParamS, TPanelField::ParamSFrom, TPanelField::ParamSTo},
+    {'Z', TPanelField::ParamZ, TPanelField::ParamZFrom, TPanelField::ParamZTo},
+    {'K', TPanelField::ParamK, TPanelField::ParamKFrom, TPanelField::ParamKTo},
+    {'N', TPanelField::ParamN, TPanelField::ParamNFrom, TPanelField::ParamNTo},
+    {'X', TPanelField::ParamX, TPanelField::ParamXFrom, TPanelField::ParamXTo},
+    {'Y', TPanelField::ParamY, TPanelField::ParamYFrom, TPanelField::ParamYTo},
+}};
+
+constexpr bool parameterRowsInPlace() {
+  std::size_t at = static_cast<std::size_t>(TPanelField::CheckBox1) + 1;
+  for (const TParameterFields& p : kParameterFields) {
+    if (static_cast<std::size_t>(p.value) != at || static_cast<std::size_t>(p.from) != at + 1 ||
+        static_cast<std::size_t>(p.to) != at + 2)
+      return false;
+    at += 3;
+  }
+  return at == kFieldRows.size();
+}
+static_assert(parameterRowsInPlace());
+
+// A parameter's field (its value or a slider end): these have a place of their own in the
+// panel, and "Copy as Command" and the plot file give them only where they differ from their
+// default.
+constexpr bool isParameterField(TPanelField field) {
+  return field > TPanelField::CheckBox1 && field != TPanelField::None;
+}
+
+// The parameter fields of a letter, or null for a letter that has none (T among them).
+constexpr const TParameterFields* parameterFieldsOf(char letter) {
+  for (const TParameterFields& p : kParameterFields) {
+    if (p.letter == letter) return &p;
+  }
+  return nullptr;
 }
 
 // The row with this name, or null.

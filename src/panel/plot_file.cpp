@@ -440,11 +440,18 @@ std::string openFailure(const std::string& path, int error) {
   return std::strerror(error);
 }
 
+// A parameter at its default is left out, as a missing name reads as its default: a plot that
+// sets none is the file it was before the parameters were fields.
+bool leftOut(const TPanelTexts& fields, const TFieldRow& row) {
+  return isParameterField(row.field) && FieldText(fields, row.field) == row.defaultText;
+}
+
 }  // namespace
 
 std::optional<std::string> plotFileText(const TPanelTexts& fields) {
   std::size_t size = kPlotFileFirstLine.size() + 1;
   for (const TFieldRow& row : kFieldRows) {
+    if (leftOut(fields, row)) continue;
     size += row.name.size() + 4;                        // " = " and the line feed
     size += row.kind == TFieldKind::Flag ? kYes.size()  // at most
                                          : quotedSize(FieldText(fields, row.field));
@@ -455,6 +462,7 @@ std::optional<std::string> plotFileText(const TPanelTexts& fields) {
   out += kPlotFileFirstLine;
   out += '\n';
   for (const TFieldRow& row : kFieldRows) {
+    if (leftOut(fields, row)) continue;
     out += row.name;
     out += " = ";
     switch (row.kind) {

@@ -38,7 +38,8 @@
 // characters 0x80 to 0x9F (\xHH; 0x80 is also what the panel makes of a character it cannot
 // hold), so a written file shows no invisible characters and reads back byte for byte.
 //
-// Writing gives every field in table order, one line each; writing, reading and writing again
+// Writing gives every field in table order, one line each, except a parameter's field (its value
+// or a slider end) at its default text, which is left out; writing, reading and writing again
 // gives the same bytes, and any valid file reads to the fields that its rewrite holds
 // (comments are not kept). A file may hold at most kPlotFileMaxBytes, reading and writing.
 #pragma once

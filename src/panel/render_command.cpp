@@ -19,6 +19,8 @@ std::string RenderCommand(const TPanelTexts& fields, std::string_view output) {
   std::string line = "paramcurve render";
   for (const TFieldRow& row : kFieldRows) {
     if (!isTextField(row)) continue;
+    // A parameter at its default changes nothing; the line names only those that were set.
+    if (isParameterField(row.field) && FieldText(fields, row.field) == row.defaultText) continue;
     line += " --";
     line += optionName(row);
     line += '=';

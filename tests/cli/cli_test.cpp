@@ -100,6 +100,40 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"NoOptions", {"compile", "T", "--t=1"}, 64, "", nullptr}),
     test::CaseName());
 
+// The letters besides T, read as the number fields are; T has no such option and no other letter
+// has one.
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, Commands,
+    testing::Values(
+        CliCase{"OneParameter", {"eval", "K*T", "--param-K=2.5", "--t=2"}, 0, "5\n", ""},
+        CliCase{"EveryLetter",
+                {"eval", "R+S+Z+K+N+X+Y", "--param-R=1", "--param-S=2", "--param-Z=4",
+                 "--param-K=8", "--param-N=16", "--param-X=32", "--param-Y=64"},
+                0,
+                "127\n",
+                ""},
+        CliCase{"SixByteReal", {"eval", "K", "--param-K=0.1"}, 0, "0.10000000000002274\n", ""},
+        CliCase{"NotSetIsZero", {"eval", "N+1"}, 0, "1\n", ""},
+        CliCase{
+            "FaultReadingIt", {"eval", "K", "--param-K=1e39"}, 2, "", "Floating point overflow.\n"},
+        CliCase{"NoTParameter",
+                {"eval", "T", "--param-T=1"},
+                64,
+                "",
+                "paramcurve: unknown option '--param-T=1' for eval (try 'paramcurve --help')\n"},
+        CliCase{"NoQParameter",
+                {"eval", "T", "--param-Q=1"},
+                64,
+                "",
+                "paramcurve: unknown option '--param-Q=1' for eval (try 'paramcurve --help')\n"},
+        CliCase{"SliderEndsAreRenderOnly", {"eval", "K", "--param-K-to=1"}, 64, "", nullptr},
+        CliCase{"RenderHasNoTParameter",
+                {"render", "--output=a.png", "--param-T=1"},
+                64,
+                "",
+                "paramcurve: unknown option '--param-T=1' for render (try 'paramcurve --help')\n"}),
+    test::CaseName());
+
 INSTANTIATE_TEST_SUITE_P(
     Usage, Commands,
     testing::Values(CliCase{"UnknownCommand", {"plot"}, 64, "", nullptr},

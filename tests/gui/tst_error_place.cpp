@@ -233,7 +233,8 @@ void TestErrorPlace::returnInAnyEditDraws() {
     QVERIFY2(plot.repaintRequests() == before + 1, qPrintable(e->objectName()));
     ++draws;
   }
-  QCOMPARE(draws, 9);
+  // The nine of the form and the parameters' three each.
+  QCOMPARE(draws, 9 + 3 * static_cast<int>(kParameterFields.size()));
   // Enter on the keypad as well; and a failure from Return shows its box once.
   typeInto(edit("EditEq1"), QStringLiteral("2 * T"));
   QTest::keyClick(edit("EditSeg"), Qt::Key_Enter, Qt::KeypadModifier);

@@ -35,9 +35,14 @@ namespace {
 // A text for each field that draws, and draws something other than its initial text does.
 // A row added to the table needs one here.
 const std::map<std::string_view, const char*> kSampleTexts = {
-    {"x", "2*sin(3*t)"}, {"y", "2*cos(2*t)"}, {"x-from", "-5"},
-    {"x-to", "3"},       {"y-from", "-3"},    {"y-to", "5"},
-    {"t-from", "1"},     {"t-to", "4"},       {"segments", "60"},
+    {"x", "2*sin(3*t)"},    {"y", "2*cos(2*t)"},    {"x-from", "-5"},       {"x-to", "3"},
+    {"y-from", "-3"},       {"y-to", "5"},          {"t-from", "1"},        {"t-to", "4"},
+    {"segments", "60"},     {"param-R", "1.5"},     {"param-R-from", "-2"}, {"param-R-to", "5"},
+    {"param-S", "1.5"},     {"param-S-from", "-2"}, {"param-S-to", "5"},    {"param-Z", "1.5"},
+    {"param-Z-from", "-2"}, {"param-Z-to", "5"},    {"param-K", "1.5"},     {"param-K-from", "-2"},
+    {"param-K-to", "5"},    {"param-N", "1.5"},     {"param-N-from", "-2"}, {"param-N-to", "5"},
+    {"param-X", "1.5"},     {"param-X-from", "-2"}, {"param-X-to", "5"},    {"param-Y", "1.5"},
+    {"param-Y-from", "-2"}, {"param-Y-to", "5"},
 };
 
 std::string fileText(const char* path) {

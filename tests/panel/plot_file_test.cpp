@@ -145,6 +145,12 @@ std::vector<RoundTripCase> roundTripCases() {
   }
   empty.CheckBox1 = false;
   cases.push_back({"AllEmpty", empty});
+  // Parameters set, one at its default between them: the default one is left out and reads
+  // back as its default.
+  TPanelTexts parameters = with(TPanelField::ParamK, "2.5");
+  parameters.ParamYTo = "-1e300";
+  parameters.ParamRFrom = "0";
+  cases.push_back({"ParametersSet", parameters});
   std::string big;
   while (big.size() < (std::size_t{1} << 20)) big += "sin(t)*t+";
   big += "1";
@@ -178,7 +184,11 @@ TEST_P(PlotFileRoundTrip, WriteReadWriteGivesTheSameFieldsAndBytes) {
       EXPECT_GE(static_cast<unsigned char>((*written)[i + 1]), 0xA0) << "at " << i;
     }
   }
-  EXPECT_EQ(lineFeeds, kFieldRows.size() + 1);
+  std::size_t givenRows = 0;
+  for (const TFieldRow& row : kFieldRows) {
+    givenRows += !isParameterField(row.field) || FieldText(fields, row.field) != row.defaultText;
+  }
+  EXPECT_EQ(lineFeeds, givenRows + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, PlotFileRoundTrip, ::testing::ValuesIn(roundTripCases()),

@@ -1,0 +1,269 @@
+#include "gui/parameter_rows.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QWidget>
+#include <limits>
+#include <memory>
+
+#include "engine/engine.h"
+#include "engine/fpu.h"
+#include "gui/panel_controls.h"
+#include "panel/control_panel.h"
+#include "panel/draw_diagnosis.h"
+#include "panel/field_number.h"
+#include "panel/frame_values.h"
+#include "panel/plane_copy.h"
+
+namespace paramcurve {
+namespace {
+
+// A row is two lines: the letter, its value and the play button; then "from", the slider and
+// "to". The panel is 183 wide, as the form made it.
+constexpr int kRowHeight = 52;
+constexpr int kNoteHeight = 36;
+constexpr int kPanelWidth = 183;
+// The letter stands left of its row's box, clear of it; the box holds the rest.
+constexpr int kLabelLeft = 1;
+constexpr int kBoxLeft = 14;
+
+QString latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLineEdit* rowEdit(QWidget* parent, TPanelField field, int left, int top, int width) {
+  const TFieldRow& row = fieldRow(field);
+  auto* e = new QLineEdit(latin1(row.defaultText), parent);
+  e->setObjectName(latin1(row.objectName));
+  e->setAccessibleName(latin1(row.accessibleName));
+  e->setGeometry(left, top, width, 21);
+  e->setMaxLength(std::numeric_limits<int>::max());
+  return e;
+}
+
+// The letters used by one translated equation, a bit per parameter row.
+std::optional<unsigned> lettersOf(std::string_view equation) {
+  const std::string translated = TranslateExpression(equation);
+  if (translated == kMsgBadExpression) return std::nullopt;
+  unsigned used = 0;
+  for (const char c : translated) {
+    // Function names are one-byte codes above the letters, so a letter left in the translated
+    // text is a variable (or the P of PI, which is no parameter).
+    for (std::size_t i = 0; i < kParameterFields.size(); ++i) {
+      if (kParameterFields[i].letter == c) used |= 1u << i;
+    }
+  }
+  return used;
+}
+
+}  // namespace
+
+std::optional<unsigned> UsedParameters(std::string_view eqX, std::string_view eqY) {
+  const std::optional<unsigned> x = lettersOf(eqX), y = lettersOf(eqY);
+  if (!x || !y) return std::nullopt;
+  return *x | *y;
+}
+
+TParameterRows::TParameterRows(TPanelControls& panel, int top)
+    : QObject(&panel.panelWidget()), panel_(panel), top_(top) {
+  QWidget& parent = panel.panelWidget();
+  for (std::size_t i = 0; i < kParameterFields.size(); ++i) {
+    const TParameterFields& p = kParameterFields[i];
+    Row& r = rows_[i];
+    r.box = new QWidget(&parent);
+    r.box->setObjectName(QStringLiteral("ParameterRow") + QChar::fromLatin1(p.letter));
+    r.box->setGeometry(kBoxLeft, top_ + static_cast<int>(i) * kRowHeight, kPanelWidth - kBoxLeft,
+                       kRowHeight);
+    // The letter is the panel's own child, as the form's captions are, placed with its row.
+    r.label = new QLabel(latin1(fieldRow(p.value).label), &parent);
+    r.label->setObjectName(latin1(fieldRow(p.value).labelObjectName));
+    r.label->setGeometry(kLabelLeft, top_ + static_cast<int>(i) * kRowHeight + 2, 12, 20);
+    QFont labelFont(QStringLiteral("DejaVu Sans"));
+    labelFont.setPixelSize(15);
+    r.label->setFont(labelFont);
+    r.label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    r.label->setTextFormat(Qt::PlainText);
+    // A capital such as "Y" reaches left of its origin in this face: one pixel of margin keeps
+    // its ink inside the caption.
+    r.label->setContentsMargins(1, 0, 0, 0);
+    r.label->resize(kBoxLeft - kLabelLeft, 20);
+    r.value = rowEdit(r.box, p.value, 25, 2, 92);
+    r.play = new QPushButton(QStringLiteral("Play"), r.box);
+    r.play->setObjectName(QStringLiteral("PlayParam") + QChar::fromLatin1(p.letter));
+    r.play->setAccessibleName(QChar::fromLatin1(p.letter) + QStringLiteral(" play"));
+    r.play->setGeometry(122, 1, 40, 23);
+    // The animation starts here once it is wired; until then the button only shows its place.
+    r.play->setEnabled(false);
+    r.from = rowEdit(r.box, p.from, 0, 27, 34);
+    r.slider = new QSlider(Qt::Horizontal, r.box);
+    r.slider->setObjectName(QStringLiteral("SliderParam") + QChar::fromLatin1(p.letter));
+    r.slider->setAccessibleName(QChar::fromLatin1(p.letter) + QStringLiteral(" slider"));
+    r.slider->setRange(0, kSliderSteps);
+    r.slider->setSingleStep(1);
+    r.slider->setPageStep(10);
+    r.slider->setGeometry(36, 27, 86, 21);
+    r.to = rowEdit(r.box, p.to, 125, 27, 37);
+    r.box->hide();
+    r.label->hide();
+    connect(r.slider, &QSlider::valueChanged, this, [this, i](int step) { moved(i, step); });
+    connect(r.from, &QLineEdit::editingFinished, this, [this, i] { placeHandle(i); });
+    connect(r.to, &QLineEdit::editingFinished, this, [this, i] { placeHandle(i); });
+    connect(r.value, &QLineEdit::editingFinished, this, [this, i] { placeHandle(i); });
+  }
+  noteTimer_.setSingleShot(true);
+  noteTimer_.setInterval(3000);
+  connect(&noteTimer_, &QTimer::timeout, this, [this] {
+    if (note_ != nullptr) note_->hide();
+  });
+  // Moves that arrive while a Draw runs wait in the event queue; the one timer run after them
+  // draws only the latest.
+  pending_.setSingleShot(true);
+  pending_.setInterval(0);
+  connect(&pending_, &QTimer::timeout, this, &TParameterRows::drawPending);
+}
+
+TParameterRows::~TParameterRows() = default;
+
+QLineEdit* TParameterRows::edit(TPanelField field) const {
+  for (std::size_t i = 0; i < kParameterFields.size(); ++i) {
+    const TParameterFields& p = kParameterFields[i];
+    if (field == p.value) return rows_[i].value;
+    if (field == p.from) return rows_[i].from;
+    if (field == p.to) return rows_[i].to;
+  }
+  return nullptr;
+}
+
+QSlider* TParameterRows::slider(char letter) const {
+  for (std::size_t i = 0; i < kParameterFields.size(); ++i) {
+    if (kParameterFields[i].letter == letter) return rows_[i].slider;
+  }
+  return nullptr;
+}
+
+QPushButton* TParameterRows::playButton(char letter) const {
+  for (std::size_t i = 0; i < kParameterFields.size(); ++i) {
+    if (kParameterFields[i].letter == letter) return rows_[i].play;
+  }
+  return nullptr;
+}
+
+QString TParameterRows::noteText() const {
+  return note_ != nullptr && note_->isVisible() ? note_->text() : QString();
+}
+
+void TParameterRows::update() {
+  const TPanelTexts fields = panel_.readFields();
+  const std::optional<unsigned> used = UsedParameters(fields.EditEq1, fields.EditEq2);
+  if (!used) return;
+  int shown = 0;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    Row& r = rows_[i];
+    const bool show = (*used & (1u << i)) != 0;
+    if (show) {
+      r.box->move(kBoxLeft, top_ + shown * kRowHeight);
+      r.label->move(kLabelLeft, top_ + shown * kRowHeight + 2);
+      if (r.box->isHidden()) placeHandle(i);
+      ++shown;
+    }
+    r.box->setVisible(show);
+    r.label->setVisible(show);
+  }
+  noteTop_ = top_ + shown * kRowHeight;
+  if (note_ != nullptr) note_->setGeometry(4, noteTop_, kPanelWidth - 8, kNoteHeight);
+  QWidget& panel = panel_.panelWidget();
+  // With no row the panel keeps the form's size.
+  const int height = shown == 0 ? top_ : top_ + shown * kRowHeight + kNoteHeight;
+  if (panel.height() != height) panel.resize(panel.width(), height);
+}
+
+void TParameterRows::placeHandle(std::size_t i) {
+  Row& r = rows_[i];
+  const TPanelTexts fields = panel_.readFields();
+  const TParameterFields& p = kParameterFields[i];
+  int step = r.slider->value();
+  try {
+    step = SliderStep(FieldNumber(FieldText(fields, p.from)), FieldNumber(FieldText(fields, p.to)),
+                      FieldNumber(FieldText(fields, p.value)));
+  } catch (const FloatFault&) {
+    // A text the field reading refuses leaves the handle where it was.
+  }
+  const QSignalBlocker quiet(r.slider);
+  r.slider->setValue(step);
+  r.drawnStep = step;
+}
+
+void TParameterRows::moved(std::size_t row, int step) {
+  pendingRow_ = row;
+  pendingStep_ = step;
+  if (!pending_.isActive()) pending_.start();
+}
+
+void TParameterRows::drawPending() {
+  const std::size_t i = pendingRow_;
+  const int step = pendingStep_;
+  Row& r = rows_[i];
+  const TParameterFields& p = kParameterFields[i];
+  TPanelTexts fields = panel_.readFields();
+  std::string text;
+  try {
+    text = FrameText(SliderValue(FieldNumber(FieldText(fields, p.from)),
+                                 FieldNumber(FieldText(fields, p.to)), step));
+  } catch (const FloatFault& fault) {
+    refuse(i, std::string(fieldRow(p.from).accessibleName) + " or " +
+                  std::string(fieldRow(p.to).accessibleName) + ": " + fault.what());
+    return;
+  }
+  FieldText(fields, p.value) = text;
+
+  // Tried first on copies, as a refused zoom is: a step that would end with a message or a
+  // fault leaves the picture, the field and the panel's state as they were.
+  TDraw2D& plane = panel_.plane();
+  auto scratch = std::make_unique<TDraw2D>();
+  CopyPlaneState(plane, *scratch);
+  TControl_Panel model = panel_.model();
+  const TDrawOutcome outcome = model.Param_Curve(fields, *scratch);
+  if (outcome.kind != TDrawOutcome::Kind::Drawn) {
+    const TDrawDiagnosis d = DiagnoseDraw(fields, plane.Image1.Width, plane.Image1.Height);
+    std::string why = outcome.Text;
+    if (d.Field != TPanelField::None)
+      why = std::string(fieldRow(d.Field).accessibleName) + ": " + why;
+    if (!d.Meaning.empty()) why += " (" + d.Meaning + ")";
+    refuse(i, why);
+    return;
+  }
+  if (note_ != nullptr) note_->hide();
+  r.value->setText(latin1(text));
+  r.drawnStep = step;
+  // The step is drawn as "Draw" draws, so that the plot window, its history and "Copy as
+  // Command" see a Draw of these texts.
+  panel_.Param_Curve();
+}
+
+void TParameterRows::refuse(std::size_t i, const std::string& why) {
+  Row& r = rows_[i];
+  {
+    const QSignalBlocker quiet(r.slider);
+    r.slider->setValue(r.drawnStep);
+  }
+  const char letter = kParameterFields[i].letter;
+  // Made at the first refusal: until then the panel holds no caption without a text.
+  if (note_ == nullptr) {
+    note_ = new QLabel(&panel_.panelWidget());
+    note_->setObjectName(QStringLiteral("ParameterNote"));
+    note_->setWordWrap(true);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note_->setTextFormat(Qt::PlainText);
+    note_->setGeometry(4, noteTop_, kPanelWidth - 8, kNoteHeight);
+  }
+  note_->setText(QChar::fromLatin1(letter) + QStringLiteral(" not changed: ") +
+                 QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size())));
+  note_->show();
+  note_->raise();
+  noteTimer_.start();
+}
+
+}  // namespace paramcurve

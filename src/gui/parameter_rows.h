@@ -1,0 +1,79 @@
+// The parameters' rows of the control panel: one for each letter the equations read besides T,
+// below the described controls, with the letter's value, a slider between a "from" and a "to"
+// and a play button. A slider step writes its value's text into the field and draws; every
+// picture is still the Draw command run on the fields' texts.
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "panel/fields.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QWidget;
+
+namespace paramcurve {
+
+class TDraw2D;
+class TPanelControls;
+
+// The parameter letters that the two equations read as variables, in kParameterFields order
+// (a bit per row), or nothing while either equation does not translate. The letters inside a
+// function's name ("SIN") are no variables.
+std::optional<unsigned> UsedParameters(std::string_view eqX, std::string_view eqY);
+
+class TParameterRows final : public QObject {
+  Q_OBJECT
+ public:
+  // Makes every row, hidden, as children of the panel's widget; the described controls'
+  // height is `top`, where the first row goes.
+  TParameterRows(TPanelControls& panel, int top);
+  ~TParameterRows() override;
+
+  // The edit of a parameter's field (its value, from or to).
+  QLineEdit* edit(TPanelField field) const;
+  QSlider* slider(char letter) const;
+  QPushButton* playButton(char letter) const;
+  // The text of the note that the last refused step left ("" when none is showing).
+  QString noteText() const;
+
+  // Shows the rows of the letters the fields' equations use, hides the others and sizes the
+  // panel to hold them; while an equation does not translate nothing changes.
+  void update();
+
+ private:
+  struct Row {
+    QWidget* box = nullptr;
+    QLabel* label = nullptr;
+    QLineEdit* value = nullptr;
+    QLineEdit* from = nullptr;
+    QLineEdit* to = nullptr;
+    QSlider* slider = nullptr;
+    QPushButton* play = nullptr;
+    int drawnStep = 0;
+  };
+
+  void moved(std::size_t row, int step);
+  void drawPending();
+  void placeHandle(std::size_t row);
+  void refuse(std::size_t row, const std::string& why);
+
+  TPanelControls& panel_;
+  int top_;
+  std::array<Row, kParameterFields.size()> rows_{};
+  QLabel* note_ = nullptr;
+  int noteTop_ = 0;
+  QTimer noteTimer_;
+  QTimer pending_;
+  std::size_t pendingRow_ = 0;
+  int pendingStep_ = 0;
+};
+
+}  // namespace paramcurve

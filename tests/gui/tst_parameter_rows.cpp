@@ -1,0 +1,187 @@
+// The parameters' rows of the panel: a row for each letter the equations read, a slider whose
+// steps write the value's text and draw it, and refused steps that leave everything as it was.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+#include "gui/control_panel_window.h"
+#include "gui/desktop.h"
+#include "gui/parameter_rows.h"
+#include "gui_test_util.h"
+
+using namespace paramcurve;
+using namespace paramcurve::test;
+
+class TestParameterRows : public QObject, private DesktopFixture {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { configureApplication(); }
+  void init() { startPanel(); }
+  void cleanup() { closePanel(); }
+
+  void usedLettersOfTheTranslatedEquations_data();
+  void usedLettersOfTheTranslatedEquations();
+  void rowsFollowTheEquationsAsTheyAreDrawn();
+  void aSliderStepWritesItsTextAndDraws();
+  void movesWhileADrawRunsAreMerged();
+  void aStepThatWouldFailIsRefused();
+
+ private:
+  QSlider* slider(char letter) { return panel_->parameterRows().slider(letter); }
+  bool rowShown(char letter) { return slider(letter)->isVisibleTo(panel_.get()); }
+  void drawEquations(const char* x, const char* y) {
+    panel_->edit(TPanelField::EditEq1)->setText(QString::fromLatin1(x));
+    panel_->edit(TPanelField::EditEq2)->setText(QString::fromLatin1(y));
+    panel_->Param_Curve();
+  }
+  // Lets the step that is waiting be drawn.
+  static void settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+};
+
+namespace {
+unsigned bits(const char* letters) {
+  unsigned b = 0;
+  for (const char* c = letters; *c; ++c) {
+    for (std::size_t i = 0; i < kParameterFields.size(); ++i) {
+      if (kParameterFields[i].letter == *c) b |= 1u << i;
+    }
+  }
+  return b;
+}
+}  // namespace
+
+void TestParameterRows::usedLettersOfTheTranslatedEquations_data() {
+  QTest::addColumn<QString>("x");
+  QTest::addColumn<QString>("y");
+  QTest::addColumn<int>("used");  // -1: an equation does not translate
+  QTest::newRow("defaults") << "3*sin(3*t)"
+                            << "3*cos(5*t)" << int(bits(""));
+  QTest::newRow("lower case, both equations") << "k*t"
+                                              << "r+sin(n)" << int(bits("KRN"));
+  QTest::newRow("function names hold no letters") << "sin(t)+sqrt(t)+arcsin(t)+exp(t)"
+                                                  << "ln(t)+abs(t)+fa(t)+pi" << int(bits(""));
+  QTest::newRow("every letter") << "x+y+r+s"
+                                << "z+k+n+t" << int(bits("RSZKNXY"));
+  QTest::newRow("does not translate") << "k*("
+                                      << "t" << -1;
+}
+
+void TestParameterRows::usedLettersOfTheTranslatedEquations() {
+  QFETCH(QString, x);
+  QFETCH(QString, y);
+  QFETCH(int, used);
+  const auto got = UsedParameters(x.toStdString(), y.toStdString());
+  QCOMPARE(got ? int(*got) : -1, used);
+}
+
+void TestParameterRows::rowsFollowTheEquationsAsTheyAreDrawn() {
+  // At start-up the panel is the form: no row, the form's size.
+  for (const TParameterFields& p : kParameterFields) QVERIFY(!rowShown(p.letter));
+  QCOMPARE(panel_->size(), QSize(183, 325));
+
+  drawEquations("3*sin(3*t)+k", "3*cos(5*t)*(1+r)");
+  QVERIFY(rowShown('K') && rowShown('R'));
+  QVERIFY(!rowShown('S') && !rowShown('N') && !rowShown('X'));
+  QVERIFY(panel_->height() > 325);
+  QVERIFY(!panel_->parameterRows().playButton('K')->isEnabled());
+  QCOMPARE(slider('K')->accessibleName(), QStringLiteral("K slider"));
+  // R's row stands above K's, in the table's order, both below the form's controls.
+  QVERIFY(slider('R')->mapTo(panel_.get(), QPoint()).y() >= 306);
+  QVERIFY(slider('R')->mapTo(panel_.get(), QPoint()).y() <
+          slider('K')->mapTo(panel_.get(), QPoint()).y());
+
+  // A value typed into a row that goes away is kept, and still drawn with.
+  panel_->edit(TPanelField::ParamR)->setText(QStringLiteral("0.5"));
+  drawEquations("3*sin(3*t)+k", "3*cos(5*t)");
+  QVERIFY(!rowShown('R') && rowShown('K'));
+  QCOMPARE(panel_->readFields().ParamR, std::string("0.5"));
+
+  // While an equation does not translate, the rows stay as they were.
+  drawEquations("3*sin(3*t)+z*(", "3*cos(5*t)");
+  QVERIFY(rowShown('K') && !rowShown('Z'));
+  reporter_.clear();
+
+  // Back to the defaults: no row, the form's size.
+  drawEquations("3*sin(3*t)", "3*cos(5*t)");
+  for (const TParameterFields& p : kParameterFields) QVERIFY(!rowShown(p.letter));
+  QCOMPARE(panel_->size(), QSize(183, 325));
+}
+
+void TestParameterRows::aSliderStepWritesItsTextAndDraws() {
+  drawEquations("3*sin(3*t)*k/10", "3*cos(5*t)");
+  QLineEdit* value = panel_->edit(TPanelField::ParamK);
+  QCOMPARE(slider('K')->value(), 0);
+
+  struct Step {
+    int key;
+    int step;
+    const char* text;
+  };
+  // From 0 to 10 by 100 steps; the keyboard moves one step, Page Up/Down ten.
+  const Step steps[] = {{Qt::Key_Right, 1, "0.1"},
+                        {Qt::Key_PageUp, 11, "1.1"},
+                        {Qt::Key_Left, 10, "1"},
+                        {Qt::Key_PageDown, 0, "0"}};
+  slider('K')->setFocus();
+  for (const Step& s : steps) {
+    QTest::keyClick(slider('K'), static_cast<Qt::Key>(s.key));
+    settle();
+    QCOMPARE(slider('K')->value(), s.step);
+    QCOMPARE(value->text(), QString::fromLatin1(s.text));
+    Headless headless(panel_->readFields());
+    QVERIFY(surfaceBytes(panel_->plane()) == surfaceBytes(headless.plane));
+  }
+
+  // Another range: the step's value is formed between the row's own ends.
+  panel_->edit(TPanelField::ParamKFrom)->setText(QStringLiteral("-1"));
+  panel_->edit(TPanelField::ParamKTo)->setText(QStringLiteral("2"));
+  slider('K')->setValue(70);
+  settle();
+  QCOMPARE(value->text(), QStringLiteral("1.1"));
+  QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
+}
+
+void TestParameterRows::movesWhileADrawRunsAreMerged() {
+  drawEquations("3*sin(3*t)+k/10", "3*cos(5*t)");
+  QSignalSpy drawn(panel_.get(), &TControlPanelWindow::drawEnded);
+  for (int step = 1; step <= 40; ++step) slider('K')->setValue(step);
+  settle();
+  QCOMPARE(drawn.count(), 1);
+  QCOMPARE(panel_->edit(TPanelField::ParamK)->text(), QStringLiteral("4"));
+}
+
+void TestParameterRows::aStepThatWouldFailIsRefused() {
+  panel_->edit(TPanelField::ParamK)->setText(QStringLiteral("5"));
+  drawEquations("3*sin(3*t)+ln(k)", "3*cos(5*t)");
+  QVERIFY(reporter_.errors.isEmpty());
+  QCOMPARE(slider('K')->value(), 50);
+  const std::vector<std::uint8_t> before = surfaceBytes(panel_->plane());
+
+  // Step 0 is K = 0, where LN fails: the handle goes back, the field and the picture stay,
+  // a note says why, and no box opens.
+  slider('K')->setValue(0);
+  settle();
+  QCOMPARE(slider('K')->value(), 50);
+  QCOMPARE(panel_->edit(TPanelField::ParamK)->text(), QStringLiteral("5"));
+  QVERIFY(surfaceBytes(panel_->plane()) == before);
+  QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
+  const QString note = panel_->parameterRows().noteText();
+  QVERIFY2(note.startsWith(QStringLiteral("K not changed: x equation: ")), qPrintable(note));
+
+  // Ends the field reading refuses: refused the same way.
+  panel_->edit(TPanelField::ParamKTo)->setText(QStringLiteral("1e39"));
+  slider('K')->setValue(60);
+  settle();
+  QCOMPARE(slider('K')->value(), 50);
+  QVERIFY(panel_->parameterRows().noteText().contains(QStringLiteral("K to")));
+  QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
+}
+
+QTEST_MAIN(TestParameterRows)
+#include "tst_parameter_rows.moc"

@@ -1,0 +1,177 @@
+// The parameters R S Z K N X Y as fields: the Draw command reads each value after the segment
+// count into the letter's slot; the sliders' ends are not read by it. "Copy as Command" names a
+// parameter only when it was set.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "panel/control_panel.h"
+#include "panel/draw_diagnosis.h"
+#include "panel/render_command.h"
+#include "panel/start_up.h"
+#include "plane/draw2d.h"
+#include "support/surface.h"
+#include "support/test_support.h"
+
+namespace paramcurve {
+namespace {
+
+using test::PrintTo;
+using Kind = TDrawOutcome::Kind;
+
+class ParameterDraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plane_ = std::make_unique<TDraw2D>();
+    StartUpPlane(*plane_);
+  }
+  TDrawOutcome draw(const TPanelTexts& fields) { return panel_.Param_Curve(fields, *plane_); }
+  std::vector<std::uint8_t> surface() const { return test::SurfaceBytes(plane_->Image1.Picture); }
+
+  std::unique_ptr<TDraw2D> plane_;
+  TControl_Panel panel_;
+};
+
+// The points at t = 0 and t = 1 (and one beyond, as the sampling steps), in a window wide
+// enough for every case.
+TPanelTexts twoPoints(std::string x, std::string y) {
+  TPanelTexts f;
+  f.EditEq1 = std::move(x);
+  f.EditEq2 = std::move(y);
+  f.EditX1 = f.EditY1 = "-100";
+  f.EditX2 = f.EditY2 = "100";
+  f.EditT1 = "0";
+  f.EditT2 = "1";
+  f.EditSeg = "1";
+  return f;
+}
+
+struct ParameterCase {
+  const char* name;
+  std::vector<std::pair<TPanelField, const char*>> set;
+  const char* x;
+  const char* y;
+  TRealPoint first, last;
+};
+
+class ParameterValues : public ParameterDraw,
+                        public ::testing::WithParamInterface<ParameterCase> {};
+
+TEST_P(ParameterValues, AreReadIntoTheirSlotsAndDrawnWith) {
+  const ParameterCase& c = GetParam();
+  TPanelTexts fields = twoPoints(c.x, c.y);
+  for (const auto& [field, text] : c.set) FieldText(fields, field) = text;
+  const TDrawOutcome outcome = draw(fields);
+  ASSERT_EQ(outcome.kind, Kind::Drawn) << outcome.Text;
+  ASSERT_GE(outcome.Points, 2);
+  EXPECT_EQ(plane_->Points[0].x, c.first.x);
+  EXPECT_EQ(plane_->Points[0].y, c.first.y);
+  EXPECT_EQ(plane_->Points[1].x, c.last.x);
+  EXPECT_EQ(plane_->Points[1].y, c.last.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Draw, ParameterValues,
+    ::testing::Values(
+        ParameterCase{"KTimesT", {{TPanelField::ParamK, "2.5"}}, "K*T", "T", {0, 0}, {2.5, 1}},
+        ParameterCase{"EveryLetter",
+                      {{TPanelField::ParamR, "1"},
+                       {TPanelField::ParamS, "2"},
+                       {TPanelField::ParamZ, "4"},
+                       {TPanelField::ParamK, "8"},
+                       {TPanelField::ParamN, "16"},
+                       {TPanelField::ParamX, "32"},
+                       {TPanelField::ParamY, "-64"}},
+                      "R+S+Z+K+N+T",
+                      "X+Y",
+                      {31, -32},
+                      {32, -32}},
+        // Read as every number field is: an exponent, and the 6-byte real (0.1 is not the
+        // double 0.1).
+        ParameterCase{"FieldReading",
+                      {{TPanelField::ParamN, "1e1"}, {TPanelField::ParamZ, "2.5e-1"}},
+                      "N*T",
+                      "Z",
+                      {0, 0.25},
+                      {10, 0.25}},
+        // The S and N of SIN are no parameters; the sliders' ends are never read.
+        ParameterCase{"FunctionNamesAndSliderEnds",
+                      {{TPanelField::ParamS, "5"},
+                       {TPanelField::ParamN, "7"},
+                       {TPanelField::ParamKFrom, "1e99"},
+                       {TPanelField::ParamKTo, "abc"}},
+                      "SIN(T)*0",
+                      "K",
+                      {0, 0},
+                      {0, 0}}),
+    test::CaseName());
+
+TEST_F(ParameterDraw, ADefaultParameterIsPositiveZero) {
+  for (const TParameterFields& p : kParameterFields) ParameterSlot(*plane_, p.letter) = -0.0;
+  panel_.ReadParameters(TPanelTexts{}, *plane_);
+  for (const TParameterFields& p : kParameterFields) {
+    EXPECT_EQ(ParameterSlot(*plane_, p.letter), 0.0) << p.letter;
+    EXPECT_FALSE(std::signbit(ParameterSlot(*plane_, p.letter))) << p.letter;
+  }
+}
+
+// A parameter set where no equation reads it, or its slider moved, changes no pixel.
+TEST_F(ParameterDraw, UnusedParametersChangeNothing) {
+  ASSERT_EQ(draw(TPanelTexts{}).kind, Kind::Drawn);
+  const std::vector<std::uint8_t> plain = surface();
+  TPanelTexts fields;
+  fields.ParamR = "3";
+  fields.ParamKFrom = "-5";
+  fields.ParamYTo = "1e30";
+  ASSERT_EQ(draw(fields).kind, Kind::Drawn);
+  EXPECT_TRUE(surface() == plain);
+}
+
+// A fault while reading a parameter is a Draw fault as any field's is: the same fault as the
+// same text in "t from", read after the segment count (a zero count has not faulted yet), with
+// the slots before it written and the faulty one and those after it not.
+TEST_F(ParameterDraw, AFaultInAParameterEndsTheDraw) {
+  for (const char* bad : {"1e39", "-3e38"}) {
+    TPanelTexts reference;
+    reference.EditT1 = bad;
+    const TDrawOutcome want = draw(reference);
+    ASSERT_EQ(want.kind, Kind::Fault) << bad;
+
+    StartUpPlane(*plane_);
+    TPanelTexts fields;
+    fields.EditSeg = "0";
+    fields.ParamR = "1";
+    fields.ParamK = bad;
+    fields.ParamN = "2";
+    const TDrawOutcome got = draw(fields);
+    EXPECT_EQ(got.kind, Kind::Fault) << bad;
+    EXPECT_EQ(got.Text, want.Text) << bad;
+    EXPECT_EQ(plane_->R, 1.0);
+    EXPECT_EQ(plane_->N, 0.0);
+
+    const TDrawDiagnosis d = DiagnoseDraw(fields, 500, 500);
+    EXPECT_EQ(d.Kind, Kind::Fault) << bad;
+    EXPECT_EQ(d.Text, want.Text) << bad;
+    EXPECT_EQ(d.Field, TPanelField::ParamK) << bad;
+  }
+}
+
+TEST(ParameterCommand, NamesOnlyTheParametersThatWereSet) {
+  TPanelTexts fields;
+  const std::string plain = RenderCommand(fields, "a.png");
+  EXPECT_EQ(plain.find("--param"), std::string::npos) << plain;
+  fields.ParamK = "2";
+  fields.ParamXTo = "20";
+  fields.ParamR = "0";
+  const std::string line = RenderCommand(fields, "a.png");
+  EXPECT_NE(line.find(" --param-K='2' "), std::string::npos) << line;
+  EXPECT_NE(line.find(" --param-X-to='20' "), std::string::npos) << line;
+  EXPECT_EQ(line.find("--param-R"), std::string::npos) << line;
+  EXPECT_EQ(line.find("--param-K-"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace paramcurve
