@@ -78,10 +78,9 @@ const std::array<CommandSpec, 4>& commands() {
 
 // The usage text after render's synopsis.
 constexpr std::string_view kUsageTail =
-    "       paramcurve --help | --version\n"
-    "\n"
     "       paramcurve points [--plot=FILE] [field options as render] [--format=csv]\n"
     "       paramcurve FILE.pcurve             open the desktop program with a plot file\n"
+    "       paramcurve --help | --version\n"
     "\n"
     "render writes PNG, or SVG when FILE ends in .svg or --format=svg, a plot file for .pcurve\n"
     "or --format=plot, a GIF for .gif or --format=gif; --output=- writes to standard output.\n"
@@ -113,9 +112,9 @@ std::string renderSynopsis() {
   std::vector<std::string> words{"--output=FILE.png"};
   for (const std::string& name : fieldOptions().texts) words.push_back("[--" + name + "=TEXT]");
   for (const std::string& name : fieldOptions().flags) words.push_back("[--" + name + "]");
-  for (const char* word : {"[--format=png|svg|gif|plot]", "[--plot=FILE]", "[--sound=FILE.wav]",
-                           "[--animate=NAME:FROM:TO", "--frames=N]", "[--fps=F]",
-                           "[--loop=once|loop|bounce]"})
+  for (const char* word :
+       {"[--format=png|svg|gif|plot]", "[--plot=FILE]", "[--sound=FILE.wav]",
+        "[--animate=NAME:FROM:TO", "--frames=N]", "[--fps=F]", "[--loop=once|loop|bounce]"})
     words.push_back(word);
   std::string text = start + words.front();
   std::size_t column = text.size();
@@ -148,11 +147,9 @@ bool looksLikeOption(std::string_view arg, std::string_view& name, std::string_v
   if (arg.size() < 3 || arg.substr(0, 2) != "--") return false;
   const std::size_t eq = arg.find('=');
   name = arg.substr(2, eq == std::string_view::npos ? std::string_view::npos : eq - 2);
-  if (name.empty() || !std::all_of(name.begin(), name.end(),
-                                   [](char c) {
-                                     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                            c == '-';
-                                   })) {
+  if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+      })) {
     return false;
   }
   hasText = eq != std::string_view::npos;

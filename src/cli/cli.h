@@ -16,7 +16,7 @@ inline constexpr int kExitCantWrite = 3;
 inline constexpr int kExitUsage = 64;
 inline constexpr int kExitBadPlotFile = 65;       // a plot file that is not a valid one
 inline constexpr int kExitCantReadPlotFile = 66;  // a plot file that cannot be read
-inline constexpr int kExitNoResources = 71;  // out of memory, or the label face would not load
+inline constexpr int kExitNoResources = 71;       // out of memory, or the label face would not load
 
 // From here on, memory that cannot be had ends the process with one line on stderr and
 // kExitNoResources, instead of an exception that may not even be allocated. Only the command

@@ -35,8 +35,9 @@ enum class TOutputFormat : std::uint8_t { Png, Svg, Plot, Gif };
 
 bool endsWithNoCase(std::string_view text, std::string_view end) {
   if (text.size() < end.size()) return false;
-  return std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-                    [](char lower, char c) { return (c >= 'A' && c <= 'Z' ? c + 32 : c) == lower; });
+  return std::equal(
+      end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+      [](char lower, char c) { return (c >= 'A' && c <= 'Z' ? c + 32 : c) == lower; });
 }
 
 // The format an explicit --format names, or the one the file name asks for.
@@ -47,7 +48,8 @@ bool chooseFormat(const std::string* format, const std::string& output, TOutputF
     } else if (endsWithNoCase(output, ".gif")) {
       chosen = TOutputFormat::Gif;
     } else {
-      chosen = imageFormatFor(output) == TImageFormat::Svg ? TOutputFormat::Svg : TOutputFormat::Png;
+      chosen =
+          imageFormatFor(output) == TImageFormat::Svg ? TOutputFormat::Svg : TOutputFormat::Png;
     }
     return true;
   }
@@ -333,7 +335,8 @@ int renderFrameFiles(const TPanelTexts& base, const TAnimation& a, const TFrameP
     if (outcome.kind != TDrawOutcome::Kind::Drawn)
       return reportOutcome(outcome, fields, err, framePrefix(k));
     const std::string name = pattern.name(k);
-    failure = failure.empty() ? writeFileWhole(name, bytes) : "cannot write " + name + ": " + failure;
+    failure =
+        failure.empty() ? writeFileWhole(name, bytes) : "cannot write " + name + ": " + failure;
     if (!failure.empty()) {
       err << "paramcurve: " << failure << "\n";
       return kExitCantWrite;
@@ -413,8 +416,8 @@ int ReadRenderFields(const CliArgs& args, TPanelTexts& fields, std::ostream& err
     const bool off =
         std::count(args.flags.begin(), args.flags.end(), "no-" + std::string(row.name)) != 0;
     if (on && off) {
-      return usage(err, "--" + std::string(row.name) + " and --no-" + std::string(row.name) +
-                            " together");
+      return usage(
+          err, "--" + std::string(row.name) + " and --no-" + std::string(row.name) + " together");
     }
   }
   for (const auto& [name, text] : args.options) {

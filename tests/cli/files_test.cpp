@@ -117,8 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"FramesNotANumber", {"render", "--animate=t-to:1:2", "--frames=2.5", kGif}},
         UsageCase{"FpsZero", {"render", "--animate=t-to:1:2", "--frames=2", "--fps=0", kGif}},
         UsageCase{"FpsTooHigh", {"render", "--animate=t-to:1:2", "--frames=2", "--fps=51", kGif}},
-        UsageCase{"BadLoop",
-                  {"render", "--animate=t-to:1:2", "--frames=2", "--loop=twice", kGif}},
+        UsageCase{"BadLoop", {"render", "--animate=t-to:1:2", "--frames=2", "--loop=twice", kGif}},
         UsageCase{"FramesWithoutAnimate", {"render", "--frames=2", kGif}},
         UsageCase{"PatternWithoutNumber",
                   {"render", "--animate=t-to:1:2", "--frames=2", "--output={OUT}.png"}},
@@ -184,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
 // same picture as the options give.
 TEST(PlotFileTest, RoundTripsThroughRender) {
   const auto folder = ScratchFolder();
-  const std::vector<std::string> fields{"--x=T*COS(T)/2", "--t-to= 6 ", "--x-from= -5",
-                                        "--no-axes", "--segments=40"};
+  const std::vector<std::string> fields{"--x=T*COS(T)/2", "--t-to= 6 ", "--x-from= -5", "--no-axes",
+                                        "--segments=40"};
   std::vector<std::string> args{"render", "--output=" + (folder / "a.pcurve").string()};
   args.insert(args.end(), fields.begin(), fields.end());
   const CliRun written = cli(args);
@@ -197,12 +196,12 @@ TEST(PlotFileTest, RoundTripsThroughRender) {
 
   // --format=plot for a name that would ask for a PNG.
   const CliRun again = cli({"render", "--plot=" + (folder / "a.pcurve").string(),
-                         "--output=" + (folder / "b.txt").string(), "--format=plot"});
+                            "--output=" + (folder / "b.txt").string(), "--format=plot"});
   ASSERT_EQ(again.code, kExitOk) << again.err;
   EXPECT_EQ(fileBytes(folder / "b.txt"), plot);
 
   const CliRun drawn = cli({"render", "--plot=" + (folder / "a.pcurve").string(),
-                         "--output=" + (folder / "a.png").string()});
+                            "--output=" + (folder / "a.png").string()});
   ASSERT_EQ(drawn.code, kExitOk) << drawn.err;
   EXPECT_EQ(drawn.out, "points=41\n");
   EXPECT_EQ(fileBytes(folder / "a.png"), renderPng(folder, fields));
@@ -217,7 +216,7 @@ TEST(PlotFileTest, OptionsOverrideTheFile) {
   fields.CheckBox1 = false;
   ASSERT_EQ(savePlotFile((folder / "p.pcurve").string(), fields), "");
   const CliRun run = cli({"render", "--plot=" + (folder / "p.pcurve").string(), "--axes",
-                       "--y=COS(T)", "--output=" + (folder / "p.png").string()});
+                          "--y=COS(T)", "--output=" + (folder / "p.png").string()});
   ASSERT_EQ(run.code, kExitOk) << run.err;
   EXPECT_EQ(fileBytes(folder / "p.png"),
             renderPng(folder, {"--x=SIN(T)", "--y=COS(T)", "--segments=30"}));
@@ -246,13 +245,31 @@ TEST(PlotFileTest, PlotFromStandardInput) {
   EXPECT_EQ(out, "points=9\n");
   EXPECT_EQ(fileBytes(folder / "s.png"), renderPng(folder, {"--x=T", "--segments=7"}));
 
-  const std::string refused = shellRun("printf 'not a plot\\n' | '" +
-                                           std::string(PARAMCURVE_BINARY) +
-                                           "' render --plot=- --output=- 2>&1",
-                                       code);
+  const std::string refused =
+      shellRun("printf 'not a plot\\n' | '" + std::string(PARAMCURVE_BINARY) +
+                   "' render --plot=- --output=- 2>&1",
+               code);
   EXPECT_EQ(code, kExitBadPlotFile);
   EXPECT_NE(refused.find("standard input"), std::string::npos) << refused;
   EXPECT_EQ(lines(refused), 1) << refused;
+}
+
+// An argument alone that names a plot file goes to the windows, not to the commands: without a
+// display that is the windows' exit status, where a command word would be a usage error.
+TEST(PlotFileTest, PlotFileArgumentOpensTheWindows) {
+  if (!PARAMCURVE_HAS_DESKTOP) GTEST_SKIP() << "this build has no desktop program";
+  const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                          std::string(PARAMCURVE_BINARY) + "' ";
+  struct {
+    const char* arg;
+    int code;
+  } const cases[] = {{"plot.pcurve", 69}, {"./render", 69}, {"a/b", 69},
+                     {"render", kExitUsage}, {"pcurve", kExitUsage}, {".pcurve", kExitUsage}};
+  for (const auto& c : cases) {
+    int code = -1;
+    shellRun(run + c.arg + " 2>/dev/null", code);
+    EXPECT_EQ(code, c.code) << c.arg;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -268,13 +285,14 @@ TEST(SoundTest, WavIsTheCurveSound) {
   const std::string wav = waveFile(samples);
 
   // Alone, the points line goes to stdout; beside a picture, the picture tells it once.
-  const CliRun alone = cli({"render", "--x=T", "--segments=10",
-                         "--sound=" + (folder / "a.wav").string()});
+  const CliRun alone =
+      cli({"render", "--x=T", "--segments=10", "--sound=" + (folder / "a.wav").string()});
   EXPECT_EQ(alone.code, kExitOk) << alone.err;
   EXPECT_EQ(alone.out, "points=12\n");
   EXPECT_EQ(fileBytes(folder / "a.wav"), wav);
-  const CliRun both = cli({"render", "--x=T", "--segments=10", "--sound=" + (folder / "b.wav").string(),
-                        "--output=" + (folder / "b.png").string()});
+  const CliRun both =
+      cli({"render", "--x=T", "--segments=10", "--sound=" + (folder / "b.wav").string(),
+           "--output=" + (folder / "b.png").string()});
   EXPECT_EQ(both.code, kExitOk) << both.err;
   EXPECT_EQ(both.out, "points=12\n");
   EXPECT_EQ(fileBytes(folder / "b.wav"), wav);
@@ -328,7 +346,10 @@ class AnimatedGif : public testing::TestWithParam<GifCase> {};
 TEST_P(AnimatedGif, FramesAreTheRenderedPictures) {
   const auto folder = ScratchFolder();
   const std::vector<std::string> base{"--x=2*SIN(3*T)", "--y=2*COS(2*T)", "--segments=60"};
-  std::vector<std::string> args{"render", "--animate=t-to:0.5:6.2833", "--frames=4", "--fps=8",
+  std::vector<std::string> args{"render",
+                                "--animate=t-to:0.5:6.2833",
+                                "--frames=4",
+                                "--fps=8",
                                 "--loop=" + std::string(GetParam().loop),
                                 "--output=" + (folder / "a.gif").string()};
   args.insert(args.end(), base.begin(), base.end());
@@ -375,7 +396,7 @@ TEST(AnimationTest, GifWithoutAnimationIsOneFrame) {
 TEST(AnimationTest, FrameFilesEqualRenderedPngs) {
   const auto folder = ScratchFolder();
   const CliRun run = cli({"render", "--animate=segments:3:12", "--frames=3", "--x=SIN(T)",
-                       "--output=" + (folder / "f-%02d.png").string()});
+                          "--output=" + (folder / "f-%02d.png").string()});
   ASSERT_EQ(run.code, kExitOk) << run.err;
   EXPECT_EQ(run.err, "frame=0 points=5\nframe=1 points=9\nframe=2 points=13\n");
   const auto pngs = framePngs(folder, "segments", "3", "12", 3, {"--x=SIN(T)"});
@@ -390,19 +411,20 @@ TEST(AnimationTest, FrameFilesEqualRenderedPngs) {
 TEST(AnimationTest, FailingFrameStopsTheRun) {
   const auto folder = ScratchFolder();
   const CliRun gif = cli({"render", "--animate=segments:2:0", "--frames=3",
-                       "--output=" + (folder / "a.gif").string()});
+                          "--output=" + (folder / "a.gif").string()});
   EXPECT_EQ(gif.code, kExitFault);
-  EXPECT_EQ(gif.err, "frame=0 points=4\nframe=1 points=3\nframe=2: Floating point division by zero.\n");
+  EXPECT_EQ(gif.err,
+            "frame=0 points=4\nframe=1 points=3\nframe=2: Floating point division by zero.\n");
   EXPECT_TRUE(FolderEntries(folder).empty());
 
   const CliRun files = cli({"render", "--animate=segments:2:0", "--frames=3",
-                         "--output=" + (folder / "f%d.png").string()});
+                            "--output=" + (folder / "f%d.png").string()});
   EXPECT_EQ(files.code, kExitFault);
   EXPECT_EQ(files.err, gif.err);
   EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"f0.png", "f1.png"}));
 
   const CliRun message = cli({"render", "--animate=t-from:1:-1", "--frames=3", "--x=LN(T)",
-                           "--output=" + (folder / "m.gif").string()});
+                              "--output=" + (folder / "m.gif").string()});
   EXPECT_EQ(message.code, kExitMessage);
   EXPECT_NE(message.err.find("\nframe=1: Nepřípustný argument logaritmu\n"), std::string::npos)
       << message.err;
@@ -423,7 +445,7 @@ TEST(PointsTest, TableOfTheSampledPoints) {
             "3\t1\t1\t2\tno\n"
             "4\t1.5\t1.5\t3\tno\n");
   const CliRun csv = cli({"points", "--x=T/10", "--y=-T", "--t-from=0.1", "--t-to=0.3",
-                       "--segments=2", "--format=csv"});
+                          "--segments=2", "--format=csv"});
   EXPECT_EQ(csv.code, kExitOk) << csv.err;
   EXPECT_EQ(csv.out,
             "point,t,x,y,visible\n"
@@ -456,16 +478,21 @@ TEST_P(FailingPoints, PrintThePointsBeforeTheMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailingPoints,
     testing::Values(
-        FailingPointsCase{"AtTheFirstPoint", {"--x=LN(T)"}, kExitMessage, 0,
-                          "Nepřípustný argument logaritmu\n"},
+        FailingPointsCase{
+            "AtTheFirstPoint", {"--x=LN(T)"}, kExitMessage, 0, "Nepřípustný argument logaritmu\n"},
         FailingPointsCase{"AfterThreePoints",
                           {"--x=SQRT(2-T)", "--t-to=4", "--segments=4"},
                           kExitMessage,
                           3,
                           "Záporný argument odmocniny\n"},
         FailingPointsCase{"CompileMessage", {"--y=2 T"}, kExitMessage, 0, "Chybny vyraz\n"},
-        FailingPointsCase{"FieldFault", {"--segments=0"}, kExitFault, 0,
-                          "Floating point division by zero.\n"},
+        FailingPointsCase{
+            "FieldFault", {"--segments=0"}, kExitFault, 0, "Floating point division by zero.\n"},
+        FailingPointsCase{"MappingFault",
+                          {"--x=1000000000000*T", "--segments=4"},
+                          kExitFault,
+                          5,
+                          "Invalid floating point operation.\n"},
         FailingPointsCase{"TooManyPoints",
                           {"--segments=1000"},
                           kExitMessage,
