@@ -491,7 +491,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailingPointsCase{"MappingFault",
                           {"--x=1000000000000*T", "--segments=4"},
                           kExitFault,
-                          5,
+                          6,
                           "Invalid floating point operation.\n"},
         FailingPointsCase{"TooManyPoints",
                           {"--segments=1000"},
