@@ -263,7 +263,7 @@ TEST(PlotFileTest, PlotFileArgumentOpensTheWindows) {
   struct {
     const char* arg;
     int code;
-  } const cases[] = {{"plot.pcurve", 69}, {"./render", 69}, {"a/b", 69},
+  } const cases[] = {{"plot.pcurve", 69},    {"./render", 69},       {"a/b", 69},
                      {"render", kExitUsage}, {"pcurve", kExitUsage}, {".pcurve", kExitUsage}};
   for (const auto& c : cases) {
     int code = -1;
