@@ -32,13 +32,22 @@ struct CommandSpec {
   std::size_t maxPositionals;
 };
 
-// The field table's options, as `render` takes them: --NAME=TEXT for a text field, --no-NAME
-// (or --NAME) for a flag. Made once; the views stay valid for the program's run.
+// The field table's options, as `render` takes them: --NAME=TEXT for a text field; for a flag
+// the form that turns it away from its default first (--no-NAME for one that is on), then the
+// other, which sets it whatever a plot file said. Made once; the views stay valid for the
+// program's run.
 struct FieldOptions {
   std::vector<std::string> texts, flags;
   FieldOptions() {
-    for (const TFieldRow& row : kFieldRows)
-      (isTextField(row) ? texts : flags).push_back(optionName(row));
+    for (const TFieldRow& row : kFieldRows) {
+      if (isTextField(row)) {
+        texts.push_back(optionName(row));
+      } else {
+        flags.push_back(optionName(row));
+        const std::string on(row.name);
+        flags.push_back(optionName(row) == on ? "no-" + on : on);
+      }
+    }
   }
 };
 
@@ -64,11 +73,15 @@ std::vector<std::string_view> views(std::vector<std::string_view> first,
   return first;
 }
 
-const std::array<CommandSpec, 3>& commands() {
-  static const std::array<CommandSpec, 3> table{{
+const std::array<CommandSpec, 4>& commands() {
+  static const std::array<CommandSpec, 4> table{{
       {"eval", runEval, views({"t"}, parameterOptions()), {}, 1},
       {"compile", runCompile, {}, {}, 1},
-      {"render", runRender, views({"output", "format"}, fieldOptions().texts),
+      {"render", runRender,
+       views({"output", "format", "plot", "sound", "animate", "frames", "fps", "loop"},
+             fieldOptions().texts),
+       views({}, fieldOptions().flags), 0},
+      {"points", runPoints, views({"plot", "format"}, fieldOptions().texts),
        views({}, fieldOptions().flags), 0},
   }};
   return table;
@@ -76,10 +89,17 @@ const std::array<CommandSpec, 3>& commands() {
 
 // The usage text after render's synopsis.
 constexpr std::string_view kUsageTail =
+    "       paramcurve points [--plot=FILE] [field options as render] [--format=csv]\n"
+    "       paramcurve FILE.pcurve             open the desktop program with a plot file\n"
     "       paramcurve --help | --version\n"
     "\n"
-    "render writes PNG, or SVG when FILE ends in .svg or --format=svg; --output=- writes to\n"
-    "standard output.\n"
+    "render writes PNG, or SVG when FILE ends in .svg or --format=svg, a plot file for .pcurve\n"
+    "or --format=plot, a GIF for .gif or --format=gif; --output=- writes to standard output.\n"
+    "--plot=FILE starts from a plot file's texts (- reads standard input); each option then\n"
+    "sets its field. --sound=FILE.wav writes the curve as sound, with or without --output.\n"
+    "--animate=NAME:FROM:TO --frames=N [--fps=F] [--loop=once|loop|bounce] moves a number\n"
+    "field through N frames into --output=FILE.gif or frame files --output=frame-%03d.png.\n"
+    "points prints each sampled point: point, t, x, y and visible, by tabs or commas.\n"
     "\n"
     "Equations: numbers with a decimal point or comma (no exponent), T (the parameter),\n"
     "PI, X Y R S Z K N (0 unless --param-K=TEXT sets K), + - * / ^ and brackets, and SIN\n"
@@ -89,7 +109,8 @@ constexpr std::string_view kUsageTail =
     "exponent.\n"
     "\n"
     "Exit status: 0 success, 1 engine message, 2 floating-point fault, 3 cannot write,\n"
-    "64 usage error, 69 no display, 71 out of memory or the label face would not load.\n"
+    "64 usage error, 65 bad plot file, 66 plot file cannot be read, 69 no display,\n"
+    "71 out of memory or the label face would not load.\n"
     "More in the manual page paramcurve(1).\n";
 
 // render's synopsis is at most this wide; an option that would reach beyond starts a new line,
@@ -103,7 +124,10 @@ std::string renderSynopsis() {
   std::vector<std::string> words{"--output=FILE.png"};
   for (const std::string& name : fieldOptions().texts) words.push_back("[--" + name + "=TEXT]");
   for (const std::string& name : fieldOptions().flags) words.push_back("[--" + name + "]");
-  words.push_back("[--format=png|svg]");
+  for (const char* word :
+       {"[--format=png|svg|gif|plot]", "[--plot=FILE]", "[--sound=FILE.wav]",
+        "[--animate=NAME:FROM:TO", "--frames=N]", "[--fps=F]", "[--loop=once|loop|bounce]"})
+    words.push_back(word);
   std::string text = start + words.front();
   std::size_t column = text.size();
   for (std::size_t i = 1; i < words.size(); ++i) {
@@ -127,8 +151,9 @@ const std::string& usage() {
   return text;
 }
 
-// An argument is an option when it spells "--" and a name of letters and hyphens, with or
-// without "=TEXT". Anything else (an equation such as "-2^2" or "--1" included) is positional.
+// An argument is an option when it spells "--" and a name of letters (either case: --param-K)
+// and hyphens, with or without "=TEXT". Anything else (an equation such as "-2^2" or "--1"
+// included) is positional.
 bool looksLikeOption(std::string_view arg, std::string_view& name, std::string_view& text,
                      bool& hasText) {
   if (arg.size() < 3 || arg.substr(0, 2) != "--") return false;

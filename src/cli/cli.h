@@ -14,7 +14,9 @@ inline constexpr int kExitMessage = 1;  // an engine message
 inline constexpr int kExitFault = 2;    // a floating-point fault
 inline constexpr int kExitCantWrite = 3;
 inline constexpr int kExitUsage = 64;
-inline constexpr int kExitNoResources = 71;  // out of memory, or the label face would not load
+inline constexpr int kExitBadPlotFile = 65;       // a plot file that is not a valid one
+inline constexpr int kExitCantReadPlotFile = 66;  // a plot file that cannot be read
+inline constexpr int kExitNoResources = 71;       // out of memory, or the label face would not load
 
 // From here on, memory that cannot be had ends the process with one line on stderr and
 // kExitNoResources, instead of an exception that may not even be allocated. Only the command
@@ -34,9 +36,19 @@ struct CliArgs {
 int runEval(const CliArgs& args, std::ostream& out, std::ostream& err);
 int runCompile(const CliArgs& args, std::ostream& out, std::ostream& err);
 int runRender(const CliArgs& args, std::ostream& out, std::ostream& err);
+int runPoints(const CliArgs& args, std::ostream& out, std::ostream& err);
 
 // The texts that render's options give the fields: each option of the field table sets its
 // field; a field without one keeps its initial text.
 TPanelTexts RenderFields(const CliArgs& args);
+
+// Each option of the field table sets its field in `fields`: --NAME=TEXT a text, --NAME turns a
+// flag on and --no-NAME off.
+void ApplyFieldOptions(const CliArgs& args, TPanelTexts& fields);
+
+// The fields `render` and `points` draw: the plot file of --plot (or the initial texts), then
+// each field option over it. kExitOk, or the exit status after one line on err: a usage error,
+// or a plot file that is bad (kExitBadPlotFile) or cannot be read (kExitCantReadPlotFile).
+int ReadRenderFields(const CliArgs& args, TPanelTexts& fields, std::ostream& err);
 
 }  // namespace paramcurve

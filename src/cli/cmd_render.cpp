@@ -1,18 +1,27 @@
 // paramcurve render: the Draw command once, on a plane fresh from start-up, and the surface as
-// it then stands written to a palette PNG, or the same plot as SVG vectors.
+// it then stands written to a palette PNG, or the same plot as SVG vectors; the fields as a plot
+// file; the curve as sound; or an animation of one number field, as a GIF or as frame files.
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/cli.h"
 #include "cli/show_place.h"
 #include "panel/control_panel.h"
+#include "panel/curve_sound.h"
+#include "panel/frame_values.h"
 #include "panel/plot_export.h"
+#include "panel/plot_file.h"
 #include "panel/start_up.h"
 #include "plane/bitmap_canvas.h"
 #include "plane/draw2d.h"
 #include "plane/file_writer.h"
+#include "plane/gif_writer.h"
 #include "plane/png.h"
 
 namespace paramcurve {
@@ -22,14 +31,36 @@ namespace {
 // The output name that stands for standard output.
 constexpr std::string_view kStandardOutput = "-";
 
+enum class TOutputFormat : std::uint8_t { Png, Svg, Plot, Gif };
+
+bool endsWithNoCase(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  return std::equal(
+      end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+      [](char lower, char c) { return (c >= 'A' && c <= 'Z' ? c + 32 : c) == lower; });
+}
+
 // The format an explicit --format names, or the one the file name asks for.
-bool chooseFormat(const std::string* format, const std::string& output, TImageFormat& chosen) {
-  chosen = imageFormatFor(output);
-  if (format == nullptr) return true;
+bool chooseFormat(const std::string* format, const std::string& output, TOutputFormat& chosen) {
+  if (format == nullptr) {
+    if (endsWithNoCase(output, kPlotFileExtension)) {
+      chosen = TOutputFormat::Plot;
+    } else if (endsWithNoCase(output, ".gif")) {
+      chosen = TOutputFormat::Gif;
+    } else {
+      chosen =
+          imageFormatFor(output) == TImageFormat::Svg ? TOutputFormat::Svg : TOutputFormat::Png;
+    }
+    return true;
+  }
   if (*format == "png") {
-    chosen = TImageFormat::Png;
+    chosen = TOutputFormat::Png;
   } else if (*format == "svg") {
-    chosen = TImageFormat::Svg;
+    chosen = TOutputFormat::Svg;
+  } else if (*format == "plot") {
+    chosen = TOutputFormat::Plot;
+  } else if (*format == "gif") {
+    chosen = TOutputFormat::Gif;
   } else {
     return false;
   }
@@ -38,97 +69,445 @@ bool chooseFormat(const std::string* format, const std::string& output, TImageFo
 
 // The Draw command's surface as PNG bytes, or the same plot as an SVG document. When the
 // labels went without their glyphs (the face would not load: short of memory, or a broken
-// installation), the surface is not the plot: noFace is set and nothing is encoded.
-TDrawOutcome drawImage(const TPanelTexts& fields, TImageFormat format, std::string& bytes,
-                       std::string& failure, bool& noFace) {
-  if (format == TImageFormat::Svg) {
+// installation), the surface is not the plot: noFace is set and nothing is encoded. With a
+// plane given, the surface is left there (for a GIF's frame) and not encoded.
+TDrawOutcome drawImage(const TPanelTexts& fields, TOutputFormat format, std::string& bytes,
+                       std::string& failure, bool& noFace, TDraw2D* keep = nullptr) {
+  if (format == TOutputFormat::Svg) {
     TDrawOutcome outcome;
     bytes = plotSvg(fields, outcome);
     return outcome;
   }
   // As start-up leaves it: the 500 x 500 surface with the fixed palette, cleared to white.
-  auto plane = std::make_unique<TDraw2D>();
+  std::unique_ptr<TDraw2D> own;
+  TDraw2D* plane = keep;
+  if (plane == nullptr) {
+    own = std::make_unique<TDraw2D>();
+    plane = own.get();
+  }
   StartUpPlane(*plane);
   TControl_Panel panel;
   const TDrawOutcome outcome = panel.Param_Curve(fields, *plane);
   noFace = plane->FontFailed();
-  if (!noFace) failure = EncodePalettePng(plane->Image1.Picture, bytes);
+  if (!noFace && keep == nullptr) failure = EncodePalettePng(plane->Image1.Picture, bytes);
   return outcome;
 }
 
-}  // namespace
-
-TPanelTexts RenderFields(const CliArgs& args) {
-  TPanelTexts fields;
-  for (const TFieldRow& row : kFieldRows) {
-    const std::string option = optionName(row);
-    if (isTextField(row)) {
-      for (const auto& [name, text] : args.options) {
-        if (name == option) FieldText(fields, row.field) = text;
-      }
-    } else if (std::find(args.flags.begin(), args.flags.end(), option) != args.flags.end()) {
-      FieldFlag(fields, row.field) = !flagDefault(row);
-    }
-  }
-  return fields;
+int usage(std::ostream& err, std::string_view what) {
+  err << "paramcurve: " << what << " (try 'paramcurve --help')\n";
+  return kExitUsage;
 }
 
-int runRender(const CliArgs& args, std::ostream& out, std::ostream& err) {
-  const std::string* output = nullptr;
-  const std::string* format = nullptr;
-  for (const auto& [name, text] : args.options) {
-    if (name == "output") output = &text;
-    if (name == "format") format = &text;
-  }
-  const TPanelTexts fields = RenderFields(args);
-  if (output == nullptr || output->empty()) {
-    err << "paramcurve: render needs --output=FILE.png (try 'paramcurve --help')\n";
-    return kExitUsage;
-  }
-  TImageFormat imageFormat = TImageFormat::Png;
-  if (!chooseFormat(format, *output, imageFormat)) {
-    err << "paramcurve: --format must be png or svg (try 'paramcurve --help')\n";
-    return kExitUsage;
-  }
-
-  // The image is written whatever the outcome: after a message or a fault it shows the plot
-  // as far as it was drawn.
-  std::string bytes, failure;
-  bool noFace = false;
-  const TDrawOutcome outcome = drawImage(fields, imageFormat, bytes, failure, noFace);
-  if (noFace) {
-    err << "paramcurve: cannot load the label face " << BuiltInFontFile() << "\n";
-    return kExitNoResources;
-  }
-  const bool toStandardOutput = *output == kStandardOutput;
-  if (!failure.empty()) {
-    failure = "cannot write " + *output + ": " + failure;
-  } else if (toStandardOutput) {
+// Writes bytes to the named file, or to standard output for "-". Empty on success, otherwise
+// one line naming the file.
+std::string writeOutput(const std::string& output, std::string_view bytes, std::ostream& out) {
+  if (output == kStandardOutput) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
-    if (!out) failure = "cannot write the image to standard output";
+    return out ? std::string() : std::string("cannot write the image to standard output");
+  }
+  return writeFileWhole(output, bytes);
+}
+
+// The outcome's line on stderr and its exit status; a drawn plot says nothing here.
+int reportOutcome(const TDrawOutcome& outcome, const TPanelTexts& fields, std::ostream& err,
+                  std::string_view prefix = {}) {
+  switch (outcome.kind) {
+    case TDrawOutcome::Kind::Drawn:
+      return kExitOk;
+    case TDrawOutcome::Kind::Message:
+      err << prefix << outcome.Text << "\n";
+      showDrawPlace(err, fields);
+      return kExitMessage;
+    case TDrawOutcome::Kind::Fault:
+      err << prefix << outcome.Text << ".\n";
+      showDrawPlace(err, fields);
+      return kExitFault;
+  }
+  return kExitFault;
+}
+
+int noFaceExit(std::ostream& err) {
+  err << "paramcurve: cannot load the label face " << BuiltInFontFile() << "\n";
+  return kExitNoResources;
+}
+
+// A whole number within [low, high], written in plain decimal digits.
+std::optional<std::int32_t> boundedNumber(const std::string& text, std::int32_t low,
+                                          std::int32_t high) {
+  std::int32_t value = 0;
+  const char* last = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), last, value);
+  if (ec != std::errc() || ptr != last || text.empty() || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// A frame file name holds exactly one %d or %0Nd and no other '%'. Returns the name of frame
+// k, or nothing (with the count of conversions found) for a name that is no pattern.
+struct TFramePattern {
+  std::string before, after;
+  std::int32_t width = 0;  // %0Nd: N; %d: 0
+  std::string name(std::int32_t k) const {
+    std::string digits = std::to_string(k);
+    if (digits.size() < static_cast<std::size_t>(width))
+      digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+    return before + digits + after;
+  }
+};
+
+// The number of '%' in the name; the pattern when the name holds exactly one and it is %d or
+// %0Nd.
+std::optional<TFramePattern> framePattern(const std::string& name, std::size_t& percents) {
+  percents = static_cast<std::size_t>(std::count(name.begin(), name.end(), '%'));
+  if (percents != 1) return std::nullopt;
+  const std::size_t at = name.find('%');
+  std::size_t i = at + 1;
+  TFramePattern pattern;
+  if (i < name.size() && name[i] == '0') {
+    ++i;
+    const std::size_t digitsStart = i;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+    if (i == digitsStart || i - digitsStart > 2) return std::nullopt;
+    pattern.width = std::stoi(name.substr(digitsStart, i - digitsStart));
+  }
+  if (i >= name.size() || name[i] != 'd') return std::nullopt;
+  pattern.before = name.substr(0, at);
+  pattern.after = name.substr(i + 1);
+  return pattern;
+}
+
+struct TRenderOptions {
+  const std::string* output = nullptr;
+  const std::string* format = nullptr;
+  const std::string* plot = nullptr;
+  const std::string* sound = nullptr;
+  const std::string* animate = nullptr;
+  const std::string* frames = nullptr;
+  const std::string* fps = nullptr;
+  const std::string* loop = nullptr;
+};
+
+TRenderOptions renderOptions(const CliArgs& args) {
+  TRenderOptions o;
+  for (const auto& [name, text] : args.options) {
+    if (name == "output") o.output = &text;
+    if (name == "format") o.format = &text;
+    if (name == "plot") o.plot = &text;
+    if (name == "sound") o.sound = &text;
+    if (name == "animate") o.animate = &text;
+    if (name == "frames") o.frames = &text;
+    if (name == "fps") o.fps = &text;
+    if (name == "loop") o.loop = &text;
+  }
+  return o;
+}
+
+// An animation as the options give it.
+struct TAnimation {
+  TPanelField field = TPanelField::None;
+  std::string name, from, to;
+  std::int32_t frames = 1;
+  TGifSettings gif;
+  TLoop loop = TLoop::Once;
+};
+
+// Reads --animate, --frames, --fps and --loop; a usage error's text on failure. Without
+// --animate, the others are refused.
+std::string readAnimation(const TRenderOptions& o, std::optional<TAnimation>& animation) {
+  animation.reset();
+  if (o.animate == nullptr) {
+    if (o.frames != nullptr || o.fps != nullptr || o.loop != nullptr)
+      return "--frames, --fps and --loop go with --animate=NAME:FROM:TO";
+    return {};
+  }
+  TAnimation a;
+  const std::string& spec = *o.animate;
+  const std::size_t first = spec.find(':');
+  const std::size_t second = first == std::string::npos ? first : spec.find(':', first + 1);
+  a.name = spec.substr(0, first);
+  const TFieldRow* row = fieldRowNamed(a.name);
+  if (row == nullptr || row->kind != TFieldKind::Number)
+    return "--animate needs a number field's name, not '" + a.name + "'";
+  a.field = row->field;
+  if (second == std::string::npos) return "--animate needs NAME:FROM:TO";
+  a.from = spec.substr(first + 1, second - first - 1);
+  a.to = spec.substr(second + 1);
+  if (a.from.empty() || a.to.empty()) return "--animate needs NAME:FROM:TO";
+  if (o.frames == nullptr) return "--animate needs --frames=N";
+  const auto frames = boundedNumber(*o.frames, 1, 10000);
+  if (!frames) return "--frames must be a whole number from 1 to 10000";
+  a.frames = *frames;
+  if (o.fps != nullptr) {
+    const auto fps = boundedNumber(*o.fps, 1, 50);
+    if (!fps) return "--fps must be a whole number from 1 to 50";
+    a.gif.Fps = *fps;
+  }
+  if (o.loop != nullptr) {
+    const auto loop = LoopFromName(*o.loop);
+    if (!loop) return "--loop must be once, loop or bounce";
+    a.loop = *loop;
+  }
+  a.gif.LoopForever = a.loop != TLoop::Once;
+  animation = std::move(a);
+  return {};
+}
+
+// Frame k's fields: the animated field holds the frame's text. A text beyond the field's range
+// is that frame's fault.
+bool frameFields(const TPanelTexts& base, const TAnimation& a, std::int32_t k, TPanelTexts& fields,
+                 TDrawOutcome& failed) {
+  fields = base;
+  try {
+    FieldText(fields, a.field) = FrameFieldText(a.from, a.to, a.frames, k);
+  } catch (const FloatFault& fault) {
+    failed.kind = TDrawOutcome::Kind::Fault;
+    failed.Text = faultText(fault.kind());
+    return false;
+  }
+  return true;
+}
+
+std::string framePrefix(std::int32_t k) {
+  return "frame=" + std::to_string(k) + ": ";
+}
+
+// The frames of an animation (or the one plot) as a GIF, written only when every frame drew.
+int renderGif(const TPanelTexts& base, const std::optional<TAnimation>& animation,
+              const std::string& output, std::ostream& out, std::ostream& err) {
+  const TAnimation one{};
+  const TAnimation& a = animation ? *animation : one;
+  auto plane = std::make_unique<TDraw2D>();
+  std::optional<TGifWriter> writer;
+  const std::int32_t pass = animation ? PassLength(a.frames, a.loop) : 1;
+  for (std::int32_t i = 0; i < pass; ++i) {
+    const std::int32_t k = animation ? PassFrame(a.frames, a.loop, i) : 0;
+    TPanelTexts fields = base;
+    TDrawOutcome outcome;
+    std::string bytes, failure;
+    bool noFace = false;
+    if (!animation || frameFields(base, a, k, fields, outcome)) {
+      outcome = drawImage(fields, TOutputFormat::Png, bytes, failure, noFace, plane.get());
+    }
+    if (noFace) return noFaceExit(err);
+    if (outcome.kind != TDrawOutcome::Kind::Drawn) {
+      return reportOutcome(outcome, fields, err, animation ? framePrefix(k) : std::string());
+    }
+    // The way back of a back-and-forth pass shows frames already told.
+    if (i < a.frames) {
+      if (animation) err << "frame=" << k << " ";
+      (output == kStandardOutput || animation ? err : out) << "points=" << outcome.Points << "\n";
+    }
+    if (!writer) {
+      writer.emplace(plane->Image1.Picture.Width(), plane->Image1.Picture.Height(),
+                     plane->Image1.Picture.ColorTable(), a.gif);
+    }
+    writer->AddFrame(plane->Image1.Picture);
+  }
+  std::string bytes;
+  std::string failure = writer->Finish(bytes);
+  if (failure.empty()) {
+    failure = writeOutput(output, bytes, out);
   } else {
-    failure = writeFileWhole(*output, bytes);
+    failure = "cannot write " + output + ": " + failure;
   }
   if (!failure.empty()) {
     err << "paramcurve: " << failure << "\n";
     return kExitCantWrite;
   }
-  switch (outcome.kind) {
-    case TDrawOutcome::Kind::Drawn:
-      // Standard output holds the image alone; the count goes beside the messages.
-      (toStandardOutput ? err : out) << "points=" << outcome.Points << "\n";
-      return kExitOk;
-    case TDrawOutcome::Kind::Message:
-      err << outcome.Text << "\n";
-      showDrawPlace(err, fields);
-      return kExitMessage;
-    case TDrawOutcome::Kind::Fault:
-      err << outcome.Text << ".\n";
-      showDrawPlace(err, fields);
-      return kExitFault;
+  return kExitOk;
+}
+
+// One image file per frame, numbered by the frame; a failing frame stops the run and the
+// files before it stay.
+int renderFrameFiles(const TPanelTexts& base, const TAnimation& a, const TFramePattern& pattern,
+                     TOutputFormat format, std::ostream& err) {
+  for (std::int32_t k = 0; k < a.frames; ++k) {
+    TPanelTexts fields;
+    TDrawOutcome outcome;
+    std::string bytes, failure;
+    bool noFace = false;
+    if (frameFields(base, a, k, fields, outcome)) {
+      outcome = drawImage(fields, format, bytes, failure, noFace);
+    }
+    if (noFace) return noFaceExit(err);
+    if (outcome.kind != TDrawOutcome::Kind::Drawn)
+      return reportOutcome(outcome, fields, err, framePrefix(k));
+    const std::string name = pattern.name(k);
+    failure =
+        failure.empty() ? writeFileWhole(name, bytes) : "cannot write " + name + ": " + failure;
+    if (!failure.empty()) {
+      err << "paramcurve: " << failure << "\n";
+      return kExitCantWrite;
+    }
+    err << "frame=" << k << " points=" << outcome.Points << "\n";
   }
-  return kExitFault;
+  return kExitOk;
+}
+
+// The picture of the plot (PNG or SVG), written whatever the outcome: after a message or a
+// fault it shows the plot as far as it was drawn.
+int renderImage(const TPanelTexts& fields, TOutputFormat format, const std::string& output,
+                std::ostream& out, std::ostream& err) {
+  std::string bytes, failure;
+  bool noFace = false;
+  const TDrawOutcome outcome = drawImage(fields, format, bytes, failure, noFace);
+  if (noFace) return noFaceExit(err);
+  const bool toStandardOutput = output == kStandardOutput;
+  if (!failure.empty()) {
+    failure = "cannot write " + output + ": " + failure;
+  } else {
+    failure = writeOutput(output, bytes, out);
+  }
+  if (!failure.empty()) {
+    err << "paramcurve: " << failure << "\n";
+    return kExitCantWrite;
+  }
+  // Standard output holds the image alone; the count goes beside the messages.
+  if (outcome.kind == TDrawOutcome::Kind::Drawn)
+    (toStandardOutput ? err : out) << "points=" << outcome.Points << "\n";
+  return reportOutcome(outcome, fields, err);
+}
+
+// The curve as a WAV file, written only when the Draw command drew it.
+int renderSound(const TPanelTexts& fields, const std::string& path, bool tell, std::ostream& out,
+                std::ostream& err) {
+  std::vector<std::int16_t> samples;
+  const TDrawOutcome outcome = drawSound(fields, samples);
+  if (outcome.kind != TDrawOutcome::Kind::Drawn) return reportOutcome(outcome, fields, err);
+  const std::string failure = writeOutput(path, waveFile(samples), out);
+  if (!failure.empty()) {
+    err << "paramcurve: " << failure << "\n";
+    return kExitCantWrite;
+  }
+  if (tell) (path == kStandardOutput ? err : out) << "points=" << outcome.Points << "\n";
+  return kExitOk;
+}
+
+}  // namespace
+
+void ApplyFieldOptions(const CliArgs& args, TPanelTexts& fields) {
+  for (const TFieldRow& row : kFieldRows) {
+    if (isTextField(row)) {
+      for (const auto& [name, text] : args.options) {
+        if (name == row.name) FieldText(fields, row.field) = text;
+      }
+      continue;
+    }
+    for (const std::string& flag : args.flags) {
+      if (flag == row.name) FieldFlag(fields, row.field) = true;
+      if (flag == "no-" + std::string(row.name)) FieldFlag(fields, row.field) = false;
+    }
+  }
+}
+
+TPanelTexts RenderFields(const CliArgs& args) {
+  TPanelTexts fields;
+  ApplyFieldOptions(args, fields);
+  return fields;
+}
+
+int ReadRenderFields(const CliArgs& args, TPanelTexts& fields, std::ostream& err) {
+  fields = TPanelTexts{};
+  for (const TFieldRow& row : kFieldRows) {
+    if (isTextField(row)) continue;
+    const bool on = std::count(args.flags.begin(), args.flags.end(), std::string(row.name)) != 0;
+    const bool off =
+        std::count(args.flags.begin(), args.flags.end(), "no-" + std::string(row.name)) != 0;
+    if (on && off) {
+      return usage(
+          err, "--" + std::string(row.name) + " and --no-" + std::string(row.name) + " together");
+    }
+  }
+  for (const auto& [name, text] : args.options) {
+    if (name != "plot") continue;
+    if (text.empty()) return usage(err, "--plot needs a FILE, or - for standard input");
+    const TPlotFileReading reading = readPlotFile(text);
+    if (!reading.ok()) {
+      err << "paramcurve: " << reading.Text << "\n";
+      return reading.kind == TPlotFileReading::Kind::BadContent ? kExitBadPlotFile
+                                                                : kExitCantReadPlotFile;
+    }
+    fields = reading.Fields;
+  }
+  ApplyFieldOptions(args, fields);
+  return kExitOk;
+}
+
+int runRender(const CliArgs& args, std::ostream& out, std::ostream& err) {
+  const TRenderOptions o = renderOptions(args);
+  if (o.output != nullptr && o.output->empty()) return usage(err, "--output needs a FILE");
+  if (o.sound != nullptr && o.sound->empty()) return usage(err, "--sound needs a FILE.wav");
+  if (o.output == nullptr && o.sound == nullptr) {
+    return usage(err, "render needs --output=FILE.png or --sound=FILE.wav");
+  }
+  if (o.output != nullptr && o.sound != nullptr && *o.output == kStandardOutput &&
+      *o.sound == kStandardOutput) {
+    return usage(err, "--output and --sound cannot both be standard output");
+  }
+  TOutputFormat format = TOutputFormat::Png;
+  if (o.output == nullptr && o.format != nullptr) return usage(err, "--format goes with --output");
+  if (o.output != nullptr && !chooseFormat(o.format, *o.output, format)) {
+    return usage(err, "--format must be png, svg, gif or plot");
+  }
+  std::optional<TAnimation> animation;
+  if (const std::string what = readAnimation(o, animation); !what.empty()) return usage(err, what);
+  std::optional<TFramePattern> pattern;
+  if (animation) {
+    if (o.output == nullptr) return usage(err, "--animate needs --output=FILE.gif or a pattern");
+    if (o.sound != nullptr) return usage(err, "--animate and --sound cannot go together");
+    std::size_t percents = 0;
+    pattern = framePattern(*o.output, percents);
+    if (format == TOutputFormat::Plot) return usage(err, "--animate cannot write a plot file");
+    if (format != TOutputFormat::Gif && !pattern) {
+      return usage(err, percents == 0 && *o.output != kStandardOutput
+                            ? "--animate needs --output=FILE.gif or a name with one %d"
+                            : "a frame file name needs exactly one %d or %0Nd");
+    }
+    if (format == TOutputFormat::Gif) pattern.reset();
+  }
+
+  TPanelTexts fields;
+  if (const int read = ReadRenderFields(args, fields, err); read != kExitOk) return read;
+
+  if (animation) {
+    return pattern ? renderFrameFiles(fields, *animation, *pattern, format, err)
+                   : renderGif(fields, animation, *o.output, out, err);
+  }
+  int code = kExitOk;
+  if (o.output != nullptr) {
+    switch (format) {
+      case TOutputFormat::Plot: {
+        // The fields as they stand, not drawn: a plot file may hold a plot that fails.
+        std::string failure;
+        if (const auto text = plotFileText(fields)) {
+          failure = writeOutput(*o.output, *text, out);
+        } else {
+          failure = "cannot write " + *o.output + ": the plot is larger than a plot file holds";
+        }
+        if (!failure.empty()) {
+          err << "paramcurve: " << failure << "\n";
+          return kExitCantWrite;
+        }
+        break;
+      }
+      case TOutputFormat::Gif:
+        code = renderGif(fields, std::nullopt, *o.output, out, err);
+        break;
+      case TOutputFormat::Png:
+      case TOutputFormat::Svg:
+        code = renderImage(fields, format, *o.output, out, err);
+        break;
+    }
+    if (code != kExitOk) return code;
+  }
+  if (o.sound != nullptr) {
+    // The points line is told once: by the picture when there is one.
+    const bool tell = o.output == nullptr || format == TOutputFormat::Plot;
+    return renderSound(fields, *o.sound, tell, out, err);
+  }
+  return code;
 }
 
 }  // namespace paramcurve

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <string_view>
 
 namespace paramcurve {
 
@@ -12,6 +13,13 @@ bool displayConfigured() {
     if (value != nullptr && *value != '\0') return true;
   }
   return false;
+}
+
+bool isPlotFileArgument(const char* arg) {
+  const std::string_view text(arg);
+  constexpr std::string_view kExtension = ".pcurve";
+  return text.find('/') != std::string_view::npos ||
+         (text.size() > kExtension.size() && text.ends_with(kExtension));
 }
 
 void reportNoDisplay(const char* detail) {

@@ -12,6 +12,12 @@ inline constexpr int kExitNoDisplay = 69;
 // names a platform explicitly.
 bool displayConfigured();
 
+// `paramcurve ARG` opens the windows with a plot file, rather than running a command, when ARG
+// ends in ".pcurve" or holds a "/" (`paramcurve ./render` opens a file named render). The
+// desktop program is then started with that name as its first argument (after the program's
+// own name), which it opens at start-up.
+bool isPlotFileArgument(const char* arg);
+
 // Tells the user that the windows cannot be opened, why, and what to run instead.
 void reportNoDisplay(const char* detail);
 

@@ -34,8 +34,9 @@ std::string ownFile() {
 // Starts the desktop program in this process's place. It is looked for only relative to this
 // executable's own file, never on the PATH or through the environment: installed, at
 // PARAMCURVE_DESKTOP_FROM_BIN; in the build tree, beside it. Returns only on failure, with the
-// reason in `error`.
-void execDesktop(std::string& error) {
+// reason in `error`. A plot file, when given, is passed on as the desktop program's first
+// argument.
+void execDesktop(std::string& error, char* plotFile) {
   const std::string self = ownFile();
   if (self.empty()) {
     error = std::string("cannot find the program's own file: ") + std::strerror(errno);
@@ -44,7 +45,7 @@ void execDesktop(std::string& error) {
   const std::string dir = self.substr(0, self.rfind('/') + 1);
   // The windows take their names from argv[0] (the application's and the window class's) and
   // the fault report its title: they stay those of this program's file.
-  char* const argv[] = {const_cast<char*>(self.c_str()), nullptr};
+  char* const argv[] = {const_cast<char*>(self.c_str()), plotFile, nullptr};
   const std::string installed = dir + PARAMCURVE_DESKTOP_FROM_BIN;
   for (const std::string& candidate : {installed, dir + PARAMCURVE_DESKTOP_NAME}) {
     ::execv(candidate.c_str(), argv);
@@ -59,7 +60,8 @@ void execDesktop(std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
+  char* plotFile = argc == 2 && paramcurve::isPlotFileArgument(argv[1]) ? argv[1] : nullptr;
+  if (argc > 1 && plotFile == nullptr) {
     paramcurve::exitWhenOutOfMemory();
     const std::vector<std::string> args(argv + 1, argv + argc);
     return paramcurve::runCli(args, std::cout, std::cerr);
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
     return paramcurve::kExitNoDisplay;
   }
   std::string error;
-  execDesktop(error);
+  execDesktop(error, plotFile);
   std::fprintf(stderr,
                "paramcurve: the desktop program is not installed completely: %s.\n"
                "The command line still works, for example "

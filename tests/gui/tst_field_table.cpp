@@ -104,11 +104,18 @@ std::set<std::string> manualSynopsisOptions() {
   return options;
 }
 
-// The table's options as the completion spells them.
+// The table's options as the completion spells them (a flag in both its forms), and those of
+// render's output, plot file, sound and animation.
 std::set<std::string> tableOptions() {
-  std::set<std::string> options{"--output=", "--format="};
-  for (const TFieldRow& row : kFieldRows)
+  std::set<std::string> options{"--output=",  "--format=", "--plot=", "--sound=",
+                                "--animate=", "--frames=", "--fps=",  "--loop="};
+  for (const TFieldRow& row : kFieldRows) {
     options.insert("--" + optionName(row) + (isTextField(row) ? "=" : ""));
+    if (!isTextField(row)) {
+      options.insert("--" + std::string(row.name));
+      options.insert("--no-" + std::string(row.name));
+    }
+  }
   return options;
 }
 
