@@ -1,5 +1,7 @@
 #include "gui/panel_controls.h"
 
+#include "gui/field_notes.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QString>
@@ -21,8 +23,8 @@ void TPanelControls::writeFields(const TPanelTexts& fields) {
   for (const TFieldRow& row : kFieldRows) {
     if (isTextField(row)) {
       const std::string& text = FieldText(fields, row.field);
-      edit(row.field)->setText(
-          QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+      writeEditText(edit(row.field),
+                    QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     } else {
       checkBox(row.field)->setChecked(FieldFlag(fields, row.field));
     }
