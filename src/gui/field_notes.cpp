@@ -95,8 +95,8 @@ class ExplanationArea final : public QLabel {
 
 ExplanationArea& area(TPanelControls& panel) {
   QWidget& window = panel.panelWidget();
-  auto* found = window.findChild<QLabel*>(QStringLiteral("FieldExplanation"),
-                                          Qt::FindDirectChildrenOnly);
+  auto* found =
+      window.findChild<QLabel*>(QStringLiteral("FieldExplanation"), Qt::FindDirectChildrenOnly);
   if (auto* a = dynamic_cast<ExplanationArea*>(found)) return *a;
   return *new ExplanationArea(&window);
 }

@@ -1,10 +1,10 @@
 #include "gui/panel_controls.h"
 
-#include "gui/field_notes.h"
-
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QString>
+
+#include "gui/field_notes.h"
 
 namespace paramcurve {
 

@@ -100,8 +100,8 @@ QString refusalText(const TPanelTexts& fields, const TDrawOutcome& outcome) {
     const TDrawDiagnosis d = DiagnoseDraw(fields, kSurfaceSize, kSurfaceSize);
     if (d.Kind != outcome.kind || d.Text != outcome.Text) return text;
     if (d.Field != TPanelField::None)
-      text = fromEngineText(std::string(fieldRow(d.Field).accessibleName)) +
-             QStringLiteral(": ") + text;
+      text = fromEngineText(std::string(fieldRow(d.Field).accessibleName)) + QStringLiteral(": ") +
+             text;
     if (!d.Meaning.empty()) text += QStringLiteral(" (") + fromUtf8(d.Meaning) + QLatin1Char(')');
   } catch (const std::exception&) {
     // Without its place the text still says what went wrong.

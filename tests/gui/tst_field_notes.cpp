@@ -152,8 +152,8 @@ void TestFieldNotes::explanationStaysInTheAreaUntilEditedOrDrawn() {
 
   typeInto(edit("EditEq2"), QStringLiteral("SIN(T"));
   draw();
-  const QString explained = QStringLiteral(
-      "y equation: Chybny vyraz\nInvalid expression.\nA \")\" is missing.");
+  const QString explained =
+      QStringLiteral("y equation: Chybny vyraz\nInvalid expression.\nA \")\" is missing.");
   QCOMPARE(fieldExplanationText(*panel_), explained);
   QVERIFY(area()->isVisible());
   QVERIFY(panel_->rect().contains(area()->geometry()));
@@ -193,8 +193,8 @@ void TestFieldNotes::wellFormedNumberTexts_data() {
   QTest::addColumn<bool>("wellFormed");
   for (const char* good : {"4", "-4", "+4", "  -4", "0.5", ".5", "5.", "1e5", "1E-5", "-2.5e+3"})
     QTest::newRow(good) << QString::fromLatin1(good) << true;
-  for (const char* bad : {"", " ", "abc", "-4 ", "4x", "-", ".", "1e", "1e+", "1.2.3", "1,5",
-                          "e5", "--4", "4 e5"})
+  for (const char* bad :
+       {"", " ", "abc", "-4 ", "4x", "-", ".", "1e", "1e+", "1.2.3", "1,5", "e5", "--4", "4 e5"})
     QTest::newRow(bad) << QString::fromLatin1(bad) << false;
 }
 

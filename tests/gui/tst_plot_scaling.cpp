@@ -114,8 +114,8 @@ void TestPlotScaling::pointerBetweenWholeCoordinatesReadsThePixelUnderIt() {
   const qreal toSurface = plot.devicePixelRatioF() / plot.surfaceScale();
   const TView& v = panel->explorer().history().Current().View;
   const double pixelSize = (v.X2 - v.X1) / 500;
-  for (const QPointF at : {QPointF(10.5, 20.5), QPointF(99.5, 0.5), QPointF(200.75, 301.5),
-                           QPointF(0.25, 149.5)}) {
+  for (const QPointF at :
+       {QPointF(10.5, 20.5), QPointF(99.5, 0.5), QPointF(200.75, 301.5), QPointF(0.25, 149.5)}) {
     const QPoint pixel(static_cast<int>(std::floor(at.x() * toSurface)),
                        static_cast<int>(std::floor(at.y() * toSurface)));
     QMouseEvent move(QEvent::MouseMove, at, plot.mapToGlobal(at), Qt::NoButton, Qt::NoButton,

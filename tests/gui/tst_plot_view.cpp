@@ -214,8 +214,9 @@ void TestPlotView::refusedChangeLeavesEverythingAsItWas_data() {
   // names the field where it failed and says what the text means.
   QTest::newRow("far points leave the 32-bit range")
       << QStringList{"-4e-7", "4e-7", "-4", "4"} << QString()
-      << QStringLiteral("View not changed: x to: Invalid floating point operation (a result is "
-                        "undefined or outside the integer range)");
+      << QStringLiteral(
+             "View not changed: x to: Invalid floating point operation (a result is "
+             "undefined or outside the integer range)");
   QTest::newRow("an equation typed since that does not compile")
       << QStringList{"-4", "4", "-4", "4"} << QStringLiteral("2 * T")
       << QStringLiteral("View not changed: x equation: Chybny vyraz (invalid expression)");
