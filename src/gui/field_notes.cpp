@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolTip>
+#include <QVariant>
 #include <algorithm>
 #include <charconv>
 #include <exception>
@@ -23,6 +24,12 @@ namespace {
 
 constexpr char kProgramWrite[] = "paramcurveProgramWrite";
 constexpr char kIllFormed[] = "paramcurveIllFormed";
+constexpr char kLastWrite[] = "paramcurveLastWrite";
+// How many of the program's writes the edit's undo holds.
+constexpr char kWrites[] = "paramcurveWrites";
+// At most this many: a long exploration writes the scale fields thousands of times, and Qt
+// keeps every character of every write in the undo.
+constexpr int kMaxWrites = 100;
 
 // Below the check box, the form's last control; the panel grows to hold the area while it
 // shows and takes its height back once it is empty, so the form is as described whenever there
@@ -41,9 +48,13 @@ class ExplanationArea final : public QLabel {
     setTextInteractionFlags(Qt::TextSelectableByMouse);
     setStyleSheet(QStringLiteral("color: #a00000;"));
     hide();
+    panel->installEventFilter(this);
   }
 
   void set(TPanelControls& panel, QLineEdit* edit, const QString& text) {
+    // Every write of the program takes an explanation down: most find none to take.
+    const auto has = [edit](const Entry& e) { return e.first == edit; };
+    if (text.isEmpty() && std::ranges::none_of(entries_, has)) return;
     std::erase_if(entries_, [edit](const Entry& e) { return e.first == edit || e.first.isNull(); });
     if (!text.isEmpty()) entries_.emplace_back(edit, text);
     edit->setAccessibleDescription(text);
@@ -56,6 +67,16 @@ class ExplanationArea final : public QLabel {
     }
     entries_.clear();
     refresh(panel);
+  }
+
+ protected:
+  // A panel made wider widens the area with it.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && watched == parentWidget() && isVisible()) {
+      const int width = std::max(1, parentWidget()->width() - 2 * kAreaLeft);
+      setGeometry(kAreaLeft, kAreaTop, width, heightForWidth(width));
+    }
+    return false;
   }
 
  private:
@@ -143,13 +164,32 @@ bool isDigit(char c) {
 }  // namespace
 
 void writeEditText(QLineEdit* edit, const QString& text) {
+  int writes = edit->property(kWrites).toInt() + 1;
   edit->setProperty(kProgramWrite, true);
+  if (writes > kMaxWrites) {
+    // The undo starts again from the text before this write: the older steps are forgotten.
+    edit->setText(edit->text());
+    writes = 1;
+  }
   // Not setText, which empties the edit's undo: the write replaces the selection instead.
   edit->selectAll();
   edit->insert(text);
   edit->setProperty(kProgramWrite, false);
+  edit->setProperty(kWrites, writes);
+  edit->setProperty(kLastWrite, text);
   // A long text shows its sign and first digits, which tell two fields apart.
   edit->setCursorPosition(0);
+}
+
+void rewriteEditText(QLineEdit* edit, const QString& text) {
+  const QVariant last = edit->property(kLastWrite);
+  if (last.isValid() && last.toString() == edit->text() && edit->isUndoAvailable()) {
+    edit->setProperty(kProgramWrite, true);
+    edit->undo();
+    edit->setProperty(kProgramWrite, false);
+    edit->setProperty(kWrites, std::max(0, edit->property(kWrites).toInt() - 1));
+  }
+  writeEditText(edit, text);
 }
 
 bool isProgramWrite(const QLineEdit* edit) {
@@ -224,6 +264,9 @@ void markIllFormedFields(TPanelControls& panel, const TPanelTexts& fields) {
       continue;  // a fault, which the Draw itself reports
     }
     edit->setProperty(kIllFormed, true);
+    // A style sheet would also put the application's font in place of the panel's: the edit
+    // keeps the one it shows.
+    edit->setFont(edit->font());
     edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #c00000; }"));
     setFieldExplanation(
         panel, edit,

@@ -19,6 +19,9 @@ class TPanelControls;
 // shows the text from its start. During the write isProgramWrite(edit) holds, so that the
 // edit's "edited" signal (which Qt also sends for such a write) can be told from typing.
 void writeEditText(QLineEdit* edit, const QString& text);
+// The same, where the program's last write is still the edit's text: it takes the place of that
+// write in the undo, so that a change drawn many times over (a drag) is one step there too.
+void rewriteEditText(QLineEdit* edit, const QString& text);
 bool isProgramWrite(const QLineEdit* edit);
 
 // The tooltip of the whole text, and the explanation taken down when a field is edited.

@@ -279,7 +279,12 @@ bool TPlotExplorer::drawView(const TPanelTexts& texts, Step step) {
     if (isTextField(row)) {
       const QString text = fromUtf8(FieldText(texts, row.field));
       QLineEdit* edit = panel_.edit(row.field);
-      if (edit->text() != text) writeEditText(edit, text);
+      if (edit->text() == text) continue;
+      if (step == Step::Moved) {
+        rewriteEditText(edit, text);
+      } else {
+        writeEditText(edit, text);
+      }
     } else {
       panel_.checkBox(row.field)->setChecked(FieldFlag(texts, row.field));
     }

@@ -76,6 +76,17 @@ void TestFieldNotes::programWritesAreUndoneInTheEdit() {
   // A field the view change did not write keeps its text and its own undo.
   QCOMPARE(edit("EditEq1")->text(), QStringLiteral("3*sin(3*t)"));
   QVERIFY(!edit("EditEq1")->isUndoAvailable());
+
+  // A drag writes the fields at every move, and is one step in each edit.
+  edit("EditY1")->setText(QStringLiteral("-4"));
+  draw();
+  QTest::mousePress(&plot(), Qt::LeftButton, Qt::NoModifier, {200, 200});
+  for (int y = 210; y <= 260; y += 10) QTest::mouseMove(&plot(), {200, y});
+  QTest::mouseRelease(&plot(), Qt::LeftButton, Qt::NoModifier, {200, 260});
+  QVERIFY(edit("EditY1")->text() != QStringLiteral("-4"));
+  QTest::keyClick(edit("EditY1"), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(edit("EditY1")->text(), QStringLiteral("-4"));
+  QVERIFY(!edit("EditY1")->isUndoAvailable());
 }
 
 void TestFieldNotes::programWritesShowTheTextFromItsStart() {
