@@ -97,10 +97,7 @@ void showEquationPlace(std::ostream& err, std::string_view equation, const TVari
                            note(MessageMeaning(message), CompileHint(compiled.Cause), ""));
   }
   if (slots == nullptr) return;
-  std::string message;
-  TPostfixProgram program;
-  CompileExpression(equation, message, program);
-  const TEvaluationDiagnosis d = DiagnoseEvaluation(program, *slots);
+  const TEvaluationDiagnosis d = DiagnoseEvaluation(compiled.Program, *slots);
   if (!d.failed()) return;
   const bool placed = d.ErrText != kMsgBadExpressionEval && d.Item >= 0 &&
                       static_cast<std::size_t>(d.Item) < compiled.ItemPlaces.size();

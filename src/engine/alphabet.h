@@ -1,7 +1,7 @@
 // The equation alphabet, as checking reads it: the letters that may form a name, those that may
-// begin one, the operators and the digits, and the runs they form. Translation, compilation and
-// the diagnosis beside them all read equations through these, so they cannot come to disagree
-// on what a character or a run is.
+// begin one, the operators and the digits, and the runs they form. Translation and compilation
+// both read equations through these, so they cannot come to disagree on what a character or a
+// run is.
 #pragma once
 
 #include <cstddef>

@@ -2,9 +2,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "engine/alphabet.h"
 #include "engine/engine.h"
@@ -40,80 +42,134 @@ bool convertNumber(std::string_view run, double& value) {
   return true;
 }
 
+// Observed, the compiler keeps the characters of each item and of each operator on its stack
+// beside them, and tells where it stopped; the unobserved copy has none of that code.
+template <bool Observed>
 class Compiler {
  public:
+  explicit Compiler(TCompileObserver* observer) : observer_(observer) {}
   // False with ErrText set when the text cannot become a program that the caller receives.
   bool run(std::string_view text, std::string& ErrText);
   const TPostfixProgram& program() const { return program_; }
   bool bracketLeftOpen() const { return top_ >= 0 && stack_[top_] == '('; }
+  // Observed: the characters of the token being read, and of the "(" left open.
+  TTextSpan here() const { return here_; }
+  TTextSpan openBracket() const { return stackPlaces_.back(); }
 
  private:
-  bool append(unsigned char kind, double value);
+  bool append(unsigned char kind, double value, TTextSpan place);
   bool push(unsigned char kind);
   bool pop();
   bool popWhile(bool (*pred)(unsigned char));
-  unsigned char topKind() const { return top_ >= 0 ? stack_[top_] : '\0'; }
+  bool refuse(std::string& ErrText, std::string_view message, TCompileCause cause, TTextSpan place);
+  void reading(std::string_view text, int position);
+  TTextSpan popPlace();
 
   TPostfixProgram program_{};
   int out_ = 0;
   unsigned char stack_[kMaxItems]{};
   int top_ = -1;
+  TCompileObserver* observer_;
+  TTextSpan here_{};
+  std::vector<TTextSpan> stackPlaces_;
+  // Set where the program or the stack is full: the item that found no room.
+  std::optional<TTextSpan> noRoom_;
 };
 
-bool Compiler::append(unsigned char kind, double value) {
-  if (out_ >= kMaxItems) return false;
+// The characters of the token at Position: a number's are its digits and points, one for one.
+template <bool Observed>
+void Compiler<Observed>::reading(std::string_view text, int position) {
+  if (!Observed || position > static_cast<int>(text.size())) return;
+  const auto p = static_cast<std::size_t>(position - 1);
+  here_ = observer_->TranslatedPlaces[p];
+  if (isDigitOrPoint(text[p])) here_.Length = static_cast<int>(numberEnd(text, p) - p);
+}
+
+template <bool Observed>
+TTextSpan Compiler<Observed>::popPlace() {
+  if (!Observed) return {};
+  const TTextSpan place = stackPlaces_.back();
+  stackPlaces_.pop_back();
+  return place;
+}
+
+template <bool Observed>
+bool Compiler<Observed>::append(unsigned char kind, double value, TTextSpan place) {
+  if (out_ >= kMaxItems) {
+    noRoom_ = place;
+    return false;
+  }
   program_[out_++] = TPostfixItem{kind, value};
+  if (Observed) observer_->ItemPlaces.push_back(place);
   return true;
 }
 
-bool Compiler::push(unsigned char kind) {
-  if (top_ + 1 >= kMaxItems) return false;
+template <bool Observed>
+bool Compiler<Observed>::push(unsigned char kind) {
+  if (top_ + 1 >= kMaxItems) {
+    noRoom_ = here_;
+    return false;
+  }
   stack_[++top_] = kind;
+  if (Observed) stackPlaces_.push_back(here_);
   return true;
 }
 
-bool Compiler::pop() {
-  return append(stack_[top_--], 0.0);
+template <bool Observed>
+bool Compiler<Observed>::pop() {
+  return append(stack_[top_--], 0.0, popPlace());
 }
 
-bool Compiler::popWhile(bool (*pred)(unsigned char)) {
+template <bool Observed>
+bool Compiler<Observed>::popWhile(bool (*pred)(unsigned char)) {
   while (top_ >= 0 && pred(stack_[top_])) {
     if (!pop()) return false;
   }
   return true;
 }
 
-bool Compiler::run(std::string_view text, std::string& ErrText) {
+template <bool Observed>
+bool Compiler<Observed>::refuse(std::string& ErrText, std::string_view message, TCompileCause cause,
+                                TTextSpan place) {
+  ErrText = message;
+  if (Observed) {
+    observer_->Cause = cause;
+    observer_->Place = place;
+    observer_->ItemPlaces.clear();
+  }
+  return false;
+}
+
+template <bool Observed>
+bool Compiler<Observed>::run(std::string_view text, std::string& ErrText) {
   int position = 1;
   double value = 0.0;
   unsigned char kind = 0;
   int length = 0;
   // A program or stack that would not fit is refused like any malformed text.
   auto tooLong = [&] {
-    ErrText = kMsgBadExpression;
-    return false;
+    return refuse(ErrText, kMsgBadExpression, TCompileCause::TooLong, noRoom_.value_or(here_));
   };
-  while (ReadToken(text, position, value, kind, length)) {
+  while (true) {
+    reading(text, position);
+    if (!ReadToken(text, position, value, kind, length)) break;
     int advance = 1;
     if (kind == kKindBadNumber) {
-      ErrText = kMsgBadNumber;
-      return false;
+      return refuse(ErrText, kMsgBadNumber, TCompileCause::BadNumber, here_);
     } else if (kind == kKindNumber) {
-      if (!append(kKindNumber, value)) return tooLong();
+      if (!append(kKindNumber, value, here_)) return tooLong();
       advance = length;
     } else if (kind == kKindPi) {
-      if (!append(kKindNumber, kPi)) return tooLong();
+      if (!append(kKindNumber, kPi, here_)) return tooLong();
     } else if (isVariableLetter(kind)) {
-      if (!append(kind, 0.0)) return tooLong();
+      if (!append(kind, 0.0, here_)) return tooLong();
     } else if (kind == '(') {
       if (!push(kind)) return tooLong();
     } else if (kind == ')') {
       if (!popWhile(popsBeforeSum)) return tooLong();
-      if (top_ < 0) {
-        ErrText = kMsgBadExpression;
-        return false;
-      }
+      if (top_ < 0) return refuse(ErrText, kMsgBadExpression, TCompileCause::UnmatchedClose, here_);
       --top_;  // the "(" itself
+      popPlace();
     } else if (isFunctionCode(kind)) {
       if (!popWhile(popsBeforeFunction) || !push(kind)) return tooLong();
     } else if (kind == '^') {
@@ -129,6 +185,43 @@ bool Compiler::run(std::string_view text, std::string& ErrText) {
   }
   if (!popWhile(popsBeforeSum)) return tooLong();
   return true;
+}
+
+// The shunting-yard over a translated text into Program, as CompileExpression describes it.
+template <bool Observed>
+void compile(std::string_view translated, std::string& ErrText, TPostfixProgram& Program,
+             TCompileObserver* observer) {
+  Compiler<Observed> compiler(observer);
+  std::string message;
+  bool read = false;
+  if constexpr (Observed) {
+    // Only a number beyond the double range faults here: the observer learns it at the token
+    // being read before the fault leaves.
+    try {
+      read = compiler.run(translated, message);
+    } catch (const FloatFault&) {
+      observer->Cause = TCompileCause::NumberTooLarge;
+      observer->Place = compiler.here();
+      observer->ItemPlaces.clear();
+      throw;
+    }
+  } else {
+    read = compiler.run(translated, message);
+  }
+  if (!read) {
+    ErrText = message;
+    return;
+  }
+  Program = compiler.program();
+  if (compiler.bracketLeftOpen()) {
+    ErrText = kMsgBadExpression;
+    if (Observed) {
+      observer->Cause = TCompileCause::MissingClose;
+      observer->Place = compiler.openBracket();
+    }
+  } else {
+    ErrText.clear();
+  }
 }
 
 }  // namespace
@@ -155,23 +248,15 @@ bool ReadToken(std::string_view text, int Position, double& Value, unsigned char
 // Translates, then reorders the tokens into postfix with an operator stack. The caller's
 // program is written only when the whole text was read: with the items compiled and end
 // markers behind them, even when a "(" is still open (which is then the error).
-void CompileExpression(std::string_view text, std::string& ErrText, TPostfixProgram& Program) {
-  const std::string translated = TranslateExpression(text);
+void CompileExpression(std::string_view text, std::string& ErrText, TPostfixProgram& Program,
+                       TCompileObserver* observer) {
+  const std::string translated = TranslateExpression(text, observer);
   if (IsCompileMessage(translated)) {
     ErrText = translated;
-    return;
-  }
-  Compiler compiler;
-  std::string message;
-  if (!compiler.run(translated, message)) {
-    ErrText = message;
-    return;
-  }
-  Program = compiler.program();
-  if (compiler.bracketLeftOpen()) {
-    ErrText = kMsgBadExpression;
+  } else if (observer == nullptr) {
+    compile<false>(translated, ErrText, Program, nullptr);
   } else {
-    ErrText.clear();
+    compile<true>(translated, ErrText, Program, observer);
   }
 }
 

@@ -10,13 +10,15 @@
 
 #include "engine/fpu.h"
 #include "engine/messages.h"
+#include "engine/observer.h"
 #include "engine/postfix.h"
 
 namespace paramcurve {
 
 // The translated text (function names as one-byte codes, "PI" as "P", unary minus as the
-// negation code, unary plus dropped), or exactly "Chybny vyraz".
-std::string TranslateExpression(std::string_view text);
+// negation code, unary plus dropped), or exactly "Chybny vyraz". An observer learns where each
+// character of the translation comes from, or why and where the text was refused.
+std::string TranslateExpression(std::string_view text, TCompileObserver* observer = nullptr);
 
 // Reads the token at Position (counted from 1) of a translated text. False, with nothing
 // written, when Position lies beyond the end. A number writes Kind '$' (or '#' when the run
@@ -29,8 +31,10 @@ bool ReadToken(std::string_view text, int Position, double& Value, unsigned char
 // the whole translated text was read: then it holds the compiled items followed by end markers
 // to its last item, and ErrText is empty or, where a "(" is still open, "Chybny vyraz". On any
 // other message Program keeps its old items; a fault (a number beyond the double range) leaves
-// both Program and ErrText as they were.
-void CompileExpression(std::string_view text, std::string& ErrText, TPostfixProgram& Program);
+// both Program and ErrText as they were. An observer learns the characters of each item, or
+// why and where compiling stopped (for a fault too, before it leaves).
+void CompileExpression(std::string_view text, std::string& ErrText, TPostfixProgram& Program,
+                       TCompileObserver* observer = nullptr);
 
 // Where the evaluator reads the variable slots: one address a letter. The plane owns them.
 struct TVariableSlots {
@@ -45,9 +49,10 @@ struct TVariableSlots {
 };
 
 // Evaluates a compiled program for the slots' current values. ErrText holding a compile message
-// on entry is passed through untouched; otherwise it is emptied, then set on failure.
+// on entry is passed through untouched; otherwise it is emptied, then set on failure. An
+// observer learns the item that failed (for a fault too, before it leaves).
 double EvaluateProgram(const TPostfixProgram& Program, std::string& ErrText,
-                       const TVariableSlots& Slots);
+                       const TVariableSlots& Slots, TEvaluationObserver* observer = nullptr);
 
 // Evaluates Program at each of the Count values of T in Ts (the other slots are read as they
 // are), into Out[0..Count-1], with the same bits as EvaluateProgram at each value. True when

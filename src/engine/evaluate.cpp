@@ -212,9 +212,12 @@ extended denormalFixedPoint(double ax) {
 //
 // The top of the stack lives in a local (`top`); below it, stack[1..depth-1] hold the other
 // values, and stack[0] takes the spill of an empty stack's meaningless top.
+//
+// With At, each item's index is stored there before the item runs, so that a fault leaves it
+// at the item that raised it. The fast copies are given a constant null and keep no trace.
 template <EvalPath P>
 [[gnu::always_inline]] inline double evaluate(const TPostfixProgram& Program, std::string& ErrText,
-                                              const TVariableSlots& Slots) {
+                                              const TVariableSlots& Slots, int* At = nullptr) {
   if (!ErrText.empty()) {
     if (IsCompileMessage(ErrText)) return 0.0;
     ErrText.clear();
@@ -248,6 +251,7 @@ template <EvalPath P>
   }
 
   for (; item != end; ++item) {
+    if (At != nullptr) *At = static_cast<int>(item - Program.Items.data());
     switch (item->Kind) {
       case kKindEnd:
         if (depth != 1) goto malformed;
@@ -333,6 +337,7 @@ template <EvalPath P>
 #undef PC_PUSH
 #undef PC_UNARY
 #undef PC_BINARY
+  if (At != nullptr) *At = kProgramSize;  // no end marker among the items
 malformed:
   fail(ErrText, kMsgBadExpressionEval);
   return 0.0;
@@ -740,9 +745,11 @@ template <EvalPath P>
 // Each evaluator in its copies: the model's own (the tests' reference), one that takes its
 // exact errors from the fused multiply-add, for processors that have it and AVX2 (whose four
 // 64-bit lanes the column checks run in), and one without.
+// The model's copy also serves an observer (At): it gives the fast copies' bits, messages and
+// faults, as the agreement tests hold, and it runs only where a failure is being placed.
 double evaluateModel(const TPostfixProgram& Program, std::string& ErrText,
-                     const TVariableSlots& Slots) {
-  return evaluate<EvalPath::Model>(Program, ErrText, Slots);
+                     const TVariableSlots& Slots, int* At = nullptr) {
+  return evaluate<EvalPath::Model>(Program, ErrText, Slots, At);
 }
 double evaluatePlain(const TPostfixProgram& Program, std::string& ErrText,
                      const TVariableSlots& Slots) {
@@ -786,8 +793,18 @@ bool HasFmaPath() {
 }
 
 double EvaluateProgram(const TPostfixProgram& Program, std::string& ErrText,
-                       const TVariableSlots& Slots) {
-  return hasFma() ? evaluateFma(Program, ErrText, Slots) : evaluatePlain(Program, ErrText, Slots);
+                       const TVariableSlots& Slots, TEvaluationObserver* observer) {
+  if (__builtin_expect(observer == nullptr, 1)) {
+    return hasFma() ? evaluateFma(Program, ErrText, Slots) : evaluatePlain(Program, ErrText, Slots);
+  }
+  // The index reached, kept through a fault; an end marker, or the end of the items, is the
+  // program as a whole.
+  int& at = observer->Item;
+  at = -1;
+  const double value = evaluateModel(Program, ErrText, Slots, &at);
+  const bool onItem = at >= 0 && at < kProgramSize && Program[at].Kind != kKindEnd;
+  if (ErrText.empty() || !onItem) at = -1;
+  return value;
 }
 
 double EvaluateProgramOn(EvalPath path, const TPostfixProgram& Program, std::string& ErrText,

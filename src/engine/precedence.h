@@ -1,5 +1,4 @@
-// The operator stack's rules: which pending operators a newly read one pops first. Compilation
-// and the diagnosis that replays it on places both order operators by these.
+// The operator stack's rules: which pending operators a newly read one pops first.
 #pragma once
 
 #include "engine/postfix.h"

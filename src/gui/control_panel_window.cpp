@@ -340,9 +340,10 @@ void TControlPanelWindow::Param_Curve() {
   const TPanelTexts fields = readFields();
   const std::uint64_t repaintsBefore = draw2D_->repaintRequests();
   TDrawOutcome outcome;
+  TDrawObserver observer;
   emit drawStarting();
   try {
-    outcome = model_.Param_Curve(fields, *plane_);
+    outcome = model_.Param_Curve(fields, *plane_, &observer);
   } catch (const std::exception& e) {
     emit drawEnded(false);
     draw2D_->repaint();
@@ -351,6 +352,8 @@ void TControlPanelWindow::Param_Curve() {
     reporter_.showFault(faultReportText(e.what()));
     return;
   }
+  // Where it failed, while the panel and the plane hold what the command left.
+  const TDrawDiagnosis place = DiagnoseDraw(outcome, observer, model_, *plane_);
   emit drawEnded(outcome.kind == TDrawOutcome::Kind::Drawn);
   // The command asks for a repaint only when it drew; a Draw that ended with a message or a
   // fault has cleared the surface all the same. The window shows the surface after every Draw,
@@ -369,7 +372,7 @@ void TControlPanelWindow::Param_Curve() {
       break;
   }
   // The box has been closed: now the place where it went wrong.
-  if (outcome.kind != TDrawOutcome::Kind::Drawn) showErrorPlace(*this, fields, outcome);
+  if (outcome.kind != TDrawOutcome::Kind::Drawn) showErrorPlace(*this, place);
 }
 
 bool TControlPanelWindow::drawAsStep(const TPanelTexts& fields) {

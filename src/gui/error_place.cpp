@@ -109,10 +109,7 @@ void clearErrorPlaces(TPanelControls& panel) {
   }
 }
 
-void showErrorPlace(TPanelControls& panel, const TPanelTexts& fields, const TDrawOutcome& outcome) {
-  const TImage& image = panel.plane().Image1;
-  const TDrawDiagnosis d = DiagnoseDraw(fields, image.Width, image.Height);
-  if (d.Kind != outcome.kind || d.Text != outcome.Text) return;
+void showErrorPlace(TPanelControls& panel, const TDrawDiagnosis& d) {
   QLineEdit* edit = panel.edit(d.Field);
   if (edit == nullptr) return;
 

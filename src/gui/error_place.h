@@ -18,9 +18,8 @@ void prepareEdits(TPanelControls& panel);
 // Takes down the explanation a previous failure left on the edits.
 void clearErrorPlaces(TPanelControls& panel);
 
-// Finds where the Draw command failed for these texts and shows it, when the replay ends as
-// the command did (Kind and Text); otherwise leaves the edits as they are.
-void showErrorPlace(TPanelControls& panel, const TPanelTexts& fields, const TDrawOutcome& outcome);
+// Shows where the Draw command failed.
+void showErrorPlace(TPanelControls& panel, const TDrawDiagnosis& d);
 
 // The position in a QString (UTF-16 units) of its character number codePoint.
 int utf16Position(const QString& text, int codePoint);

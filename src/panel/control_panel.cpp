@@ -10,105 +10,141 @@
 
 namespace paramcurve {
 
-void TControl_Panel::ReadParameters(const TPanelTexts& fields, TDraw2D& plane) {
+namespace {
+
+// Tells the observer, if there is one, the step and the field the command is at.
+void tell(TDrawObserver* observer, TDrawStep step, TPanelField field) {
+  if (observer == nullptr) return;
+  observer->Step = step;
+  observer->Field = field;
+}
+
+}  // namespace
+
+void TControl_Panel::ReadParameters(const TPanelTexts& fields, TDraw2D& plane,
+                                    TDrawObserver* observer) {
   EqX = fields.EditEq1;
   EqY = fields.EditEq2;
+  auto number = [&](TPanelField field) {
+    tell(observer, TDrawStep::Reading, field);
+    return FieldNumber(FieldText(fields, field));
+  };
   // Each value is stored before the next field is read: a fault leaves the fields before it
   // with their new values and the faulty one and those after it with their old ones.
-  plane.X1 = FieldNumber(fields.EditX1);
-  plane.X2 = FieldNumber(fields.EditX2);
-  plane.Y1 = FieldNumber(fields.EditY1);
-  plane.Y2 = FieldNumber(fields.EditY2);
-  plane.T1 = FieldNumber(fields.EditT1);
-  plane.T2 = FieldNumber(fields.EditT2);
-  Segments = truncToInt32(FieldNumber(fields.EditSeg));
+  plane.X1 = number(TPanelField::EditX1);
+  plane.X2 = number(TPanelField::EditX2);
+  plane.Y1 = number(TPanelField::EditY1);
+  plane.Y2 = number(TPanelField::EditY2);
+  plane.T1 = number(TPanelField::EditT1);
+  plane.T2 = number(TPanelField::EditT2);
+  const double segments = number(TPanelField::EditSeg);
+  tell(observer, TDrawStep::Segments, TPanelField::EditSeg);
+  Segments = truncToInt32(segments);
 }
 
 namespace {
 
+// The list is full and the parameter has not passed its end: the curve cannot be drawn whole.
+// This also ends the steps that never carry T past the end (a step of 0, a negative step, a
+// step too small to change T).
+void listFull(TControl_Panel& panel, TDrawObserver* observer) {
+  panel.ErrText = kMsgTooManyPoints;
+  tell(observer, TDrawStep::Sampling, TPanelField::EditSeg);
+}
+
 // The fast way through the sampling: the T values depend on nothing the programs give, so they
 // are stepped first and each program is evaluated over the whole run at once. True when every
 // evaluation gave a value; then the points, T and ErrText are as the step-by-step loop leaves
-// them. False when any step would end in a message or a fault; then nothing but local copies
-// has changed, and the step-by-step loop finds the first.
+// them. False when any step would end in a message or a fault; then nothing but the steps has
+// changed, and the step-by-step loop finds the first.
 bool SampleInBlocks(TControl_Panel& panel, TDraw2D& plane, const TPostfixProgram& programX,
-                    const TPostfixProgram& programY, std::uint16_t& count) {
-  std::array<double, kPointCapacity> ts{};
-  double t = plane.T1;
-  int steps = 0;
-  bool full = false;
+                    const TPostfixProgram& programY, std::uint16_t& count,
+                    TDrawObserver* observer) {
+  TParameterSteps& steps = panel.Steps;
+  TParameterSteps::After after = TParameterSteps::After::More;
   try {
-    for (;;) {
-      ts[static_cast<std::size_t>(steps)] = t;
-      t = storeDouble(static_cast<extended>(t) + plane.DT);
-      ++steps;
-      if (!(static_cast<extended>(plane.T2) + plane.DT >= t)) break;
-      if (steps == kPointCapacity) {
-        full = true;
-        break;
-      }
-    }
+    steps.Start(plane.T1, plane.T2, plane.DT);
+    while (after == TParameterSteps::After::More) after = steps.Next();
   } catch (const FloatFault&) {
     return false;  // the fault comes after that step's evaluations, which may fail first
   }
   // The slots of the plane's own evaluator, T excepted: the block reads the run's values.
   const TVariableSlots slots{&plane.X, &plane.Y, &plane.T, &plane.R,
                              &plane.S, &plane.Z, &plane.K, &plane.N};
+  const int points = steps.Points();
   std::array<double, kPointCapacity> xs{};
   std::array<double, kPointCapacity> ys{};
-  if (!EvaluateProgramBlock(programX, slots, ts.data(), steps, xs.data()) ||
-      !EvaluateProgramBlock(programY, slots, ts.data(), steps, ys.data())) {
+  if (!EvaluateProgramBlock(programX, slots, steps.Ts(), points, xs.data()) ||
+      !EvaluateProgramBlock(programY, slots, steps.Ts(), points, ys.data())) {
     return false;
   }
-  for (int i = 0; i < steps; ++i) {
+  for (int i = 0; i < points; ++i) {
     plane.Points[static_cast<std::size_t>(i)].x = xs[static_cast<std::size_t>(i)];
     plane.Points[static_cast<std::size_t>(i)].y = ys[static_cast<std::size_t>(i)];
   }
-  plane.T = t;
-  if (full) panel.ErrText = kMsgTooManyPoints;
-  count = static_cast<std::uint16_t>(steps);
+  plane.T = steps.T();
+  if (after == TParameterSteps::After::Full) listFull(panel, observer);
+  count = static_cast<std::uint16_t>(points);
   return true;
 }
 
 // Curve sampling: steps T from T1 by DT and evaluates both programs into the plane's Points.
 // Returns the number of points filled; ErrText is empty then, and holds the first message
 // otherwise.
-std::uint16_t SampleCurve(TControl_Panel& panel, TDraw2D& plane) {
+std::uint16_t SampleCurve(TControl_Panel& panel, TDraw2D& plane, TDrawObserver* observer) {
   // The step comes before either compile, so a zero segment count faults with no compile run.
+  tell(observer, TDrawStep::Step, TPanelField::EditSeg);
   plane.DT = storeDouble(checkedDivide(static_cast<extended>(plane.T2) - plane.T1, panel.Segments));
 
   TPostfixProgram programX;
   TPostfixProgram programY;
-  plane.CompileExpression(panel.EqX, panel.ErrText, programX);
+  TCompileObserver* const compiled = observer != nullptr ? observer->Equations.data() : nullptr;
+  tell(observer, TDrawStep::Compiling, TPanelField::EditEq1);
+  plane.CompileExpression(panel.EqX, panel.ErrText, programX, compiled);
   // The y equation is compiled all the same (a number in it may still fault), but into its own
   // text, so that it cannot undo the x equation's message.
   std::string errY;
-  plane.CompileExpression(panel.EqY, errY, programY);
-  if (panel.ErrText.empty()) panel.ErrText = errY;
+  tell(observer, TDrawStep::Compiling, TPanelField::EditEq2);
+  plane.CompileExpression(panel.EqY, errY, programY, compiled != nullptr ? compiled + 1 : nullptr);
+  if (panel.ErrText.empty()) {
+    panel.ErrText = errY;
+  } else {
+    tell(observer, TDrawStep::Compiling, TPanelField::EditEq1);
+  }
 
   std::uint16_t count = 0;
-  if (panel.ErrText.empty() && SampleInBlocks(panel, plane, programX, programY, count)) {
-    return count;
+  if (panel.ErrText.empty()) {
+    tell(observer, TDrawStep::Sampling, TPanelField::None);
+    if (SampleInBlocks(panel, plane, programX, programY, count, observer)) return count;
   }
 
   // Step by step: the order in which a message or a fault is met (x at step i, then y at step
   // i, then x at step i + 1 ...) decides which one the user sees and what is left behind.
-  plane.T = plane.T1;
+  // A compile message reaches the first evaluation intact and ends the loop at its first test;
+  // the observer keeps it.
+  TDrawObserver* const sampling = panel.ErrText.empty() ? observer : nullptr;
+  TEvaluationObserver* const evaluation = sampling != nullptr ? &sampling->Evaluation : nullptr;
+  auto evaluating = [&](TPanelField field) {
+    tell(sampling, TDrawStep::Sampling, field);
+    if (sampling != nullptr) sampling->Point = panel.Steps.Points();
+  };
+  TParameterSteps& steps = panel.Steps;
+  steps.Start(plane.T1, plane.T2, plane.DT);
+  plane.T = steps.T();
   for (;;) {
-    // A compile message reaches the first evaluation intact and ends the loop at its first test.
-    plane.Points[count].x = plane.EvaluateProgram(programX, panel.ErrText);
+    evaluating(TPanelField::EditEq1);
+    plane.Points[count].x = plane.EvaluateProgram(programX, panel.ErrText, evaluation);
     if (!panel.ErrText.empty()) return count;
-    plane.Points[count].y = plane.EvaluateProgram(programY, panel.ErrText);
+    evaluating(TPanelField::EditEq2);
+    plane.Points[count].y = plane.EvaluateProgram(programY, panel.ErrText, evaluation);
     if (!panel.ErrText.empty()) return count;
-    plane.T = storeDouble(static_cast<extended>(plane.T) + plane.DT);
+    evaluating(TPanelField::None);
+    const TParameterSteps::After after = steps.Next();
+    plane.T = steps.T();
     ++count;
-    // One step beyond T2 is let through, compared in extended without rounding the sum.
-    if (!(static_cast<extended>(plane.T2) + plane.DT >= plane.T)) return count;
-    // The list is full and the parameter has not passed its end: the curve cannot be drawn
-    // whole. This also ends the steps that never carry T past the end (a step of 0, a negative
-    // step, a step too small to change T).
-    if (count == kPointCapacity) {
-      panel.ErrText = kMsgTooManyPoints;
+    if (after == TParameterSteps::After::Done) return count;
+    if (after == TParameterSteps::After::Full) {
+      listFull(panel, observer);
       return count;
     }
   }
@@ -116,19 +152,25 @@ std::uint16_t SampleCurve(TControl_Panel& panel, TDraw2D& plane) {
 
 }  // namespace
 
-TDrawOutcome TControl_Panel::Param_Curve(const TPanelTexts& fields, TDraw2D& plane) {
+TDrawOutcome TControl_Panel::Param_Curve(const TPanelTexts& fields, TDraw2D& plane,
+                                         TDrawObserver* observer) {
   TDrawOutcome outcome;
+  if (observer != nullptr) *observer = TDrawObserver{};
+  TMappingObserver* const mapping = observer != nullptr ? &observer->Mapping : nullptr;
   try {
-    ReadParameters(fields, plane);
+    ReadParameters(fields, plane, observer);
+    tell(observer, TDrawStep::Window, TPanelField::None);
     plane.FillPlane(kIndexWhite);
-    plane.SetWindow(plane.X1, plane.X2, plane.Y1, plane.Y2);
+    plane.SetWindow(plane.X1, plane.X2, plane.Y1, plane.Y2, mapping);
     plane.Canvas().SetPenWidth(1);
     plane.Canvas().SetFontHeight(10);
     if (fields.CheckBox1) {
+      tell(observer, TDrawStep::Axes, TPanelField::EditX2);
       plane.DrawAxisX(plane.X1, plane.X2, 0.0, clRed);
+      tell(observer, TDrawStep::Axes, TPanelField::EditY2);
       plane.DrawAxisY(plane.Y1, plane.Y2, 0.0, clRed);
     }
-    const std::uint16_t count = SampleCurve(*this, plane);
+    const std::uint16_t count = SampleCurve(*this, plane, observer);
     if (!ErrText.empty()) {
       // Nothing more is drawn and no repaint is asked for: the cleared surface, with its axes,
       // shows when the window is next painted.
@@ -136,7 +178,8 @@ TDrawOutcome TControl_Panel::Param_Curve(const TPanelTexts& fields, TDraw2D& pla
       outcome.Text = ErrText;
       return outcome;
     }
-    plane.DrawPolyline(plane.Points, count, kIndexBlue, plane.SegmentSink());
+    tell(observer, TDrawStep::Mapping, TPanelField::None);
+    plane.DrawPolyline(plane.Points, count, kIndexBlue, plane.SegmentSink(), mapping);
     plane.Image1.Repaint();
     outcome.kind = TDrawOutcome::Kind::Drawn;
     outcome.Points = count;

@@ -3,12 +3,14 @@
 // does the same with texts from its options.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <string>
 
 #include "panel/fields.h"
+#include "panel/parameter_steps.h"
 #include "plane/draw2d.h"
 
 namespace paramcurve {
@@ -74,19 +76,49 @@ struct TDrawOutcome {
   std::string Text;          // Message: the engine's message; Fault: the fault's text
 };
 
+// The Draw command's steps, in their order.
+enum class TDrawStep : std::uint8_t {
+  Reading,    // a field's number
+  Segments,   // the number of segments as a 32-bit integer
+  Window,     // the window's coefficients
+  Axes,       // the axes with their labels
+  Step,       // DT, from the parameter range and the number of segments
+  Compiling,  // the two equations
+  Sampling,   // the evaluations at each t, and the steps of t between them
+  Mapping,    // the points to pixels, in the polyline
+};
+
+// Where a Draw command stood when it ended, told by the command to an optional observer.
+struct TDrawObserver {
+  TDrawStep Step = TDrawStep::Reading;
+  // The field the step reads, draws from or evaluates (for a full point list, the number of
+  // segments; None while t steps). Where the window and the mapping stood is in Mapping.
+  TPanelField Field = TPanelField::None;
+  // The x and the y equation, as they compiled.
+  std::array<TCompileObserver, 2> Equations;
+  TEvaluationObserver Evaluation;
+  TMappingObserver Mapping;
+  // The point being sampled, counted from 1; its t is the steps' PointT.
+  int Point = 0;
+};
+
 class TControl_Panel {
  public:
   std::int32_t Segments = 0;
   std::string EqX;
   std::string EqY;
   std::string ErrText;
+  // The steps of t of the last sampling: the t of each of its points.
+  TParameterSteps Steps;
 
   // Reads the fields in order, storing each value before reading the next.
-  void ReadParameters(const TPanelTexts& fields, TDraw2D& plane);
+  void ReadParameters(const TPanelTexts& fields, TDraw2D& plane, TDrawObserver* observer = nullptr);
 
   // The Draw command. Never throws a FloatFault: a fault ends the command where it arose and
-  // is returned as the outcome, with the surface as far as it was drawn.
-  TDrawOutcome Param_Curve(const TPanelTexts& fields, TDraw2D& plane);
+  // is returned as the outcome, with the surface as far as it was drawn. An observer learns
+  // where it ended.
+  TDrawOutcome Param_Curve(const TPanelTexts& fields, TDraw2D& plane,
+                           TDrawObserver* observer = nullptr);
 };
 
 }  // namespace paramcurve

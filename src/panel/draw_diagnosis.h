@@ -1,7 +1,7 @@
-// Where a Draw command failed. The command reports only its message or fault; this replays its
-// steps in the same order on a plane of its own and finds the field, and within an equation the
-// character or operation, where it ended, with the t and the point at which an evaluation or a
-// mapping failed. Toolkit-free: the panel window selects the place, the command line marks it.
+// Where a Draw command failed: the field, and within an equation the character or operation,
+// where it ended, with the t and the point at which an evaluation or a mapping failed. Read from
+// what the command told its observer, so it always belongs to the step that really failed.
+// Toolkit-free: the panel window selects the place, the command line marks it.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +30,12 @@ struct TDrawDiagnosis {
   int Point = 0;
 };
 
-// Replays the Draw command for these texts on a fresh width x height plane and says where it
-// failed. Its Kind and Text are always those of Param_Curve on the same texts and plane size.
+// The place of a Draw command's outcome, from what it told the observer; the panel and the
+// plane as the command left them.
+TDrawDiagnosis DiagnoseDraw(const TDrawOutcome& outcome, const TDrawObserver& observer,
+                            const TControl_Panel& panel, const TDraw2D& plane);
+
+// Runs the Draw command for these texts on a fresh width x height plane, observed.
 TDrawDiagnosis DiagnoseDraw(const TPanelTexts& fields, std::int32_t width, std::int32_t height);
 
 // "at t = 1 (point 80)", t with the fewest digits that read back to it; empty without a t.

@@ -74,11 +74,18 @@ void TDraw2D::FillPlane(std::uint8_t Index) {
 
 // Each coefficient is stored as a double as soon as it is formed, so a later step that faults
 // leaves the earlier ones changed; QX and QY are formed from the stored KX and KY.
-void TDraw2D::SetWindow(double x1, double x2, double y1, double y2) {
+void TDraw2D::SetWindow(double x1, double x2, double y1, double y2, TMappingObserver* observer) {
   const extended W = Image1.Width, H = Image1.Height;
+  auto forming = [observer](bool yAxis) {
+    if (observer != nullptr) observer->YAxis = yAxis;
+  };
+  forming(false);
   KX = storeDouble(checkedDivide(W, static_cast<extended>(x2) - x1));
+  forming(true);
   KY = storeDouble(checkedDivide(H, static_cast<extended>(y2) - y1));
+  forming(false);
   QX = storeDouble(-static_cast<extended>(x1) * KX);
+  forming(true);
   QY = storeDouble(static_cast<extended>(y2) * KY);
 }
 
@@ -90,9 +97,11 @@ std::int32_t TDraw2D::MapY(double y) const {
   return roundToInt32(static_cast<extended>(QY) - static_cast<extended>(KY) * y);
 }
 
-TPixelPoint TDraw2D::MapPoint(TRealPoint P) const {
+TPixelPoint TDraw2D::MapPoint(TRealPoint P, TMappingObserver* observer) const {
   TPixelPoint result;
+  if (observer != nullptr) observer->YAxis = false;
   result.Col = MapX(P.x);
+  if (observer != nullptr) observer->YAxis = true;
   result.Row = MapY(P.y);
   return result;
 }
@@ -276,13 +285,19 @@ std::optional<TDrawnSpan> TDraw2D::PlotClippedLine(TPixelPoint A, TPixelPoint B,
 // list. A segment with both ends on the surface goes through PlotLine as it always did; one
 // with an end off it is drawn up to the surface's edges.
 void TDraw2D::DrawPolyline(const TPointList& Pts, std::uint16_t Count, std::uint8_t Index,
-                           TSegmentSink* sink) {
+                           TSegmentSink* sink, TMappingObserver* observer) {
   const int n = std::min<int>(Count, kPointCapacity);
   const std::int32_t W = Image1.Width, H = Image1.Height;
-  TPixelPoint P = MapPoint(Pts[0]);
+  auto map = [&](int i) {
+    const TRealPoint& p = Pts[static_cast<std::size_t>(i)];
+    if (observer == nullptr) return MapPoint(p);
+    observer->Point = i;
+    return MapPoint(p, observer);
+  };
+  TPixelPoint P = map(0);
   for (int i = 1; i < n; ++i) {
     const TRealPoint& world = Pts[static_cast<std::size_t>(i)];
-    const TPixelPoint Q = MapPoint(world);
+    const TPixelPoint Q = map(i);
     const TRealPoint& before = Pts[static_cast<std::size_t>(i - 1)];
     if (onSurface(P, W, H) && onSurface(Q, W, H)) {
       PlotLine(P, Q, Index);

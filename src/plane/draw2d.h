@@ -36,6 +36,14 @@ void PrintTo(const TPixelPoint& p, std::ostream* os);
 inline constexpr int kPointCapacity = 801;
 using TPointList = std::array<TRealPoint, kPointCapacity>;
 
+// Where the world-to-pixel arithmetic stood, for an optional observer of SetWindow and
+// DrawPolyline: the axis whose coefficient or coordinate was being formed and, in a polyline,
+// the index of the point being mapped. A fault leaves it at the step that raised it.
+struct TMappingObserver {
+  bool YAxis = false;
+  int Point = -1;
+};
+
 // The panel that holds the image in the window: layout only.
 struct TPanelBox {
   std::int32_t Left = 0, Top = 0, Width = 0, Height = 0;
@@ -133,10 +141,10 @@ class TDraw2D : public TPlaneState {
   void FillPlane(std::uint8_t Index);
 
   // World-to-pixel mapping.
-  void SetWindow(double x1, double x2, double y1, double y2);
+  void SetWindow(double x1, double x2, double y1, double y2, TMappingObserver* observer = nullptr);
   std::int32_t MapX(double x) const;
   std::int32_t MapY(double y) const;
-  TPixelPoint MapPoint(TRealPoint P) const;
+  TPixelPoint MapPoint(TRealPoint P, TMappingObserver* observer = nullptr) const;
   // The column and row that MapX and MapY round, before rounding (to double).
   double ExactCol(double x) const;
   double ExactRow(double y) const;
@@ -149,7 +157,7 @@ class TDraw2D : public TPlaneState {
   // A segment with an end off the surface is drawn with PlotClippedLine. The sink, when given,
   // is told each segment.
   void DrawPolyline(const TPointList& Pts, std::uint16_t Count, std::uint8_t Index,
-                    TSegmentSink* sink = nullptr);
+                    TSegmentSink* sink = nullptr, TMappingObserver* observer = nullptr);
   // The sink that the Draw command hands to DrawPolyline; none unless one is set.
   TSegmentSink* SegmentSink() const { return segmentSink_; }
   void SetSegmentSink(TSegmentSink* sink) { segmentSink_ = sink; }
@@ -162,12 +170,13 @@ class TDraw2D : public TPlaneState {
   void DrawAxisY(double min, double max, double x, TColor colour);
 
   // The engine, on this plane's variable slots.
-  void CompileExpression(std::string_view text, std::string& ErrText,
-                         TPostfixProgram& Program) const {
-    paramcurve::CompileExpression(text, ErrText, Program);
+  void CompileExpression(std::string_view text, std::string& ErrText, TPostfixProgram& Program,
+                         TCompileObserver* observer = nullptr) const {
+    paramcurve::CompileExpression(text, ErrText, Program, observer);
   }
-  double EvaluateProgram(const TPostfixProgram& Program, std::string& ErrText) const {
-    return paramcurve::EvaluateProgram(Program, ErrText, slots_);
+  double EvaluateProgram(const TPostfixProgram& Program, std::string& ErrText,
+                         TEvaluationObserver* observer = nullptr) const {
+    return paramcurve::EvaluateProgram(Program, ErrText, slots_, observer);
   }
 
   // The canvas that draws onto Image1's picture. Tests may put a recording canvas in its place.

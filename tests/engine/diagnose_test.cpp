@@ -1,5 +1,5 @@
-// The place-finding routines: where they point, and that they fail exactly where the engine's
-// own routines fail, over the fuzz corpus and its one-character variants.
+// Where the engine's routines say they stopped: where they point, and that observing them
+// changes nothing they give, over the fuzz corpus and its one-character variants.
 #include "engine/diagnose.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +149,7 @@ const EvalCase kEvalCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, EvaluationPlace, testing::ValuesIn(kEvalCases), test::CaseName{});
 
-// The engine's verdict and the diagnosis's on one text at one t.
+// The engine's verdict unobserved and observed on one text at one t.
 void expectAgreement(const std::string& text, double t) {
   SCOPED_TRACE(test::showCodes(text));
   std::string err;
@@ -163,6 +163,7 @@ void expectAgreement(const std::string& text, double t) {
   const TCompileDiagnosis compiled = DiagnoseCompile(text);
   ASSERT_EQ(compiled.Fault, fault);
   ASSERT_EQ(compiled.ErrText, err);
+  ASSERT_TRUE(compiled.Program == program);
   if (compiled.failed()) {
     EXPECT_GE(compiled.Place.First, 0);
     EXPECT_LE(compiled.Place.First + compiled.Place.Length, static_cast<int>(text.size()));

@@ -1,9 +1,12 @@
-// Where a Draw command failed: the field, the place in it, the t and the point, and that the
-// replay ends exactly as the command does.
+// Where a Draw command failed: the field, the place in it, the t and the point, as the command
+// tells its observer; and that observing it changes nothing it does.
 #include "panel/draw_diagnosis.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -12,6 +15,7 @@
 
 #include "panel/start_up.h"
 #include "plane/draw2d.h"
+#include "support/surface.h"
 #include "support/test_support.h"
 
 namespace paramcurve {
@@ -42,18 +46,23 @@ std::string selected(const TPanelTexts& fields, const TDrawDiagnosis& d) {
                      static_cast<std::size_t>(d.Place.Length));
 }
 
+TPanelTexts fieldsOf(const Edits& edits) {
+  TPanelTexts fields;
+  for (const auto& [field, text] : edits) {
+    if (field == TPanelField::None) {
+      fields.CheckBox1 = false;
+    } else {
+      FieldText(fields, field) = text;
+    }
+  }
+  return fields;
+}
+
 class DrawDiagnosis : public testing::TestWithParam<DiagnosisCase> {};
 
 TEST_P(DrawDiagnosis, FindsTheFieldAndThePlace) {
   const DiagnosisCase& c = GetParam();
-  TPanelTexts fields;
-  for (const auto& [field, text] : c.edits) {
-    if (field == TPanelField::None) {
-      fields.CheckBox1 = false;
-    } else {
-      const_cast<std::string&>(FieldText(fields, field)) = text;
-    }
-  }
+  const TPanelTexts fields = fieldsOf(c.edits);
 
   auto plane = std::make_unique<TDraw2D>();
   StartUpPlane(*plane);
@@ -61,7 +70,7 @@ TEST_P(DrawDiagnosis, FindsTheFieldAndThePlace) {
   const TDrawOutcome outcome = panel.Param_Curve(fields, *plane);
 
   const TDrawDiagnosis d = DiagnoseDraw(fields, 500, 500);
-  // The replay ends exactly as the command.
+  // The diagnosis ends exactly as the command.
   EXPECT_EQ(d.Kind, outcome.kind);
   EXPECT_EQ(d.Text, outcome.Text);
 
@@ -132,9 +141,67 @@ const DiagnosisCase kCases[] = {
            {TPanelField::None, "no axes"}},
      Kind::Fault, "Invalid floating point operation", TPanelField::EditX2, "*",
      "at t = 1 (point 2)", "pixel range"},
+    {"PointBeyondThePixelRangeOnY",
+     Edits{{TPanelField::EditEq2, "t*t"},
+           {TPanelField::EditY1, "0"},
+           {TPanelField::EditY2, "1e-30"},
+           {TPanelField::EditT2, "3"},
+           {TPanelField::EditSeg, "4"},
+           {TPanelField::None, "no axes"}},
+     Kind::Fault, "Invalid floating point operation", TPanelField::EditY2, "*",
+     "at t = 0.75 (point 2)", "pixel range"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DrawDiagnosis, testing::ValuesIn(kCases), test::CaseName{});
+
+// What a Draw leaves behind, the surface included.
+struct Left {
+  TDrawOutcome outcome;
+  std::string errText;
+  double t = 0.0;
+  std::vector<double> points;
+  std::vector<std::uint8_t> surface;
+};
+
+Left leftBy(const TDrawOutcome& outcome, const TControl_Panel& panel, const TDraw2D& plane) {
+  Left l{outcome, panel.ErrText, plane.T, {}, test::SurfaceBytes(plane.Image1.Picture)};
+  for (const TRealPoint& p : plane.Points) l.points.insert(l.points.end(), {p.x, p.y});
+  return l;
+}
+
+// The panel window observes its own Draw, on a plane and a panel that have drawn before: the
+// place is the one a fresh plane gives, and the observed command leaves exactly what the same
+// command unobserved leaves.
+TEST_P(DrawDiagnosis, ObservingTheCommandChangesNothingItLeaves) {
+  const DiagnosisCase& c = GetParam();
+  const TPanelTexts fields = fieldsOf(c.edits);
+  std::array<std::unique_ptr<TDraw2D>, 2> planes{std::make_unique<TDraw2D>(),
+                                                 std::make_unique<TDraw2D>()};
+  std::array<TControl_Panel, 2> panels;
+  for (std::size_t k = 0; k < 2; ++k) {
+    StartUpPlane(*planes[k]);
+    ASSERT_EQ(panels[k].Param_Curve(TPanelTexts{}, *planes[k]).kind, Kind::Drawn);
+  }
+  TDrawObserver observer;
+  const TDrawOutcome observed = panels[0].Param_Curve(fields, *planes[0], &observer);
+  const TDrawOutcome unobserved = panels[1].Param_Curve(fields, *planes[1]);
+  const Left a = leftBy(observed, panels[0], *planes[0]);
+  const Left b = leftBy(unobserved, panels[1], *planes[1]);
+  EXPECT_EQ(a.outcome.kind, b.outcome.kind);
+  EXPECT_EQ(a.outcome.Text, b.outcome.Text);
+  EXPECT_EQ(a.outcome.Points, b.outcome.Points);
+  EXPECT_EQ(a.errText, b.errText);
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(a.t), std::bit_cast<std::uint64_t>(b.t));
+  EXPECT_TRUE(a.points == b.points) << "the point records differ";
+  EXPECT_TRUE(a.surface == b.surface) << "the surfaces differ";
+
+  const TDrawDiagnosis d = DiagnoseDraw(observed, observer, panels[0], *planes[0]);
+  const TDrawDiagnosis fresh = DiagnoseDraw(fields, 500, 500);
+  EXPECT_EQ(d.Field, fresh.Field);
+  EXPECT_EQ(d.Whole, fresh.Whole);
+  EXPECT_EQ(d.Place, fresh.Place);
+  EXPECT_EQ(DiagnosisText(d), DiagnosisText(fresh));
+}
 
 TEST(DiagnosisText, HoldsTheMessageItsMeaningTheHintAndWhere) {
   TPanelTexts fields;

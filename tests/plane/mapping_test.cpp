@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/fpu.h"
 #include "plane/draw2d.h"
@@ -111,6 +112,48 @@ TEST_F(Mapping, PixelBeyond32BitsIsInvalid) {
   EXPECT_EQ(faultOf([&] { plane.MapY(-4e7); }), FaultKind::InvalidOperation);
   EXPECT_EQ(faultOf([&] { plane.MapPoint({0, 4e7, 0}); }), FaultKind::InvalidOperation);
 }
+
+// The observer of the mapping holds the axis and the point at which a fault arose; without a
+// fault it is left at the last step taken.
+struct MappingFaultCase {
+  const char* name;
+  double x1, x2, y1, y2;           // the window
+  std::vector<TRealPoint> points;  // empty: the window itself faults
+  TMappingObserver where;
+};
+using test::PrintTo;
+
+class MappingObserver : public Mapping, public ::testing::WithParamInterface<MappingFaultCase> {};
+
+TEST_P(MappingObserver, TellsTheAxisAndThePointWhereItFaulted) {
+  const MappingFaultCase& c = GetParam();
+  TMappingObserver observer{!c.where.YAxis, 12345};
+  if (c.points.empty()) {
+    faultOf([&] { plane.SetWindow(c.x1, c.x2, c.y1, c.y2, &observer); });
+  } else {
+    plane.SetWindow(c.x1, c.x2, c.y1, c.y2);
+    TPointList list{};
+    for (std::size_t i = 0; i < c.points.size(); ++i) list[i] = c.points[i];
+    faultOf([&] {
+      plane.DrawPolyline(list, static_cast<std::uint16_t>(c.points.size()), 180, nullptr,
+                         &observer);
+    });
+  }
+  EXPECT_EQ(observer.YAxis, c.where.YAxis);
+  EXPECT_EQ(observer.Point, c.where.Point);
+}
+
+const MappingFaultCase kMappingFaults[] = {
+    {"EmptyXRange", 1, 1, -2, 2, {}, {false, 12345}},
+    {"EmptyYRange", -4, 4, 3, 3, {}, {true, 12345}},
+    {"XRangeBeyondDouble", 0, 0x1p-1070, -4, 4, {}, {false, 12345}},
+    {"YRangeBeyondDouble", -4, 4, 0, 0x1p-1070, {}, {true, 12345}},
+    {"FirstPointOnX", -4, 4, -4, 4, {{4e7, 0, 0}, {0, 0, 0}}, {false, 0}},
+    {"ThirdPointOnY", -4, 4, -4, 4, {{0, 0, 0}, {1, 1, 0}, {1, -4e7, 0}, {4e7, 0, 0}}, {true, 2}},
+    {"XBeforeYInOnePoint", -4, 4, -4, 4, {{0, 0, 0}, {4e7, 4e7, 0}}, {false, 1}},
+};
+INSTANTIATE_TEST_SUITE_P(Faults, MappingObserver, ::testing::ValuesIn(kMappingFaults),
+                         test::CaseName{});
 
 }  // namespace
 }  // namespace paramcurve
