@@ -4,8 +4,6 @@
 #include <QLineEdit>
 #include <QString>
 
-#include "gui/field_notes.h"
-
 namespace paramcurve {
 
 std::string toEngineText(const QString& text) {
@@ -23,8 +21,11 @@ void TPanelControls::writeFields(const TPanelTexts& fields) {
   for (const TFieldRow& row : kFieldRows) {
     if (isTextField(row)) {
       const std::string& text = FieldText(fields, row.field);
-      writeEditText(edit(row.field),
-                    QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+      // Kept in the edit's undo (setText would empty it), and shown from its start.
+      QLineEdit* e = edit(row.field);
+      e->selectAll();
+      e->insert(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+      e->setCursorPosition(0);
     } else {
       checkBox(row.field)->setChecked(FieldFlag(fields, row.field));
     }

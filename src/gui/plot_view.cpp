@@ -328,6 +328,7 @@ bool TPlotExplorer::changeView(const TView& target, Step step) {
 
 void TPlotExplorer::refuse(const QString& why) {
   ensureOverlays();
+  note_->setWordWrap(true);
   note_->setText(QStringLiteral("View not changed: ") + why);
   note_->adjustSize();
   QPoint at = window_.mapFromGlobal(QCursor::pos());
@@ -431,7 +432,10 @@ void TPlotExplorer::copyAsCommand() {
 // --- Events -------------------------------------------------------------------------------
 
 void TPlotExplorer::placeNear(QLabel* label, QPoint at) {
-  const QSize size = label->sizeHint();
+  QSize size = label->sizeHint();
+  // A note longer than the window is wrapped to its width.
+  if (size.width() > window_.width())
+    size = {window_.width(), label->heightForWidth(window_.width())};
   int x = at.x() + 14;
   if (x + size.width() > window_.width()) x = at.x() - 6 - size.width();
   x = std::max(0, x);
