@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <algorithm>
 #include <exception>
 #include <limits>
@@ -17,6 +18,7 @@
 #include "gui/animation.h"
 #include "gui/draw2d_window.h"
 #include "gui/error_place.h"
+#include "gui/field_notes.h"
 #include "gui/parameter_rows.h"
 #include "gui/plot_files.h"
 #include "gui/plot_view.h"
@@ -66,6 +68,9 @@ constexpr bool placesInFieldOrder() {
   return true;
 }
 static_assert(placesInFieldOrder());
+
+// The form's client width.
+constexpr int kFormWidth = 183;
 
 // "Draw" and "Exit" come first in the focus order, then the fields, each once.
 constexpr int kFieldsFocus = 2;
@@ -175,10 +180,11 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   setFont(panelFont(10));
   // The outer size 191 x 359 was a Windows frame around this client area, which keeps every
   // control inside it.
-  resize(183, 325);
+  resize(kFormWidth, 325);
   move(202, 38);
   createControls();
   prepareEdits(*this);
+  prepareFieldNotes(*this);
   SetDraw2D();
   explorer_ = std::make_unique<TPlotExplorer>(*this);
   connect(this, &TControlPanelWindow::drawStarting, explorer_.get(), &TPlotExplorer::drawStarting);
@@ -249,6 +255,39 @@ void TControlPanelWindow::run(TWindowAction action) {
 }
 
 TControlPanelWindow::~TControlPanelWindow() = default;
+
+// A panel made wider than the form gives the room to its edits, which grow to the right: the
+// equations take all of it, the two edits of each scale row half each. At the form's width
+// (and below it) every control stands where the form puts it.
+void TControlPanelWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int extra = std::max(0, width() - kFormWidth);
+  for (const FieldPlace& at : kFieldPlaces) {
+    QLineEdit* e = edit(at.field);
+    if (e == nullptr) continue;
+    ControlPlace p = at.control;
+    switch (at.field) {
+      case TPanelField::EditEq1:
+      case TPanelField::EditEq2:
+        p.width += extra;
+        break;
+      case TPanelField::EditX1:
+      case TPanelField::EditY1:
+      case TPanelField::EditT1:
+        p.width += extra / 2;
+        break;
+      case TPanelField::EditX2:
+      case TPanelField::EditY2:
+      case TPanelField::EditT2:
+        p.left += extra / 2;
+        p.width += extra - extra / 2;
+        break;
+      default:
+        break;
+    }
+    e->setGeometry(p.left, p.top, p.width, p.height);
+  }
+}
 
 void TControlPanelWindow::createControls() {
   Button1 = button(this, "Button1", {20, 7, 65, 26}, "Draw");
@@ -334,6 +373,7 @@ TPanelTexts TControlPanelWindow::readFields() const {
 
 void TControlPanelWindow::Param_Curve() {
   clearErrorPlaces(*this);
+  clearFieldExplanations(*this);
   const TPanelTexts fields = readFields();
   const std::uint64_t repaintsBefore = draw2D_->repaintRequests();
   TDrawOutcome outcome;
@@ -356,6 +396,7 @@ void TControlPanelWindow::Param_Curve() {
   // fault has cleared the surface all the same. The window shows the surface after every Draw,
   // before any box opens, so that the screen, "Save Image" and `render` agree.
   if (draw2D_->repaintRequests() == repaintsBefore) draw2D_->repaint();
+  markIllFormedFields(*this, fields);
   switch (outcome.kind) {
     case TDrawOutcome::Kind::Drawn:
       break;
@@ -369,6 +410,10 @@ void TControlPanelWindow::Param_Curve() {
   }
   // The box has been closed: now the place where it went wrong.
   if (outcome.kind != TDrawOutcome::Kind::Drawn) showErrorPlace(*this, place);
+}
+
+bool TControlPanelWindow::drawAsStep(const TPanelTexts& fields) {
+  return explorer_->drawAsStep(fields);
 }
 
 void TControlPanelWindow::showEquationSyntax() {

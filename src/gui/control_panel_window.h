@@ -16,6 +16,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QResizeEvent;
 
 namespace paramcurve {
 
@@ -47,6 +48,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
  public slots:
   // "Draw".
   void Param_Curve() override;
+  bool drawAsStep(const TPanelTexts& fields) override;
   // "Exit": hides the plot window, then ends the program; no further input is handled.
   void Finish();
   // Opens (or raises) the "Equation Syntax" window: the equation language, the messages, and
@@ -56,6 +58,9 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   void showPanel();
   // Raises the plot window and gives it the focus.
   void showPlot();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void createControls();

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include "gui/field_notes.h"
 #include "gui/panel_controls.h"
 #include "plane/draw2d.h"
 
@@ -115,7 +116,8 @@ void showErrorPlace(TPanelControls& panel, const TDrawDiagnosis& d) {
   const std::string lines = DiagnosisText(d);
   const QString explanation = QString::fromUtf8(lines.data(), static_cast<qsizetype>(lines.size()));
   edit->setToolTip(explanation);
-  edit->setAccessibleDescription(explanation);
+  // Kept in view below the controls as well, where a tooltip would soon vanish.
+  setFieldExplanation(panel, edit, explanation);
 
   const bool active = panel.panelWidget().isActiveWindow();
   panel.panelWidget().activateWindow();

@@ -21,8 +21,11 @@ void TPanelControls::writeFields(const TPanelTexts& fields) {
   for (const TFieldRow& row : kFieldRows) {
     if (isTextField(row)) {
       const std::string& text = FieldText(fields, row.field);
-      edit(row.field)->setText(
-          QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+      // Kept in the edit's undo (setText would empty it), and shown from its start.
+      QLineEdit* e = edit(row.field);
+      e->selectAll();
+      e->insert(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+      e->setCursorPosition(0);
     } else {
       checkBox(row.field)->setChecked(FieldFlag(fields, row.field));
     }

@@ -39,6 +39,8 @@ class TPanelControls {
 
   // "Draw": reads the fields and runs the Draw command on the plane, as its button does.
   virtual void Param_Curve() = 0;
+  // Draws a whole description as a step of the plot window's history (see TPlotExplorer).
+  virtual bool drawAsStep(const TPanelTexts& fields) = 0;
   virtual TControl_Panel& model() = 0;
   virtual TDraw2D& plane() = 0;
   virtual TDraw2DWindow& draw2DWindow() = 0;

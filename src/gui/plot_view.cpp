@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -25,8 +26,10 @@
 #include <utility>
 
 #include "gui/draw2d_window.h"
+#include "gui/field_notes.h"
 #include "gui/panel_controls.h"
 #include "gui/reporter.h"
+#include "panel/draw_diagnosis.h"
 #include "panel/number_text.h"
 #include "panel/plane_copy.h"
 #include "panel/plot_export.h"
@@ -83,6 +86,27 @@ QLabel* overlayLabel(QWidget* parent, const char* name, const char* style) {
 
 QString fromEngineText(const std::string& text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString fromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// What a refused change says: the command's text, and where the place of the failure is
+// known, the field and the text's meaning in English.
+QString refusalText(const TPanelTexts& fields, const TDrawOutcome& outcome) {
+  QString text = fromUtf8(outcome.Text);
+  try {
+    const TDrawDiagnosis d = DiagnoseDraw(fields, kSurfaceSize, kSurfaceSize);
+    if (d.Kind != outcome.kind || d.Text != outcome.Text) return text;
+    if (d.Field != TPanelField::None)
+      text = fromEngineText(std::string(fieldRow(d.Field).accessibleName)) + QStringLiteral(": ") +
+             text;
+    if (!d.Meaning.empty()) text += QStringLiteral(" (") + fromUtf8(d.Meaning) + QLatin1Char(')');
+  } catch (const std::exception&) {
+    // Without its place the text still says what went wrong.
+  }
+  return text;
 }
 
 }  // namespace
@@ -199,22 +223,34 @@ void TPlotExplorer::drawEnded(bool drew) {
   showCoordinates();
 }
 
-// The view the plane now holds, with the texts of the scale fields that gave it.
+TPanelTexts TPlotExplorer::editTexts() const {
+  TPanelTexts texts;
+  for (const TFieldRow& row : kFieldRows) {
+    if (isTextField(row)) {
+      FieldText(texts, row.field) = panel_.edit(row.field)->text().toUtf8().toStdString();
+    } else {
+      FieldFlag(texts, row.field) = panel_.checkBox(row.field)->isChecked();
+    }
+  }
+  return texts;
+}
+
+// The view the plane now holds, with the texts of the fields that gave it.
 TViewEntry TPlotExplorer::entryOnScreen() const {
   TDraw2D& plane = panel_.plane();
   TViewEntry entry;
   entry.View = {plane.X1, plane.X2, plane.Y1, plane.Y2};
-  for (std::size_t i = 0; i < 4; ++i) {
-    entry.Texts[i] = panel_.edit(kScaleFields[i])->text().toUtf8().toStdString();
-  }
+  const TPanelTexts texts = editTexts();
+  for (std::size_t i = 0; i < 4; ++i) entry.Texts[i] = FieldText(texts, kScaleFields[i]);
+  entry.Rest = ShareRest(texts, history_.HasView() ? &history_.Current() : nullptr);
   return entry;
 }
 
-bool TPlotExplorer::drawView(const std::array<std::string, 4>& texts, Step step) {
-  TPanelTexts fields = panel_.readFields();
-  for (std::size_t i = 0; i < 4; ++i) {
-    FieldText(fields, kScaleFields[i]) =
-        toEngineText(QString::fromUtf8(texts[i].data(), static_cast<qsizetype>(texts[i].size())));
+bool TPlotExplorer::drawView(const TPanelTexts& texts, Step step) {
+  TPanelTexts fields = texts;
+  for (const TFieldRow& row : kFieldRows) {
+    if (isTextField(row))
+      FieldText(fields, row.field) = toEngineText(fromUtf8(FieldText(texts, row.field)));
   }
 
   // The Draw command writes the plane and the panel's state: it runs on copies of both, and
@@ -236,13 +272,24 @@ bool TPlotExplorer::drawView(const std::array<std::string, 4>& texts, Step step)
     timed(fields, clock.elapsed());
   }
   if (outcome.kind != TDrawOutcome::Kind::Drawn) {
-    refuse(QString::fromUtf8(outcome.Text.data(), static_cast<qsizetype>(outcome.Text.size())));
+    refuse(refusalText(fields, outcome));
     return false;
   }
 
-  for (std::size_t i = 0; i < 4; ++i) {
-    panel_.edit(kScaleFields[i])
-        ->setText(QString::fromUtf8(texts[i].data(), static_cast<qsizetype>(texts[i].size())));
+  // Only the texts that change are written, each a step that Ctrl+Z in its edit takes back.
+  for (const TFieldRow& row : kFieldRows) {
+    if (isTextField(row)) {
+      const QString text = fromUtf8(FieldText(texts, row.field));
+      QLineEdit* edit = panel_.edit(row.field);
+      if (edit->text() == text) continue;
+      if (step == Step::Moved) {
+        rewriteEditText(edit, text);
+      } else {
+        writeEditText(edit, text);
+      }
+    } else {
+      panel_.checkBox(row.field)->setChecked(FieldFlag(texts, row.field));
+    }
   }
   CopyPlaneState(*scratch_, plane);
   panel_.model() = model;
@@ -269,16 +316,21 @@ bool TPlotExplorer::drawView(const std::array<std::string, 4>& texts, Step step)
 
 bool TPlotExplorer::changeView(const TView& target, Step step) {
   if (!history_.HasView()) return false;
-  const auto texts = ViewTexts(target, kSurfaceSize, kSurfaceSize);
-  if (!texts) {
+  const auto view = ViewTexts(target, kSurfaceSize, kSurfaceSize);
+  if (!view) {
     refuse(QStringLiteral("the fields cannot hold this window"));
     return false;
   }
-  return drawView({texts->X1, texts->X2, texts->Y1, texts->Y2}, step);
+  // The other texts as they now stand in the edits: a gesture draws what the panel says.
+  TPanelTexts texts = editTexts();
+  const std::string* scale[] = {&view->X1, &view->X2, &view->Y1, &view->Y2};
+  for (std::size_t i = 0; i < 4; ++i) FieldText(texts, kScaleFields[i]) = *scale[i];
+  return drawView(texts, step);
 }
 
 void TPlotExplorer::refuse(const QString& why) {
   ensureOverlays();
+  note_->setWordWrap(true);
   note_->setText(QStringLiteral("View not changed: ") + why);
   note_->adjustSize();
   QPoint at = window_.mapFromGlobal(QCursor::pos());
@@ -325,12 +377,29 @@ bool TPlotExplorer::zoomToRect(QPoint corner0, QPoint corner1) {
 bool TPlotExplorer::stepBack() {
   const TViewEntry* previous = history_.Previous();
   if (previous == nullptr) return false;
-  return drawView(previous->Texts, Step::Back);
+  return drawView(previous->Whole(), Step::Back);
 }
 
 bool TPlotExplorer::goHome() {
-  if (!history_.HasView() || history_.Current().Texts == history_.Home().Texts) return false;
-  return drawView(history_.Home().Texts, Step::New);
+  if (!history_.HasView() || history_.Current().SameTexts(history_.Home())) return false;
+  return drawView(history_.Home().Whole(), Step::New);
+}
+
+bool TPlotExplorer::drawAsStep(const TPanelTexts& fields) {
+  if (history_.HasView()) {
+    TPanelTexts texts = fields;
+    for (const TFieldRow& row : kFieldRows) {
+      if (isTextField(row)) {
+        std::string& text = FieldText(texts, row.field);
+        text = fromEngineText(text).toUtf8().toStdString();
+      }
+    }
+    if (drawView(texts, Step::New)) return true;
+    if (note_ != nullptr) note_->hide();
+  }
+  panel_.writeFields(fields);
+  panel_.Param_Curve();
+  return false;
 }
 
 // --- Keeping the picture ------------------------------------------------------------------
@@ -365,7 +434,10 @@ void TPlotExplorer::copyAsCommand() {
 // --- Events -------------------------------------------------------------------------------
 
 void TPlotExplorer::placeNear(QLabel* label, QPoint at) {
-  const QSize size = label->sizeHint();
+  QSize size = label->sizeHint();
+  // A note longer than the window is wrapped to its width.
+  if (size.width() > window_.width())
+    size = {window_.width(), label->heightForWidth(window_.width())};
   int x = at.x() + 14;
   if (x + size.width() > window_.width()) x = at.x() - 6 - size.width();
   x = std::max(0, x);
@@ -391,7 +463,7 @@ void TPlotExplorer::placeNear(QLabel* label, QPoint at) {
 }
 
 void TPlotExplorer::showCoordinates() {
-  if (!history_.HasView() || !window_.rect().contains(pointer_)) {
+  if (!history_.HasView() || !QRectF(window_.rect()).contains(pointer_)) {
     if (coordinates_ != nullptr) coordinates_->hide();
     return;
   }
@@ -404,13 +476,13 @@ void TPlotExplorer::showCoordinates() {
   coordinates_->setText(
       QStringLiteral("x = %1   y = %2").arg(QString::fromStdString(x), QString::fromStdString(y)));
   coordinates_->adjustSize();
-  placeNear(coordinates_, pointer_);
+  placeNear(coordinates_, pointer_.toPoint());
   coordinates_->show();
   coordinates_->raise();
 }
 
 void TPlotExplorer::pointerMoved(QPointF at) {
-  pointer_ = at.toPoint();
+  pointer_ = at;
   const QPointF surface = window_.surfacePoint(at);
   if (drag_ == Drag::Pan) {
     const QPointF moved = surface - pressAt_;
@@ -543,7 +615,7 @@ bool TPlotExplorer::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     case QEvent::Leave:
-      pointer_ = QPoint(-1, -1);
+      pointer_ = QPointF(-1, -1);
       if (coordinates_ != nullptr) coordinates_->hide();
       return false;
     case QEvent::KeyPress: {

@@ -70,6 +70,11 @@ class TPlotExplorer final : public QObject {
   bool zoomToRect(QPoint corner0, QPoint corner1);
   bool stepBack();
   bool goHome();
+  // Draws a whole plot description (the engine's texts and the flag) as one step of the
+  // history, as a zoom is: Ctrl+Z in the plot returns to the plot before it. Before any Draw
+  // that drew, and when the description does not draw, it goes into the fields and "Draw"
+  // runs as its button does (with its box and the place where it failed).
+  bool drawAsStep(const TPanelTexts& fields);
 
   void saveImage();
   void copyImage();
@@ -92,8 +97,11 @@ class TPlotExplorer final : public QObject {
  private:
   enum class Step { New, Moved, Back };
 
-  // Runs the Draw command for these scale texts on copies; takes it over when it drew.
-  bool drawView(const std::array<std::string, 4>& texts, Step step);
+  // Runs the Draw command for this description (the edits' texts, UTF-8) on copies; takes it
+  // over, and writes the texts that differ into their edits, when it drew.
+  bool drawView(const TPanelTexts& texts, Step step);
+  // The edits' texts (UTF-8, as they hold them) and the flag.
+  TPanelTexts editTexts() const;
   bool changeView(const TView& target, Step step);
   void refuse(const QString& why);
   TViewEntry entryOnScreen() const;
@@ -126,7 +134,9 @@ class TPlotExplorer final : public QObject {
   bool dragDrew_ = false;
   QPoint dragShift_;  // the whole pixels of the last pan drawn
 
-  QPoint pointer_{-1, -1};  // window coordinates, or outside
+  // Window coordinates, or outside. Fractional: on a scaled screen a device pixel lies between
+  // two of the window's whole coordinates.
+  QPointF pointer_{-1, -1};
   QMenu* menu_ = nullptr;
   QList<QAction*> fileActions_;
   QList<QAction*> imageActions_;

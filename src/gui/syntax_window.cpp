@@ -144,8 +144,7 @@ void TSyntaxWindow::placeBesidePanel() {
 }
 
 void TSyntaxWindow::useExample(const TSyntaxExample& example) {
-  panel_.writeFields(example.fields);
-  panel_.Param_Curve();
+  panel_.drawAsStep(example.fields);
 }
 
 }  // namespace paramcurve

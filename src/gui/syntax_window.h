@@ -26,8 +26,8 @@ class TSyntaxWindow : public QWidget {
   // A window of its own, owned by the panel, which it writes to when an example is picked.
   explicit TSyntaxWindow(TPanelControls& panel);
 
-  // Writes the example's texts into the panel's edits (and its "Show Axes"), then runs "Draw":
-  // the one way a picture is drawn.
+  // Writes the example's texts into the panel's edits (and its "Show Axes") and draws them, as
+  // a step of the plot window's history once there is a plot to step back to.
   void useExample(const TSyntaxExample& example);
 
  private:

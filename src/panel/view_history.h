@@ -5,19 +5,33 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "panel/control_panel.h"
 #include "panel/view.h"
 
 namespace paramcurve {
 
 // A view that was drawn, with the texts that the scale fields held for it (as the user typed
-// them, or as a view change wrote them).
+// them, or as a view change wrote them), and the rest of the plot's description: the other
+// fields' texts (their scale texts left empty) and the flags. Entries of one exploration share
+// the rest as long as it does not change, so that a long run of zooms over a long equation
+// holds the equation once.
 struct TViewEntry {
   TView View;
   std::array<std::string, 4> Texts;  // x from, x to, y from, y to
+  std::shared_ptr<const TPanelTexts> Rest;
+
+  // The whole description: the rest with the scale texts put in (the defaults without a rest).
+  TPanelTexts Whole() const;
+  // Whether two entries describe the same plot.
+  bool SameTexts(const TViewEntry& other) const;
 };
+
+// The rest of a description (its scale texts emptied), shared with `like`'s when equal.
+std::shared_ptr<const TPanelTexts> ShareRest(TPanelTexts whole, const TViewEntry* like);
 
 // The views of one exploration: the view on screen, the one that the last click of "Draw"
 // drew, and the views before each change since, one a step. The steps back are bounded, the

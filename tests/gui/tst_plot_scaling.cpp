@@ -2,6 +2,7 @@
 // the surface is shown enlarged by the factor rounded down (at least 1), each surface pixel as a
 // square of identical device pixels, and the pointer still finds the surface pixel under it.
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTest>
 #include <QWheelEvent>
@@ -10,7 +11,10 @@
 #include "gui/control_panel_window.h"
 #include "gui/desktop.h"
 #include "gui/draw2d_window.h"
+#include "gui/plot_view.h"
 #include "gui_test_util.h"
+#include "panel/number_text.h"
+#include "panel/view.h"
 
 using namespace paramcurve;
 using namespace paramcurve::test;
@@ -24,6 +28,7 @@ class TestPlotScaling : public QObject {
   void wholeFactorsOnly();
   void surfaceIsShownPixelForPixelAtTheWholeFactor();
   void pointerFindsTheSurfacePixel();
+  void pointerBetweenWholeCoordinatesReadsThePixelUnderIt();
 
  private:
   RecordingReporter reporter_;
@@ -97,6 +102,31 @@ void TestPlotScaling::pointerFindsTheSurfacePixel() {
   QVERIFY(control<QLineEdit>(panel.get(), "EditX1")->text() != QLatin1String("-4"));
   QVERIFY(std::abs(panel->plane().MapX(x) - pixel.x()) <= 1);
   QVERIFY(std::abs(panel->plane().MapY(y) - pixel.y()) <= 1);
+}
+
+// At a factor of 2 the device pixel 2k + 1 lies at k + 0.5 of the window's coordinates: it
+// shows surface pixel k, and the coordinates beside the pointer are those of pixel k.
+void TestPlotScaling::pointerBetweenWholeCoordinatesReadsThePixelUnderIt() {
+  auto panel = startDesktop(reporter_);
+  TDraw2DWindow& plot = panel->draw2DWindow();
+  QVERIFY(QTest::qWaitForWindowExposed(&plot));
+  clickThroughWindow(control(panel.get(), "Button1"));
+  const qreal toSurface = plot.devicePixelRatioF() / plot.surfaceScale();
+  const TView& v = panel->explorer().history().Current().View;
+  const double pixelSize = (v.X2 - v.X1) / 500;
+  for (const QPointF at :
+       {QPointF(10.5, 20.5), QPointF(99.5, 0.5), QPointF(200.75, 301.5), QPointF(0.25, 149.5)}) {
+    const QPoint pixel(static_cast<int>(std::floor(at.x() * toSurface)),
+                       static_cast<int>(std::floor(at.y() * toSurface)));
+    QMouseEvent move(QEvent::MouseMove, at, plot.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&plot, &move);
+    const QString want =
+        QStringLiteral("x = %1   y = %2")
+            .arg(QString::fromStdString(PointerText(WorldX(v, pixel.x(), 500), pixelSize)),
+                 QString::fromStdString(PointerText(WorldY(v, pixel.y(), 500), pixelSize)));
+    QCOMPARE(panel->explorer().coordinatesText(), want);
+  }
 }
 
 QTEST_MAIN(TestPlotScaling)

@@ -210,13 +210,16 @@ void TestPlotView::refusedChangeLeavesEverythingAsItWas_data() {
   QTest::addColumn<QStringList>("window");
   QTest::addColumn<QString>("equation");
   QTest::addColumn<QString>("why");
-  // 1500 / 6.4e-7 pixels from the middle no longer fits 32 bits; 1500 / 8e-7 does.
+  // 1500 / 6.4e-7 pixels from the middle no longer fits 32 bits; 1500 / 8e-7 does. The note
+  // names the field where it failed and says what the text means.
   QTest::newRow("far points leave the 32-bit range")
       << QStringList{"-4e-7", "4e-7", "-4", "4"} << QString()
-      << QStringLiteral("View not changed: Invalid floating point operation");
+      << QStringLiteral(
+             "View not changed: x to: Invalid floating point operation (a result is "
+             "undefined or outside the integer range)");
   QTest::newRow("an equation typed since that does not compile")
       << QStringList{"-4", "4", "-4", "4"} << QStringLiteral("2 * T")
-      << QStringLiteral("View not changed: Chybny vyraz");
+      << QStringLiteral("View not changed: x equation: Chybny vyraz (invalid expression)");
 }
 
 void TestPlotView::refusedChangeLeavesEverythingAsItWas() {

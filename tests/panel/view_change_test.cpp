@@ -203,6 +203,42 @@ TEST(ViewHistory, KeepsABoundedNumberOfStepsDroppingTheOldest) {
   EXPECT_EQ(h.Home().Texts[0], "0");
 }
 
+// An entry holds the whole description; entries share the rest while it stays the same.
+TEST(ViewHistory, EntriesHoldTheWholeDescriptionAndShareTheRest) {
+  TPanelTexts drawn;
+  drawn.EditEq1 = std::string(100000, '1');
+  drawn.EditX1 = "-10";
+  drawn.CheckBox1 = false;
+  TViewEntry first;
+  first.Texts = {"-10", "4", "-4", "4"};
+  first.Rest = ShareRest(drawn, nullptr);
+  EXPECT_EQ(first.Rest->EditX1, "");  // the scale texts live in Texts alone
+
+  TPanelTexts zoomed = drawn;
+  zoomed.EditX1 = "-8";
+  TViewEntry second;
+  second.Texts = {"-8", "4", "-4", "4"};
+  second.Rest = ShareRest(zoomed, &first);
+  EXPECT_EQ(second.Rest.get(), first.Rest.get());
+  EXPECT_FALSE(second.SameTexts(first));
+
+  const TPanelTexts whole = second.Whole();
+  EXPECT_EQ(whole.EditEq1, drawn.EditEq1);
+  EXPECT_EQ(whole.EditX1, "-8");
+  EXPECT_FALSE(whole.CheckBox1);
+
+  // Any other change, the flag among them, makes a rest of its own.
+  TPanelTexts picked = drawn;
+  picked.CheckBox1 = true;
+  EXPECT_NE(ShareRest(picked, &first).get(), first.Rest.get());
+  picked = drawn;
+  picked.EditSeg = "2000";
+  EXPECT_NE(ShareRest(picked, &first).get(), first.Rest.get());
+  TViewEntry again = first;
+  again.Rest = ShareRest(drawn, nullptr);
+  EXPECT_TRUE(again.SameTexts(first));
+}
+
 // The line goes through a real shell: every field comes back as the one word it was.
 TEST(RenderCommand, QuotesEveryFieldForAPosixShell) {
   TPanelTexts fields;
