@@ -124,8 +124,10 @@ void TestPanelWindow::controls() {
 // The letters of a static text, where the window shows them.
 QRect captionInk(const QLabel* label) {
   const QFontMetrics metrics(label->font());
+  // The text starts inside the label's margins.
+  const QMargins margins = label->contentsMargins();
   return metrics.tightBoundingRect(label->text())
-      .translated(label->x(), label->y() + metrics.ascent());
+      .translated(label->x() + margins.left(), label->y() + margins.top() + metrics.ascent());
 }
 
 // No static text's letters run into another control or another caption. (The form's rectangles
