@@ -223,17 +223,17 @@ std::string readAnimation(const TRenderOptions& o, std::optional<TAnimation>& an
     return {};
   }
   TAnimation a;
-  const std::string& spec = *o.animate;
-  const std::size_t first = spec.find(':');
-  const std::size_t second = first == std::string::npos ? first : spec.find(':', first + 1);
-  a.name = spec.substr(0, first);
+  const std::string& text = *o.animate;
+  const std::size_t first = text.find(':');
+  const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+  a.name = text.substr(0, first);
   const TFieldRow* row = fieldRowNamed(a.name);
   if (row == nullptr || row->kind != TFieldKind::Number)
     return "--animate needs a number field's name, not '" + a.name + "'";
   a.field = row->field;
   if (second == std::string::npos) return "--animate needs NAME:FROM:TO";
-  a.from = spec.substr(first + 1, second - first - 1);
-  a.to = spec.substr(second + 1);
+  a.from = text.substr(first + 1, second - first - 1);
+  a.to = text.substr(second + 1);
   if (a.from.empty() || a.to.empty()) return "--animate needs NAME:FROM:TO";
   if (o.frames == nullptr) return "--animate needs --frames=N";
   const auto frames = boundedNumber(*o.frames, 1, 10000);
