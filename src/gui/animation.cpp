@@ -19,7 +19,6 @@
 #include "gui/draw2d_window.h"
 #include "gui/panel_controls.h"
 #include "gui/reporter.h"
-#include "panel/plane_copy.h"
 #include "panel/start_up.h"
 #include "plane/gif_writer.h"
 
@@ -114,7 +113,7 @@ std::optional<TAnimationSettings> settingsDialog(QWidget* parent, const TAnimati
 
 }  // namespace
 
-TAnimator::TAnimator(TPanelControls& panel) : panel_(panel), scratch_(std::make_unique<TDraw2D>()) {
+TAnimator::TAnimator(TPanelControls& panel) : panel_(panel) {
   timer_.setSingleShot(true);
   // A frame is due at a time, not after a wait: the timer's own precision is a frame's.
   timer_.setTimerType(Qt::PreciseTimer);
@@ -211,28 +210,36 @@ bool TAnimator::drawFrame() {
   const std::int32_t k = PassFrame(settings_.Frames, settings_.Loop, place_);
   std::string why;
   const std::optional<std::string> text = frameText(settings_, k, why);
-  TPanelTexts fields = panel_.readFields();
-  TDrawOutcome outcome;
-  TControl_Panel model = panel_.model();
-  if (text) {
-    FieldText(fields, settings_.Field) = *text;
-    CopyPlaneState(panel_.plane(), *scratch_);
-    outcome = drawGuarded(model, fields, *scratch_);
-  } else {
-    outcome.kind = TDrawOutcome::Kind::Fault;
-    outcome.Text = why;
-  }
-  if (outcome.kind != TDrawOutcome::Kind::Drawn) {
-    showNote(QStringLiteral("Animation stopped: ") +
-             frameNote(settings_, k, text.value_or(std::string()), outcome.Text));
+  if (!text) {
+    showNote(QStringLiteral("Animation stopped: ") + frameNote(settings_, k, "", why));
     return false;
   }
-  panel_.edit(settings_.Field)->setText(latin1(*text));
-  CopyPlaneState(*scratch_, panel_.plane());
-  panel_.model() = model;
-  panel_.draw2DWindow().repaint();
+  TPanelTexts fields = panel_.readFields();
+  FieldText(fields, settings_.Field) = *text;
+  // The frames of a run are one step of the plot window's history: Ctrl+Z after it returns to
+  // the picture before it. A frame that fails changes nothing.
+  if (const std::optional<TStepRefusal> refused = panel_.drawInStep(fields, drawn_ > 0)) {
+    showNote(QStringLiteral("Animation stopped: ") +
+             frameNote(settings_, k, *text, refused->Outcome.Text));
+    return false;
+  }
   ++drawn_;
   return true;
+}
+
+void TAnimator::playParameter(const TParameterFields& parameter) {
+  if (running_ && settings_.Field == parameter.value) {
+    playPause();
+    return;
+  }
+  const TPanelTexts fields = panel_.readFields();
+  TAnimationSettings s = settings_;
+  s.Field = parameter.value;
+  s.From = FieldText(fields, parameter.from);
+  s.To = FieldText(fields, parameter.to);
+  s.Frames = kSliderSteps + 1;
+  s.Loop = TLoop::Once;
+  start(s);
 }
 
 void TAnimator::playPause() {

@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -59,6 +58,9 @@ class TAnimator final : public QObject {
   // Starts an animation with these settings; its first frame is drawn at once. A running one
   // stops first.
   void start(const TAnimationSettings& settings);
+  // A parameter row's play button: its parameter from the row's "from" to its "to" through the
+  // slider's steps, once; on the row of the animation running it pauses or goes on instead.
+  void playParameter(const TParameterFields& parameter);
   // Space: pauses a running animation, or goes on with a paused one.
   void playPause();
   // Escape: the animation stops where it is.
@@ -87,7 +89,6 @@ class TAnimator final : public QObject {
 
   TPanelControls& panel_;
   TAnimationSettings settings_;
-  std::unique_ptr<TDraw2D> scratch_;
   QTimer timer_;
   QElapsedTimer clock_;
   qint64 dueMs_ = 0;

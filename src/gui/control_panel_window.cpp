@@ -192,16 +192,12 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   files_ = std::make_unique<TPlotFiles>(*this);
   animator_ = std::make_unique<TAnimator>(*this);
   explorer_->runElsewhere = [this](TWindowAction action) { animator_->run(action); };
-  // An animation leaves the picture of its last frame: the view's history starts from it, as
-  // after "Draw".
-  connect(animator_.get(), &TAnimator::ended, explorer_.get(), [this] {
-    explorer_->drawStarting();
-    explorer_->drawEnded(true);
-  });
+  // The rows follow the equations and the values of every picture drawn as a step.
+  connect(explorer_.get(), &TPlotExplorer::stepDrawn, parameterRows_, &TParameterRows::update);
+  connect(parameterRows_, &TParameterRows::playClicked, animator_.get(), &TAnimator::playParameter);
   addWindowActions();
 }
 
-// The plot window's context menu ends with the windows that explain the program.
 // The plot window's context menu ends with the windows that explain the program and the way
 // back to the panel; the panel's own keys are its window's shortcuts.
 void TControlPanelWindow::addWindowActions() {
@@ -414,6 +410,11 @@ void TControlPanelWindow::Param_Curve() {
 
 bool TControlPanelWindow::drawAsStep(const TPanelTexts& fields) {
   return explorer_->drawAsStep(fields);
+}
+
+std::optional<TStepRefusal> TControlPanelWindow::drawInStep(const TPanelTexts& fields,
+                                                            bool continuing) {
+  return explorer_->drawInStep(fields, continuing);
 }
 
 void TControlPanelWindow::showEquationSyntax() {

@@ -49,6 +49,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   // "Draw".
   void Param_Curve() override;
   bool drawAsStep(const TPanelTexts& fields) override;
+  std::optional<TStepRefusal> drawInStep(const TPanelTexts& fields, bool continuing) override;
   // "Exit": hides the plot window, then ends the program; no further input is handled.
   void Finish();
   // Opens (or raises) the "Equation Syntax" window: the equation language, the messages, and

@@ -3,12 +3,13 @@
 // panel window includes them; none of them includes the panel window.
 #pragma once
 
+#include <QString>
+#include <optional>
 #include <string>
 
 #include "panel/control_panel.h"
 
 class QCheckBox;
-class QString;
 class QLineEdit;
 class QWidget;
 
@@ -22,6 +23,14 @@ class TDraw2DWindow;
 // engine rejects it too, but a byte above 127 cannot be mistaken for text the user typed).
 inline constexpr char kUnrepresentable = '\x80';
 std::string toEngineText(const QString& text);
+
+// A description that a step did not draw: the Draw command's outcome, and what a note says of
+// it (the field where it failed and the message's English meaning, where known). The picture,
+// the fields and the history are as they were.
+struct TStepRefusal {
+  TDrawOutcome Outcome;
+  QString Text;
+};
 
 class TPanelControls {
  public:
@@ -41,6 +50,9 @@ class TPanelControls {
   virtual void Param_Curve() = 0;
   // Draws a whole description as a step of the plot window's history (see TPlotExplorer).
   virtual bool drawAsStep(const TPanelTexts& fields) = 0;
+  // Draws a description as a step of that history, or with `continuing` as the further course
+  // of the step drawn last (see TPlotExplorer::drawInStep). Empty when it drew.
+  virtual std::optional<TStepRefusal> drawInStep(const TPanelTexts& fields, bool continuing) = 0;
   virtual TControl_Panel& model() = 0;
   virtual TDraw2D& plane() = 0;
   virtual TDraw2DWindow& draw2DWindow() = 0;

@@ -7,16 +7,13 @@
 #include <QSlider>
 #include <QWidget>
 #include <limits>
-#include <memory>
 
 #include "engine/engine.h"
 #include "engine/fpu.h"
 #include "gui/panel_controls.h"
 #include "panel/control_panel.h"
-#include "panel/draw_diagnosis.h"
 #include "panel/field_number.h"
 #include "panel/frame_values.h"
-#include "panel/plane_copy.h"
 
 namespace paramcurve {
 namespace {
@@ -95,8 +92,8 @@ TParameterRows::TParameterRows(TPanelControls& panel, int top)
     r.play->setObjectName(QStringLiteral("PlayParam") + QChar::fromLatin1(p.letter));
     r.play->setAccessibleName(QChar::fromLatin1(p.letter) + QStringLiteral(" play"));
     r.play->setGeometry(122, 1, 40, 23);
-    // The animation starts here once it is wired; until then the button only shows its place.
-    r.play->setEnabled(false);
+    connect(r.play, &QPushButton::clicked, this,
+            [this, i] { emit playClicked(kParameterFields[i]); });
     r.from = rowEdit(r.box, p.from, 0, 27, 34);
     r.slider = new QSlider(Qt::Horizontal, r.box);
     r.slider->setObjectName(QStringLiteral("SliderParam") + QChar::fromLatin1(p.letter));
@@ -109,6 +106,7 @@ TParameterRows::TParameterRows(TPanelControls& panel, int top)
     r.box->hide();
     r.label->hide();
     connect(r.slider, &QSlider::valueChanged, this, [this, i](int step) { moved(i, step); });
+    connect(r.slider, &QSlider::sliderPressed, this, [this] { dragDrew_ = false; });
     connect(r.from, &QLineEdit::editingFinished, this, [this, i] { placeHandle(i); });
     connect(r.to, &QLineEdit::editingFinished, this, [this, i] { placeHandle(i); });
     connect(r.value, &QLineEdit::editingFinished, this, [this, i] { placeHandle(i); });
@@ -166,7 +164,9 @@ void TParameterRows::update() {
     if (show) {
       r.box->move(kBoxLeft, top_ + shown * kRowHeight);
       r.label->move(kLabelLeft, top_ + shown * kRowHeight + 2);
-      if (r.box->isHidden()) placeHandle(i);
+      // The handle follows the value drawn, whatever wrote it (a typed value, an animation's
+      // frame, a plot file), except under the pointer of a drag.
+      if (!r.slider->isSliderDown()) placeHandle(i);
       ++shown;
     }
     r.box->setVisible(show);
@@ -213,37 +213,26 @@ void TParameterRows::drawPending() {
     text = FrameText(SliderValue(FieldNumber(FieldText(fields, p.from)),
                                  FieldNumber(FieldText(fields, p.to)), step));
   } catch (const FloatFault& fault) {
-    refuse(i, std::string(fieldRow(p.from).accessibleName) + " or " +
-                  std::string(fieldRow(p.to).accessibleName) + ": " + fault.what());
+    refuse(i, latin1(std::string(fieldRow(p.from).accessibleName) + " or " +
+                     std::string(fieldRow(p.to).accessibleName) + ": " + fault.what()));
     return;
   }
   FieldText(fields, p.value) = text;
 
-  // Tried first on copies, as a refused zoom is: a step that would end with a message or a
-  // fault leaves the picture, the field and the panel's state as they were.
-  TDraw2D& plane = panel_.plane();
-  auto scratch = std::make_unique<TDraw2D>();
-  CopyPlaneState(plane, *scratch);
-  TControl_Panel model = panel_.model();
-  const TDrawOutcome outcome = model.Param_Curve(fields, *scratch);
-  if (outcome.kind != TDrawOutcome::Kind::Drawn) {
-    const TDrawDiagnosis d = DiagnoseDraw(fields, plane.Image1.Width, plane.Image1.Height);
-    std::string why = outcome.Text;
-    if (d.Field != TPanelField::None)
-      why = std::string(fieldRow(d.Field).accessibleName) + ": " + why;
-    if (!d.Meaning.empty()) why += " (" + d.Meaning + ")";
-    refuse(i, why);
+  // A step is drawn as a step of the plot window's history: a drag of the handle, however many
+  // pictures it draws, is one step back. A step that would end with a message or a fault
+  // changes nothing, as a refused zoom does.
+  const bool continuing = r.slider->isSliderDown() && dragDrew_;
+  if (const std::optional<TStepRefusal> refused = panel_.drawInStep(fields, continuing)) {
+    refuse(i, refused->Text);
     return;
   }
+  if (r.slider->isSliderDown()) dragDrew_ = true;
   if (note_ != nullptr) note_->hide();
-  r.value->setText(latin1(text));
   r.drawnStep = step;
-  // The step is drawn as "Draw" draws, so that the plot window, its history and "Copy as
-  // Command" see a Draw of these texts.
-  panel_.Param_Curve();
 }
 
-void TParameterRows::refuse(std::size_t i, const std::string& why) {
+void TParameterRows::refuse(std::size_t i, const QString& why) {
   Row& r = rows_[i];
   {
     const QSignalBlocker quiet(r.slider);
@@ -259,8 +248,7 @@ void TParameterRows::refuse(std::size_t i, const std::string& why) {
     note_->setTextFormat(Qt::PlainText);
     note_->setGeometry(4, noteTop_, kPanelWidth - 8, kNoteHeight);
   }
-  note_->setText(QChar::fromLatin1(letter) + QStringLiteral(" not changed: ") +
-                 QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size())));
+  note_->setText(QChar::fromLatin1(letter) + QStringLiteral(" not changed: ") + why);
   note_->show();
   note_->raise();
   noteTimer_.start();

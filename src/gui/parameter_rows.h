@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QTimer>
 #include <array>
 #include <optional>
@@ -48,6 +49,10 @@ class TParameterRows final : public QObject {
   // panel to hold them; while an equation does not translate nothing changes.
   void update();
 
+ signals:
+  // A row's play button: animate its parameter from its "from" to its "to".
+  void playClicked(const TParameterFields& parameter);
+
  private:
   struct Row {
     QWidget* box = nullptr;
@@ -63,7 +68,7 @@ class TParameterRows final : public QObject {
   void moved(std::size_t row, int step);
   void drawPending();
   void placeHandle(std::size_t row);
-  void refuse(std::size_t row, const std::string& why);
+  void refuse(std::size_t row, const QString& why);
 
   TPanelControls& panel_;
   int top_;
@@ -74,6 +79,8 @@ class TParameterRows final : public QObject {
   QTimer pending_;
   std::size_t pendingRow_ = 0;
   int pendingStep_ = 0;
+  // Whether the drag under way has drawn a step yet: its later steps replace that one.
+  bool dragDrew_ = false;
 };
 
 }  // namespace paramcurve

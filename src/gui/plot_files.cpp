@@ -119,11 +119,11 @@ bool TPlotFiles::open(const QString& path) {
   // The file is taken as open before the fields change, so that the title follows them.
   path_ = path;
   saved_ = reading.Fields;
-  panel_.writeFields(reading.Fields);
+  // One step of the plot window's history: Ctrl+Z there returns to the plot before the file.
+  panel_.drawAsStep(reading.Fields);
   // What the edits hold of the texts is what a later save compares with.
   saved_ = panel_.readFields();
   showTitle();
-  panel_.Param_Curve();
   return true;
 }
 

@@ -40,9 +40,10 @@ class TPlotFiles final : public QObject {
   std::function<void(const QString&)> showFailure;
   std::function<Answer()> askSaveChanges;
 
-  // Opens the plot file at path: the fields take its texts and "Draw" runs, as its button
-  // does. A file that cannot be read leaves the fields and the picture as they were and shows
-  // the reader's one line. Returns whether the file was read.
+  // Opens the plot file at path: the fields take its texts and they are drawn as one step of
+  // the plot window's history (before the first picture, and when they do not draw, "Draw" runs
+  // as its button does, with its box). A file that cannot be read leaves the fields and the picture
+  // as they were and shows the reader's one line. Returns whether the file was read.
   bool open(const QString& path);
   // The actions: each asks for a name where it needs one.
   void openPlot();

@@ -109,6 +109,18 @@ QString refusalText(const TPanelTexts& fields, const TDrawOutcome& outcome) {
   return text;
 }
 
+// The engine's texts as the edits hold them.
+TPanelTexts editTextsOf(const TPanelTexts& fields) {
+  TPanelTexts texts = fields;
+  for (const TFieldRow& row : kFieldRows) {
+    if (isTextField(row)) {
+      std::string& text = FieldText(texts, row.field);
+      text = fromEngineText(text).toUtf8().toStdString();
+    }
+  }
+  return texts;
+}
+
 }  // namespace
 
 TPlotExplorer::TPlotExplorer(TPanelControls& panel)
@@ -246,7 +258,7 @@ TViewEntry TPlotExplorer::entryOnScreen() const {
   return entry;
 }
 
-bool TPlotExplorer::drawView(const TPanelTexts& texts, Step step) {
+std::optional<TStepRefusal> TPlotExplorer::tryDraw(const TPanelTexts& texts, Step step) {
   TPanelTexts fields = texts;
   for (const TFieldRow& row : kFieldRows) {
     if (isTextField(row))
@@ -271,10 +283,8 @@ bool TPlotExplorer::drawView(const TPanelTexts& texts, Step step) {
     }
     timed(fields, clock.elapsed());
   }
-  if (outcome.kind != TDrawOutcome::Kind::Drawn) {
-    refuse(refusalText(fields, outcome));
-    return false;
-  }
+  if (outcome.kind != TDrawOutcome::Kind::Drawn)
+    return TStepRefusal{outcome, refusalText(fields, outcome)};
 
   // Only the texts that change are written, each a step that Ctrl+Z in its edit takes back.
   for (const TFieldRow& row : kFieldRows) {
@@ -311,7 +321,14 @@ bool TPlotExplorer::drawView(const TPanelTexts& texts, Step step) {
   }
   window_.repaint();
   showCoordinates();
-  return true;
+  emit stepDrawn();
+  return std::nullopt;
+}
+
+bool TPlotExplorer::drawView(const TPanelTexts& texts, Step step) {
+  const std::optional<TStepRefusal> refused = tryDraw(texts, step);
+  if (refused) refuse(refused->Text);
+  return !refused;
 }
 
 bool TPlotExplorer::changeView(const TView& target, Step step) {
@@ -386,20 +403,14 @@ bool TPlotExplorer::goHome() {
 }
 
 bool TPlotExplorer::drawAsStep(const TPanelTexts& fields) {
-  if (history_.HasView()) {
-    TPanelTexts texts = fields;
-    for (const TFieldRow& row : kFieldRows) {
-      if (isTextField(row)) {
-        std::string& text = FieldText(texts, row.field);
-        text = fromEngineText(text).toUtf8().toStdString();
-      }
-    }
-    if (drawView(texts, Step::New)) return true;
-    if (note_ != nullptr) note_->hide();
-  }
+  if (history_.HasView() && !tryDraw(editTextsOf(fields), Step::New)) return true;
   panel_.writeFields(fields);
   panel_.Param_Curve();
   return false;
+}
+
+std::optional<TStepRefusal> TPlotExplorer::drawInStep(const TPanelTexts& fields, bool continuing) {
+  return tryDraw(editTextsOf(fields), continuing && history_.HasView() ? Step::Moved : Step::New);
 }
 
 // --- Keeping the picture ------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "gui/panel_controls.h"
 #include "gui/window_actions.h"
 #include "panel/control_panel.h"
 #include "panel/view.h"
@@ -31,8 +32,6 @@ class QRubberBand;
 namespace paramcurve {
 
 class TDraw2DWindow;
-class TPanelControls;
-
 class TPlotExplorer final : public QObject {
   Q_OBJECT
  public:
@@ -75,6 +74,11 @@ class TPlotExplorer final : public QObject {
   // that drew, and when the description does not draw, it goes into the fields and "Draw"
   // runs as its button does (with its box and the place where it failed).
   bool drawAsStep(const TPanelTexts& fields);
+  // Draws a description (the engine's texts) as one step of the history, or, with
+  // `continuing`, as the further course of the step drawn last, which it replaces: a slider's
+  // drag or an animation's run is one step back however many pictures it drew. It shows no
+  // note: a refusal, which changes nothing, is the caller's to tell. Empty when it drew.
+  std::optional<TStepRefusal> drawInStep(const TPanelTexts& fields, bool continuing);
 
   void saveImage();
   void copyImage();
@@ -94,11 +98,18 @@ class TPlotExplorer final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+ signals:
+  // A step of the history was drawn (a view change, a step back, a slider's step, a frame):
+  // the fields hold the texts of the picture on screen.
+  void stepDrawn();
+
  private:
   enum class Step { New, Moved, Back };
 
   // Runs the Draw command for this description (the edits' texts, UTF-8) on copies; takes it
-  // over, and writes the texts that differ into their edits, when it drew.
+  // over, and writes the texts that differ into their edits, when it drew. drawView tells a
+  // refusal with its note near the pointer.
+  std::optional<TStepRefusal> tryDraw(const TPanelTexts& texts, Step step);
   bool drawView(const TPanelTexts& texts, Step step);
   // The edits' texts (UTF-8, as they hold them) and the flag.
   TPanelTexts editTexts() const;

@@ -13,6 +13,7 @@
 #include "gui/control_panel_window.h"
 #include "gui/draw2d_window.h"
 #include "gui/gui_test_util.h"
+#include "gui/plot_view.h"
 #include "panel/frame_values.h"
 #include "support/gif.h"
 
@@ -29,6 +30,7 @@ class TestAnimation : public QObject, public DesktopFixture {
   void spacePausesAndEscapeStops();
   void theMenuEntryAsksForTheSettings();
   void savedGifHoldsEachFramesPicture();
+  void aRunIsOneStepBack();
 
  private:
   TAnimator& animator() { return panel_->animator(); }
@@ -184,6 +186,28 @@ void TestAnimation::savedGifHoldsEachFramesPicture() {
   QVERIFY(!QFile::exists(QString::fromStdString(bad)));
   // The fields are not touched by writing.
   QCOMPARE(panel_->edit(TPanelField::EditSeg)->text(), QStringLiteral("500"));
+}
+
+// However many frames a run drew (a scale field included, which moves the view), Ctrl+Z in
+// the plot returns to the picture and the texts before it; a zoom after it starts from the
+// last frame's view.
+void TestAnimation::aRunIsOneStepBack() {
+  panel_->Param_Curve();
+  const std::vector<std::uint8_t> before = surfaceBytes(panel_->plane());
+  const QString x2Before = panel_->edit(TPanelField::EditX2)->text();
+  TAnimationSettings s;
+  s.Field = TPanelField::EditX2;
+  s.From = "4";
+  s.To = "8";
+  s.Frames = 5;
+  s.Fps = 50;
+  animator().start(s);
+  QTRY_VERIFY(!animator().running());
+  QCOMPARE(panel_->explorer().history().Steps(), std::size_t{1});
+  QCOMPARE(panel_->explorer().history().Current().Texts[1], std::string("8"));
+  QVERIFY(panel_->explorer().stepBack());
+  QCOMPARE(panel_->edit(TPanelField::EditX2)->text(), x2Before);
+  QCOMPARE(surfaceBytes(panel_->plane()), before);
 }
 
 }  // namespace paramcurve::test

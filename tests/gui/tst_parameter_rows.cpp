@@ -7,10 +7,13 @@
 #include <QSlider>
 #include <QTest>
 
+#include "gui/animation.h"
 #include "gui/control_panel_window.h"
 #include "gui/desktop.h"
 #include "gui/parameter_rows.h"
+#include "gui/plot_view.h"
 #include "gui_test_util.h"
+#include "panel/frame_values.h"
 
 using namespace paramcurve;
 using namespace paramcurve::test;
@@ -29,6 +32,8 @@ class TestParameterRows : public QObject, private DesktopFixture {
   void aSliderStepWritesItsTextAndDraws();
   void movesWhileADrawRunsAreMerged();
   void aStepThatWouldFailIsRefused();
+  void aDragIsOneStepBack();
+  void thePlayButtonAnimatesTheParameter();
 
  private:
   QSlider* slider(char letter) { return panel_->parameterRows().slider(letter); }
@@ -89,7 +94,7 @@ void TestParameterRows::rowsFollowTheEquationsAsTheyAreDrawn() {
   QVERIFY(rowShown('K') && rowShown('R'));
   QVERIFY(!rowShown('S') && !rowShown('N') && !rowShown('X'));
   QVERIFY(panel_->height() > 325);
-  QVERIFY(!panel_->parameterRows().playButton('K')->isEnabled());
+  QVERIFY(panel_->parameterRows().playButton('K')->isEnabled());
   QCOMPARE(slider('K')->accessibleName(), QStringLiteral("K slider"));
   // R's row stands above K's, in the table's order, both below the form's controls.
   QVERIFY(slider('R')->mapTo(panel_.get(), QPoint()).y() >= 306);
@@ -149,7 +154,7 @@ void TestParameterRows::aSliderStepWritesItsTextAndDraws() {
 
 void TestParameterRows::movesWhileADrawRunsAreMerged() {
   drawEquations("3*sin(3*t)+k/10", "3*cos(5*t)");
-  QSignalSpy drawn(panel_.get(), &TControlPanelWindow::drawEnded);
+  QSignalSpy drawn(&panel_->explorer(), &TPlotExplorer::stepDrawn);
   for (int step = 1; step <= 40; ++step) slider('K')->setValue(step);
   settle();
   QCOMPARE(drawn.count(), 1);
@@ -181,6 +186,68 @@ void TestParameterRows::aStepThatWouldFailIsRefused() {
   QCOMPARE(slider('K')->value(), 50);
   QVERIFY(panel_->parameterRows().noteText().contains(QStringLiteral("K to")));
   QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
+}
+
+void TestParameterRows::aDragIsOneStepBack() {
+  drawEquations("3*sin(3*t)*k/10", "3*cos(5*t)");
+  const std::vector<std::uint8_t> start = surfaceBytes(panel_->plane());
+  QLineEdit* value = panel_->edit(TPanelField::ParamK);
+
+  // A key's step is a step back of its own.
+  slider('K')->setFocus();
+  QTest::keyClick(slider('K'), Qt::Key_Right);
+  settle();
+  QCOMPARE(value->text(), QStringLiteral("0.1"));
+  const std::vector<std::uint8_t> afterKey = surfaceBytes(panel_->plane());
+
+  // A drag draws as it goes, and is one step however many it drew; a step refused during it
+  // (none here) would leave the drag's last picture.
+  slider('K')->setSliderDown(true);
+  for (const int step : {20, 35, 50}) {
+    slider('K')->setValue(step);
+    settle();
+  }
+  slider('K')->setSliderDown(false);
+  settle();
+  QCOMPARE(value->text(), QStringLiteral("5"));
+  QCOMPARE(panel_->explorer().history().Steps(), std::size_t{2});
+
+  QVERIFY(panel_->explorer().stepBack());
+  QCOMPARE(value->text(), QStringLiteral("0.1"));
+  QCOMPARE(slider('K')->value(), 1);
+  QVERIFY(surfaceBytes(panel_->plane()) == afterKey);
+  QVERIFY(panel_->explorer().stepBack());
+  QCOMPARE(value->text(), QStringLiteral("0"));
+  QVERIFY(surfaceBytes(panel_->plane()) == start);
+  QVERIFY(!panel_->explorer().stepBack());
+
+  // A second drag starts a step of its own.
+  slider('K')->setSliderDown(true);
+  slider('K')->setValue(30);
+  settle();
+  slider('K')->setSliderDown(false);
+  QCOMPARE(panel_->explorer().history().Steps(), std::size_t{1});
+}
+
+void TestParameterRows::thePlayButtonAnimatesTheParameter() {
+  panel_->edit(TPanelField::ParamKTo)->setText(QStringLiteral("2"));
+  drawEquations("3*sin(3*t)*k", "3*cos(5*t)");
+  TAnimator& animator = panel_->animator();
+  QTest::mouseClick(panel_->parameterRows().playButton('K'), Qt::LeftButton);
+  QVERIFY(animator.running());
+  // Its frames are the slider's steps: the handle follows them.
+  QTRY_VERIFY_WITH_TIMEOUT(animator.framesDrawn() >= 3, 5000);
+  QTest::mouseClick(panel_->parameterRows().playButton('K'), Qt::LeftButton);
+  QVERIFY(animator.paused());
+  const int drawn = animator.framesDrawn();
+  const QString text = panel_->edit(TPanelField::ParamK)->text();
+  QCOMPARE(slider('K')->value(), drawn - 1);
+  QCOMPARE(text, QString::fromStdString(FrameText(SliderValue(0, 2, drawn - 1))));
+  animator.stop();
+  // The run is one step back, to the picture before it.
+  QVERIFY(panel_->explorer().stepBack());
+  QCOMPARE(panel_->edit(TPanelField::ParamK)->text(), QStringLiteral("0"));
+  QCOMPARE(slider('K')->value(), 0);
 }
 
 QTEST_MAIN(TestParameterRows)

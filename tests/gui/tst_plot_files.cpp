@@ -15,6 +15,7 @@
 #include "gui/draw2d_window.h"
 #include "gui/gui_test_util.h"
 #include "gui/plot_files.h"
+#include "gui/plot_view.h"
 #include "panel/curve_sound.h"
 #include "panel/plot_file.h"
 
@@ -36,6 +37,7 @@ class TestPlotFiles : public QObject, public DesktopFixture {
   void noFileOpenAsksNothing();
   void keysWorkInBothWindows();
   void saveSoundWritesTheCurvesWave();
+  void openingIsOneStepBack();
 
  private:
   TPlotFiles& files() { return panel_->plotFiles(); }
@@ -313,6 +315,27 @@ void TestPlotFiles::saveSoundWritesTheCurvesWave() {
   QVERIFY(!files().saveSoundTo(path("bad.wav")));
   QCOMPARE(failures_.size(), 1);
   QVERIFY(!QFile::exists(path("bad.wav")));
+}
+
+// Opening a file after a picture is one step of the plot's history: Ctrl+Z there returns to
+// the plot before it, and the title then marks the fields as differing from the file.
+void TestPlotFiles::openingIsOneStepBack() {
+  panel_->Param_Curve();
+  const TPanelTexts before = panel_->readFields();
+  const std::vector<std::uint8_t> picture = surfaceBytes(panel_->plane());
+  TPanelTexts fields;
+  fields.EditEq1 = "2*sin(t)";
+  fields.EditX1 = "-4";
+  const QString p = writePlot("step.pcurve", fields);
+  QVERIFY(files().open(p));
+  QVERIFY(sameTexts(panel_->readFields(), fields));
+  QVERIFY(!files().modified());
+  QVERIFY(panel_->explorer().stepBack());
+  QVERIFY(sameTexts(panel_->readFields(), before));
+  QCOMPARE(surfaceBytes(panel_->plane()), picture);
+  QVERIFY(files().modified());
+  QVERIFY(plot().windowTitle().startsWith(QLatin1Char('*')));
+  QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
 }
 
 }  // namespace paramcurve::test
