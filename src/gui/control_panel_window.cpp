@@ -332,6 +332,10 @@ void TControlPanelWindow::createControls() {
   connect(Button2, &QPushButton::clicked, this, &TControlPanelWindow::Finish);
 }
 
+int TControlPanelWindow::parameterRowsBottom() const {
+  return parameterRows_ == nullptr ? 0 : parameterRows_->bottom();
+}
+
 QLineEdit* TControlPanelWindow::edit(TPanelField field) const {
   return field == TPanelField::None ? nullptr : edits_[static_cast<std::size_t>(field)];
 }

@@ -38,6 +38,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   QWidget& panelWidget() override { return *this; }
   QLineEdit* edit(TPanelField field) const override;
   QCheckBox* checkBox(TPanelField field) const override;
+  int parameterRowsBottom() const override;
   TControl_Panel& model() override { return model_; }
   TDraw2D& plane() override { return *plane_; }
   TDraw2DWindow& draw2DWindow() override { return *draw2D_; }

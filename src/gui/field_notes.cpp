@@ -31,16 +31,16 @@ constexpr char kWrites[] = "paramcurveWrites";
 // keeps every character of every write in the undo.
 constexpr int kMaxWrites = 100;
 
-// Below the check box, the form's last control; the panel grows to hold the area while it
-// shows and takes its height back once it is empty, so the form is as described whenever there
-// is nothing to explain.
+// Below the check box, the form's last control, or below the parameters' rows while they
+// show; the panel grows to hold the area while it shows and takes its height back once it is
+// empty, so the form is as described whenever there is nothing to explain.
 constexpr int kAreaLeft = 13;
 constexpr int kAreaTop = 312;
 constexpr int kAreaMargin = 6;
 
 class ExplanationArea final : public QLabel {
  public:
-  explicit ExplanationArea(QWidget* panel) : QLabel(panel) {
+  explicit ExplanationArea(TPanelControls& panel) : QLabel(&panel.panelWidget()), panel_(panel) {
     setObjectName(QStringLiteral("FieldExplanation"));
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
@@ -48,7 +48,7 @@ class ExplanationArea final : public QLabel {
     setTextInteractionFlags(Qt::TextSelectableByMouse);
     setStyleSheet(QStringLiteral("color: #a00000;"));
     hide();
-    panel->installEventFilter(this);
+    parentWidget()->installEventFilter(this);
   }
 
   void set(TPanelControls& panel, QLineEdit* edit, const QString& text) {
@@ -59,6 +59,13 @@ class ExplanationArea final : public QLabel {
     if (!text.isEmpty()) entries_.emplace_back(edit, text);
     edit->setAccessibleDescription(text);
     refresh(panel);
+  }
+
+  // The rows above changed the panel's height: that is the height to return to.
+  void placeAgain() {
+    if (isHidden()) return;
+    baseHeight_ = panel_.panelWidget().height();
+    refresh(panel_);
   }
 
   void clear(TPanelControls& panel) {
@@ -74,7 +81,7 @@ class ExplanationArea final : public QLabel {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Resize && watched == parentWidget() && isVisible()) {
       const int width = std::max(1, parentWidget()->width() - 2 * kAreaLeft);
-      setGeometry(kAreaLeft, kAreaTop, width, heightForWidth(width));
+      setGeometry(kAreaLeft, top(), width, heightForWidth(width));
     }
     return false;
   }
@@ -103,13 +110,16 @@ class ExplanationArea final : public QLabel {
     setText(lines.join(QLatin1Char('\n')));
     const int width = std::max(1, window.width() - 2 * kAreaLeft);
     const int height = heightForWidth(width);
-    setGeometry(kAreaLeft, kAreaTop, width, height);
+    setGeometry(kAreaLeft, top(), width, height);
     if (baseHeight_ == 0) baseHeight_ = window.height();
-    window.resize(window.width(), std::max(baseHeight_, kAreaTop + height + kAreaMargin));
+    window.resize(window.width(), std::max(baseHeight_, top() + height + kAreaMargin));
     show();
     raise();
   }
 
+  int top() const { return std::max(kAreaTop, panel_.parameterRowsBottom()); }
+
+  TPanelControls& panel_;
   std::vector<Entry> entries_;
   int baseHeight_ = 0;
 };
@@ -119,7 +129,7 @@ ExplanationArea& area(TPanelControls& panel) {
   auto* found =
       window.findChild<QLabel*>(QStringLiteral("FieldExplanation"), Qt::FindDirectChildrenOnly);
   if (auto* a = dynamic_cast<ExplanationArea*>(found)) return *a;
-  return *new ExplanationArea(&window);
+  return *new ExplanationArea(panel);
 }
 
 void unmark(QLineEdit* edit) {
@@ -211,6 +221,12 @@ void prepareFieldNotes(TPanelControls& panel) {
 
 void setFieldExplanation(TPanelControls& panel, QLineEdit* edit, const QString& text) {
   area(panel).set(panel, edit, text);
+}
+
+void placeFieldExplanations(TPanelControls& panel) {
+  auto* found = panel.panelWidget().findChild<QLabel*>(QStringLiteral("FieldExplanation"),
+                                                       Qt::FindDirectChildrenOnly);
+  if (auto* a = dynamic_cast<ExplanationArea*>(found)) a->placeAgain();
 }
 
 void clearFieldExplanations(TPanelControls& panel) {

@@ -32,6 +32,9 @@ void prepareFieldNotes(TPanelControls& panel);
 // accessible description is its explanation (its accessible name already names the field).
 void setFieldExplanation(TPanelControls& panel, QLineEdit* edit, const QString& text);
 void clearFieldExplanations(TPanelControls& panel);
+// Puts the area, while it shows, below the parameters' rows again, and the panel's height
+// around both: after the rows changed.
+void placeFieldExplanations(TPanelControls& panel);
 // What the area shows ("" when it is hidden).
 QString fieldExplanationText(TPanelControls& panel);
 

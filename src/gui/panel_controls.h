@@ -53,6 +53,9 @@ class TPanelControls {
   // Draws a description as a step of that history, or with `continuing` as the further course
   // of the step drawn last (see TPlotExplorer::drawInStep). Empty when it drew.
   virtual std::optional<TStepRefusal> drawInStep(const TPanelTexts& fields, bool continuing) = 0;
+  // Where the parameters' rows end (with the note below them), 0 while none shows: what the
+  // panel shows below its controls is stacked under them.
+  virtual int parameterRowsBottom() const = 0;
   virtual TControl_Panel& model() = 0;
   virtual TDraw2D& plane() = 0;
   virtual TDraw2DWindow& draw2DWindow() = 0;

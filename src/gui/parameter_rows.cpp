@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/fpu.h"
+#include "gui/field_notes.h"
 #include "gui/panel_controls.h"
 #include "panel/control_panel.h"
 #include "panel/field_number.h"
@@ -176,8 +177,13 @@ void TParameterRows::update() {
   if (note_ != nullptr) note_->setGeometry(4, noteTop_, kPanelWidth - 8, kNoteHeight);
   QWidget& panel = panel_.panelWidget();
   // With no row the panel keeps the form's size.
-  const int height = shown == 0 ? top_ : top_ + shown * kRowHeight + kNoteHeight;
-  if (panel.height() != height) panel.resize(panel.width(), height);
+  bottom_ = shown == 0 ? 0 : top_ + shown * kRowHeight + kNoteHeight;
+  const int height = shown == 0 ? top_ : bottom_;
+  if (panel.height() != height) {
+    panel.resize(panel.width(), height);
+    // The explanations of the fields, if any show, go below the rows.
+    placeFieldExplanations(panel_);
+  }
 }
 
 void TParameterRows::placeHandle(std::size_t i) {

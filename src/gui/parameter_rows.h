@@ -48,6 +48,8 @@ class TParameterRows final : public QObject {
   // Shows the rows of the letters the fields' equations use, hides the others and sizes the
   // panel to hold them; while an equation does not translate nothing changes.
   void update();
+  // Where the rows and their note end, 0 while no row shows.
+  int bottom() const { return bottom_; }
 
  signals:
   // A row's play button: animate its parameter from its "from" to its "to".
@@ -75,6 +77,7 @@ class TParameterRows final : public QObject {
   std::array<Row, kParameterFields.size()> rows_{};
   QLabel* note_ = nullptr;
   int noteTop_ = 0;
+  int bottom_ = 0;
   QTimer noteTimer_;
   QTimer pending_;
   std::size_t pendingRow_ = 0;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The parameters' rows in a real X server: equations that read R and K give the panel two rows;
 # a drag of K's slider redraws as it moves, and once it is let go the picture on screen is what
-# `paramcurve render` writes for the texts the panel then holds. $2, when given, names a file
+# `paramcurve render` writes for the texts the panel then holds; one Ctrl+Z takes the drag back. $2, when given, names a file
 # for a shot of the whole screen.
 set -u
 bin=$1
@@ -84,5 +84,14 @@ while [ "$i" -lt 30 ]; do
 done
 [ "$i" -lt 30 ] || fail "the plot window differs from render (K=$k, R=$r) in $(cat "$work/ae") pixels"
 echo "K=$k R=$r: the window is render's picture"
+
+# The whole drag is one step back: Ctrl+Z in the plot returns K to the value before it.
+xdotool windowactivate --sync "$plot" 2>/dev/null || xdotool windowfocus --sync "$plot"
+xdotool mousemove --window "$plot" 250 250 key --clearmodifiers ctrl+z
+sleep 0.5
+xdotool windowfocus --sync "$panel"
+k=$(read_field 85 389)
+[ "$k" = "0" ] || fail "Ctrl+Z after the drag left K at $k, not 0"
+echo "one Ctrl+Z took the drag back"
 kill "$pid" 2>/dev/null
 exit 0

@@ -33,6 +33,7 @@ class TestParameterRows : public QObject, private DesktopFixture {
   void movesWhileADrawRunsAreMerged();
   void aStepThatWouldFailIsRefused();
   void aDragIsOneStepBack();
+  void theFieldsExplanationsGoBelowTheRows();
   void thePlayButtonAnimatesTheParameter();
 
  private:
@@ -248,6 +249,42 @@ void TestParameterRows::thePlayButtonAnimatesTheParameter() {
   QVERIFY(panel_->explorer().stepBack());
   QCOMPARE(panel_->edit(TPanelField::ParamK)->text(), QStringLiteral("0"));
   QCOMPARE(slider('K')->value(), 0);
+}
+
+// The rows and the area that explains the fields both live below the form's controls: the
+// area goes below the rows, whatever comes first, and the panel holds both.
+void TestParameterRows::theFieldsExplanationsGoBelowTheRows() {
+  auto* area = panel_->findChild<QLabel*>(QStringLiteral("FieldExplanation"));
+  const auto check = [&](int rows) {
+    QVERIFY(area != nullptr && area->isVisible());
+    int lowest = 0;
+    for (const TParameterFields& p : kParameterFields) {
+      if (!rowShown(p.letter)) continue;
+      --rows;
+      lowest = std::max(lowest, panel_->edit(p.to)->mapTo(panel_.get(), QPoint(0, 0)).y() +
+                                    panel_->edit(p.to)->height());
+    }
+    QCOMPARE(rows, 0);
+    QVERIFY2(area->y() >= lowest, qPrintable(QString::number(area->y())));
+    QVERIFY(area->y() >= 312);
+    QVERIFY(panel_->height() >= area->geometry().bottom());
+  };
+  panel_->edit(TPanelField::EditX1)->setText(QStringLiteral("-4x"));
+  drawEquations("3*sin(3*t)+k+r", "3*cos(5*t)");
+  area = panel_->findChild<QLabel*>(QStringLiteral("FieldExplanation"));
+  check(2);
+  drawEquations("3*sin(3*t)+k", "3*cos(5*t)");
+  check(1);
+  slider('K')->setValue(10);
+  settle();
+  check(1);
+  drawEquations("3*sin(3*t)", "3*cos(5*t)");
+  check(0);
+  QCOMPARE(area->y(), 312);
+  // Once there is nothing to explain the panel is the form again.
+  panel_->edit(TPanelField::EditX1)->setText(QStringLiteral("-4"));
+  panel_->Param_Curve();
+  QCOMPARE(panel_->size(), QSize(183, 325));
 }
 
 QTEST_MAIN(TestParameterRows)
