@@ -1,0 +1,84 @@
+// From a parameter slider's step to the painted plot window, against the Draw command alone on
+// the same texts: the default curve with K in it, at 799 segments (801 points, the most). The
+// step's path is the user's: the slider's value changes, the waiting step is drawn on the next
+// turn of the event loop (merged with any others), the fields take its text and the window
+// repaints. The Draw command's share of a step is BM_DrawCommand over BM_SliderStepToPaint.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSlider>
+#include <memory>
+
+#include "gui/control_panel_window.h"
+#include "gui/parameter_rows.h"
+#include "gui/plot_view.h"
+#include "gui/reporter.h"
+#include "panel/frame_values.h"
+#include "panel/start_up.h"
+
+namespace paramcurve {
+namespace {
+
+constexpr const char* kX = "3*sin(3*t)*(1+k/100)";
+constexpr const char* kSegments = "799";
+
+class SilentReporter final : public BoxReporter {
+ public:
+  void showError(const QString&) override { ++shown; }
+  void showFault(const QString&) override { ++shown; }
+  int shown = 0;
+};
+
+void BM_SliderStepToPaint(benchmark::State& state) {
+  SilentReporter reporter;
+  std::unique_ptr<TControlPanelWindow> panel = startDesktop(reporter);
+  panel->edit(TPanelField::EditEq1)->setText(QString::fromLatin1(kX));
+  panel->edit(TPanelField::EditSeg)->setText(QString::fromLatin1(kSegments));
+  panel->Param_Curve();
+  QApplication::processEvents();
+  QSlider* slider = panel->parameterRows().slider('K');
+  QSignalSpy drawn(&panel->explorer(), &TPlotExplorer::stepDrawn);
+  int step = 0;
+  for (auto _ : state) {
+    step = step == kSliderSteps ? 1 : step + 1;
+    const qsizetype before = drawn.count();
+    slider->setValue(step);
+    while (drawn.count() == before) QApplication::processEvents();
+  }
+  if (reporter.shown != 0) state.SkipWithError("a step ended with a box");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SliderStepToPaint)->Unit(benchmark::kMillisecond);
+
+void BM_DrawCommand(benchmark::State& state) {
+  auto plane = std::make_unique<TDraw2D>();
+  StartUpPlane(*plane);
+  TControl_Panel model;
+  TPanelTexts fields;
+  fields.EditEq1 = kX;
+  fields.EditSeg = kSegments;
+  int step = 0;
+  for (auto _ : state) {
+    step = step == kSliderSteps ? 1 : step + 1;
+    fields.ParamK = FrameText(SliderValue(0, 10, step));
+    benchmark::DoNotOptimize(model.Param_Curve(fields, *plane));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DrawCommand)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace paramcurve
+
+int main(int argc, char** argv) {
+  // Headless unless a display is asked for (scripts/bench runs it under Xvfb).
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  benchmark::Initialize(&argc, argv);
+  QApplication app(argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
