@@ -8,52 +8,14 @@
 set -u
 bin=$1
 
-if [ -z "${PARAMCURVE_E2E_IN_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool import compare convert xclip; do
-    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup"; exit 1; }
-  done
-  PARAMCURVE_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
-fi
-
+x_tools="xdotool import compare convert xclip"
 . "$(dirname "$0")/x_session.sh"
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/app.err" ] && cat "$work/app.err"
-  exit 1
-}
-
-# The plot window's client area, as 24-bit RGB.
-shoot() {
-  import -window "$plot" "$work/shot.png" 2>/dev/null &&
-    convert "$work/shot.png" -crop 500x500+0+0 +repage -type TrueColor "PNG24:$1"
-}
-
-# Waits until the plot window shows exactly the given image; the differing pixel count is left
-# in $work/ae.
-wait_for_picture() {
-  i=0
-  while [ "$i" -lt 50 ]; do
-    if shoot "$work/now.png" &&
-      compare -metric AE "$work/now.png" "$1" null: 2>"$work/ae"; then
-      return 0
-    fi
-    sleep 0.1
-    i=$((i + 1))
-  done
-  return 1
-}
 
 "$bin" render --output="$work/render.png" || fail "render"
 convert "$work/render.png" -type TrueColor "PNG24:$work/expected.png"
 convert -size 500x500 xc:white -type TrueColor "PNG24:$work/white.png"
 
-"$bin" 2>"$work/app.err" &
-pid=$!
-plot=$(timeout 20 xdotool search --sync --onlyvisible --name '^Parametric Curve$' | head -n 1)
-[ -n "$plot" ] || fail "no window captioned 'Parametric Curve'"
-panel=$(timeout 20 xdotool search --sync --onlyvisible --name '^Control_Panel$' | head -n 1)
-[ -n "$panel" ] || fail "no window captioned 'Control_Panel'"
+start_windows
 
 # The panel opens with the input focus (on "Draw"), though no window manager hands it out.
 i=0
@@ -71,25 +33,6 @@ if ! wait_for_picture "$work/expected.png"; then
   cp "$work/now.png" plot.actual.png 2>/dev/null
   fail "the plot window differs from render in $(cat "$work/ae") pixels (see plot.actual.png)"
 fi
-
-# The pointer away from both windows, so that nothing it shows lies over the plot.
-pointer_away() {
-  xdotool mousemove 1270 1010
-  sleep 0.3
-}
-
-# A field's text, read as a user would: select all, copy, and read the clipboard.
-read_field() {
-  printf 'none' | xclip -selection clipboard
-  xdotool mousemove --window "$panel" "$1" "$2" click 1
-  xdotool key --clearmodifiers ctrl+a ctrl+c
-  i=0
-  while [ "$(xclip -o -selection clipboard 2>/dev/null)" = none ] && [ "$i" -lt 50 ]; do
-    sleep 0.1
-    i=$((i + 1))
-  done
-  xclip -o -selection clipboard
-}
 
 # Renders what the panel's fields now say into $1, as 24-bit RGB; the scale texts are left in
 # $scale.

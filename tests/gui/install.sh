@@ -8,20 +8,8 @@ set -u
 build=$1
 runtime=$2
 
-if [ -z "${PARAMCURVE_INSTALL_IN_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool xprop readelf; do
-    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup"; exit 1; }
-  done
-  PARAMCURVE_INSTALL_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
-fi
-
+x_tools="xdotool xprop readelf"
 . "$(dirname "$0")/x_session.sh"
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/app.err" ] && cat "$work/app.err"
-  exit 1
-}
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||

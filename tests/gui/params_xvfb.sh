@@ -1,52 +1,17 @@
 #!/bin/sh
 # The parameters' rows in a real X server: equations that read R and K give the panel two rows;
 # a drag of K's slider redraws as it moves, and once it is let go the picture on screen is what
-# `paramcurve render` writes for the texts the panel then holds; one Ctrl+Z takes the drag back. $2, when given, names a file
-# for a shot of the whole screen.
+# `paramcurve render` writes for the texts the panel then holds; one Ctrl+Z takes the drag back.
+# $2, when given, names a file for a shot of the whole screen.
 set -u
 bin=$1
 shot=${2:-}
 
-if [ -z "${PARAMCURVE_E2E_IN_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool import compare convert xclip; do
-    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup"; exit 1; }
-  done
-  PARAMCURVE_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
-fi
-
+x_tools="xdotool import compare convert xclip"
 . "$(dirname "$0")/x_session.sh"
 
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/app.err" ] && cat "$work/app.err"
-  exit 1
-}
-
-"$bin" 2>"$work/app.err" &
-pid=$!
-plot=$(timeout 20 xdotool search --sync --onlyvisible --name '^Parametric Curve$' | head -n 1)
-[ -n "$plot" ] || fail "no window captioned 'Parametric Curve'"
-panel=$(timeout 20 xdotool search --sync --onlyvisible --name '^Control_Panel$' | head -n 1)
-[ -n "$panel" ] || fail "no window captioned 'Control_Panel'"
+start_windows
 xdotool windowfocus --sync "$panel"
-
-type_field() {
-  xdotool mousemove --window "$panel" "$1" "$2" click 1
-  xdotool key --clearmodifiers ctrl+a
-  xdotool type --delay 5 "$3"
-}
-
-read_field() {
-  printf 'none' | xclip -selection clipboard
-  xdotool mousemove --window "$panel" "$1" "$2" click 1
-  xdotool key --clearmodifiers ctrl+a ctrl+c
-  i=0
-  while [ "$(xclip -o -selection clipboard 2>/dev/null)" = none ] && [ "$i" -lt 50 ]; do
-    sleep 0.1
-    i=$((i + 1))
-  done
-  xclip -o -selection clipboard
-}
 
 type_field 111 75 '3*sin(3*t)+k/5'
 type_field 111 108 '3*cos(5*t)*(1+r/10)'

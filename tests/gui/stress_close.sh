@@ -31,12 +31,7 @@ set -u
 bin=$1
 close_request=$2
 
-if [ -z "${PARAMCURVE_STRESS_IN_XVFB:-}" ]; then
-  for tool in xvfb-run xdotool xwininfo; do
-    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup"; exit 1; }
-  done
-  PARAMCURVE_STRESS_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh "$0" "$@"
-fi
+x_tools="xdotool xwininfo"
 . "$(dirname "$0")/x_session.sh"
 failed=0
 name=
