@@ -77,15 +77,7 @@ if ! wait_for_picture "$work/explored.png"; then
 fi
 
 # "Save Image..." (Ctrl+E) through the dialog, into a new file.
-xdotool windowfocus --sync "$plot"
-xdotool key --clearmodifiers ctrl+e
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save Image$' | head -n 1)
-[ -n "$dialog" ] || fail "no window captioned 'Save Image' after Ctrl+E"
-xdotool windowfocus --sync "$dialog"
-sleep 0.3
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 5 "$work/saved.png"
-xdotool key --clearmodifiers Return
+answer_file_dialog ctrl+e "Save Image" "$work/saved.png"
 i=0
 while [ ! -s "$work/saved.png" ] && [ "$i" -lt 50 ]; do
   sleep 0.1

@@ -60,15 +60,7 @@ wait_for_title "lissajous.pcurve - Parametric Curve"
 cmp "$first" "$work/expected-save.pcurve" || fail "the saved file differs from render's"
 
 # "Open Plot..." through the dialog; then one step back in the plot is the first file's picture.
-xdotool windowfocus --sync "$plot"
-xdotool key --clearmodifiers ctrl+o
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open Plot$' | head -n 1)
-[ -n "$dialog" ] || fail "no window captioned 'Open Plot' after Ctrl+O"
-xdotool windowfocus --sync "$dialog"
-sleep 0.3
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 5 "$second"
-xdotool key --clearmodifiers Return
+answer_file_dialog ctrl+o "Open Plot" "$second"
 wait_for_title "spiral.pcurve - Parametric Curve"
 pointer_away
 expect "$work/second.png" --plot="$second"

@@ -35,6 +35,16 @@ class TestAnimation : public QObject, public DesktopFixture {
  private:
   TAnimator& animator() { return panel_->animator(); }
   TDraw2DWindow& plot() { return panel_->draw2DWindow(); }
+  // A run of a field through five frames at 50 a second.
+  static TAnimationSettings fiveFrames(TPanelField field, const char* from, const char* to) {
+    TAnimationSettings s;
+    s.Field = field;
+    s.From = from;
+    s.To = to;
+    s.Frames = 5;
+    s.Fps = 50;
+    return s;
+  }
   // The surface that these fields draw on a fresh plane.
   static std::vector<std::uint8_t> alone(const TPanelTexts& fields) {
     Headless headless(fields);
@@ -82,12 +92,7 @@ void TestAnimation::framesEndOnTheLastFramesTextsAndPicture() {
 
 // Segments 500, 700, 900: the third frame has more points than the list holds.
 void TestAnimation::aFailingFrameStopsAtTheFrameBefore() {
-  TAnimationSettings s;
-  s.Field = TPanelField::EditSeg;
-  s.From = "500";
-  s.To = "1300";
-  s.Frames = 5;
-  s.Fps = 50;
+  TAnimationSettings s = fiveFrames(TPanelField::EditSeg, "500", "1300");
   animator().start(s);
   QTRY_VERIFY(!animator().running());
   QCOMPARE(animator().framesDrawn(), 2);
@@ -189,19 +194,13 @@ void TestAnimation::savedGifHoldsEachFramesPicture() {
 }
 
 // However many frames a run drew (a scale field included, which moves the view), Ctrl+Z in
-// the plot returns to the picture and the texts before it; a zoom after it starts from the
-// last frame's view.
+// the plot returns to the picture and the texts before it; until then the history's view is
+// the last frame's.
 void TestAnimation::aRunIsOneStepBack() {
   panel_->Param_Curve();
   const std::vector<std::uint8_t> before = surfaceBytes(panel_->plane());
   const QString x2Before = panel_->edit(TPanelField::EditX2)->text();
-  TAnimationSettings s;
-  s.Field = TPanelField::EditX2;
-  s.From = "4";
-  s.To = "8";
-  s.Frames = 5;
-  s.Fps = 50;
-  animator().start(s);
+  animator().start(fiveFrames(TPanelField::EditX2, "4", "8"));
   QTRY_VERIFY(!animator().running());
   QCOMPARE(panel_->explorer().history().Steps(), std::size_t{1});
   QCOMPARE(panel_->explorer().history().Current().Texts[1], std::string("8"));

@@ -85,3 +85,17 @@ type_field() {
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 5 "$3"
 }
+
+# Presses a key in the plot window that opens a file dialog captioned $2 and answers it with the
+# path $3.
+answer_file_dialog() {
+  xdotool windowfocus --sync "$plot"
+  xdotool key --clearmodifiers "$1"
+  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^$2\$" | head -n 1)
+  [ -n "$dialog" ] || fail "no window captioned '$2' after $1"
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 5 "$3"
+  xdotool key --clearmodifiers Return
+}
