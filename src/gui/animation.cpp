@@ -183,6 +183,7 @@ void TAnimator::start(const TAnimationSettings& settings) {
   drawn_ = 0;
   clock_.start();
   dueMs_ = 0;
+  emit playing(settings_.Field);
   tick();
 }
 
@@ -246,9 +247,11 @@ void TAnimator::playPause() {
   if (!running_) return;
   if (timer_.isActive()) {
     timer_.stop();
+    emit playing(TPanelField::None);
   } else {
     dueMs_ = clock_.elapsed();
     timer_.start(0);
+    emit playing(settings_.Field);
   }
 }
 
@@ -259,6 +262,7 @@ void TAnimator::stop() {
 void TAnimator::finish() {
   timer_.stop();
   running_ = false;
+  emit playing(TPanelField::None);
   emit ended();
 }
 

@@ -80,6 +80,8 @@ class TAnimator final : public QObject {
   // The animation ended (the last frame of a pass run once, Escape, or a frame that failed):
   // the picture and the fields are those of the last frame drawn.
   void ended();
+  // It started, paused, went on or ended: the field it moves while it plays, None otherwise.
+  void playing(TPanelField field);
 
  private:
   bool drawFrame();

@@ -195,6 +195,7 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   // The rows follow the equations and the values of every picture drawn as a step.
   connect(explorer_.get(), &TPlotExplorer::stepDrawn, parameterRows_, &TParameterRows::update);
   connect(parameterRows_, &TParameterRows::playClicked, animator_.get(), &TAnimator::playParameter);
+  connect(animator_.get(), &TAnimator::playing, parameterRows_, &TParameterRows::showPlaying);
   addWindowActions();
 }
 

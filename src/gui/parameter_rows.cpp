@@ -150,6 +150,13 @@ QPushButton* TParameterRows::playButton(char letter) const {
   return nullptr;
 }
 
+void TParameterRows::showPlaying(TPanelField field) {
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    rows_[i].play->setText(kParameterFields[i].value == field ? QStringLiteral("Pause")
+                                                              : QStringLiteral("Play"));
+  }
+}
+
 QString TParameterRows::noteText() const {
   return note_ != nullptr && note_->isVisible() ? note_->text() : QString();
 }

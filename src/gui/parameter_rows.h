@@ -48,6 +48,8 @@ class TParameterRows final : public QObject {
   // Shows the rows of the letters the fields' equations use, hides the others and sizes the
   // panel to hold them; while an equation does not translate nothing changes.
   void update();
+  // The play button of the parameter an animation moves reads "Pause" while it plays.
+  void showPlaying(TPanelField field);
   // Where the rows and their note end, 0 while no row shows.
   int bottom() const { return bottom_; }
 

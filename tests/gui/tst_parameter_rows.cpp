@@ -234,12 +234,15 @@ void TestParameterRows::thePlayButtonAnimatesTheParameter() {
   panel_->edit(TPanelField::ParamKTo)->setText(QStringLiteral("2"));
   drawEquations("3*sin(3*t)*k", "3*cos(5*t)");
   TAnimator& animator = panel_->animator();
-  QTest::mouseClick(panel_->parameterRows().playButton('K'), Qt::LeftButton);
+  QPushButton* play = panel_->parameterRows().playButton('K');
+  QTest::mouseClick(play, Qt::LeftButton);
   QVERIFY(animator.running());
+  QCOMPARE(play->text(), QStringLiteral("Pause"));
   // Its frames are the slider's steps: the handle follows them.
   QTRY_VERIFY_WITH_TIMEOUT(animator.framesDrawn() >= 3, 5000);
   QTest::mouseClick(panel_->parameterRows().playButton('K'), Qt::LeftButton);
   QVERIFY(animator.paused());
+  QCOMPARE(play->text(), QStringLiteral("Play"));
   const int drawn = animator.framesDrawn();
   const QString text = panel_->edit(TPanelField::ParamK)->text();
   QCOMPARE(slider('K')->value(), drawn - 1);
