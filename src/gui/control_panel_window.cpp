@@ -24,6 +24,7 @@
 #include "gui/plot_view.h"
 #include "gui/reporter.h"
 #include "gui/syntax_window.h"
+#include "gui/trace.h"
 #include "panel/start_up.h"
 
 namespace paramcurve {
@@ -191,7 +192,15 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   connect(this, &TControlPanelWindow::drawEnded, explorer_.get(), &TPlotExplorer::drawEnded);
   files_ = std::make_unique<TPlotFiles>(*this);
   animator_ = std::make_unique<TAnimator>(*this);
-  explorer_->runElsewhere = [this](TWindowAction action) { animator_->run(action); };
+  tracer_ = std::make_unique<TTracer>(*this, *explorer_);
+  // The trace follows every picture drawn, and ends with a Draw that failed.
+  connect(this, &TControlPanelWindow::drawEnded, tracer_.get(), &TTracer::redrawn);
+  connect(explorer_.get(), &TPlotExplorer::stepDrawn, tracer_.get(),
+          [this] { tracer_->redrawn(true); });
+  // Escape ends a trace before it stops an animation.
+  explorer_->runElsewhere = [this](TWindowAction action) {
+    if (!tracer_->run(action)) animator_->run(action);
+  };
   // The rows follow the equations and the values of every picture drawn as a step.
   connect(explorer_.get(), &TPlotExplorer::stepDrawn, parameterRows_, &TParameterRows::update);
   connect(parameterRows_, &TParameterRows::playClicked, animator_.get(), &TAnimator::playParameter);

@@ -473,8 +473,14 @@ void TPlotExplorer::placeNear(QLabel* label, QPoint at) {
                      size.width(), size.height());
 }
 
+void TPlotExplorer::setKeyMode(TActionMode mode) {
+  keyMode_ = mode;
+  showCoordinates();
+}
+
 void TPlotExplorer::showCoordinates() {
-  if (!history_.HasView() || !QRectF(window_.rect()).contains(pointer_)) {
+  if (keyMode_ == kTracingMode || !history_.HasView() ||
+      !QRectF(window_.rect()).contains(pointer_)) {
     if (coordinates_ != nullptr) coordinates_->hide();
     return;
   }
@@ -530,8 +536,7 @@ void TPlotExplorer::wheel(QPointF at, int angle) {
 }
 
 bool TPlotExplorer::key(int key, Qt::KeyboardModifiers modifiers) {
-  // Tracing, and with it the other mode of the keys, is not there yet.
-  const auto action = plotKeyAction(kNormalMode, QKeyCombination(modifiers, Qt::Key(key)));
+  const auto action = plotKeyAction(keyMode_, QKeyCombination(modifiers, Qt::Key(key)));
   if (!action) return false;
   run(*action);
   return true;
@@ -575,7 +580,7 @@ void TPlotExplorer::run(TWindowAction action) {
       goHome();
       break;
     default:
-      // The panel's, the other windows' and the reserved ones: wired elsewhere or not yet.
+      // The trace's, the animation's, the panel's and the other windows': wired elsewhere.
       if (runElsewhere) runElsewhere(action);
       break;
   }

@@ -95,6 +95,12 @@ class TPlotExplorer final : public QObject {
   // The coordinates shown near the pointer ("" when hidden).
   QString coordinatesText() const;
 
+  // The mode of the keys: while the trace shows, its keys replace the pans and the pointer's
+  // coordinates are hidden (the trace's readout tells them).
+  void setKeyMode(TActionMode mode);
+  // The texts of the last Draw command run on the plane, drawn or not (none before the first).
+  const std::optional<TPanelTexts>& lastDrawn() const { return lastDrawn_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -138,6 +144,7 @@ class TPlotExplorer final : public QObject {
   qint64 lastDrawMs_ = 0;
   QElapsedTimer clickClock_;
 
+  TActionMode keyMode_ = kNormalMode;
   int wheelAngle_ = 0;
   enum class Drag { None, Pan, Band } drag_ = Drag::None;
   QPointF pressAt_;  // surface coordinates of the press

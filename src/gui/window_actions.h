@@ -60,6 +60,8 @@ enum class TWindowAction : std::uint8_t {
   SaveSound,
   Animate,
   SaveAnimation,
+  // The plot window's context menu: the picture's points.
+  CopyPoints,
 };
 
 // The windows an action belongs to, and the modes in which it holds: each a set of bits.
@@ -94,7 +96,7 @@ inline constexpr bool kReserved = true;
 // A menu entry, and a key of the panel, is a QAction of its window with the keys as window
 // shortcuts. The plot window's keys without an entry are read by its key handler, only while no
 // drag runs and whatever Shift and the keypad say ("+" is Shift+= on many keyboards).
-inline constexpr std::array<TActionRow, 31> kActionRows{{
+inline constexpr std::array<TActionRow, 32> kActionRows{{
     {TWindowAction::SaveImage, "save-image", "Ctrl+E", "", TActionMenu::Picture, "Save Image...",
      "Save Image", kPlotWindow, kEveryMode},
     {TWindowAction::CopyImage, "copy-image", "Ctrl+C", "", TActionMenu::Picture, "Copy Image",
@@ -133,24 +135,27 @@ inline constexpr std::array<TActionRow, 31> kActionRows{{
      "Save Plot", kPlotWindow | kPanelWindow, kEveryMode},
     {TWindowAction::SavePlotAs, "save-plot-as", "Ctrl+Shift+S", "", TActionMenu::File,
      "Save Plot As...", "Save Plot As", kPlotWindow | kPanelWindow, kEveryMode},
-    {TWindowAction::Trace, "trace", "T", "", TActionMenu::None, "", "trace", kPlotWindow,
-     kNormalMode, kReserved},
+    // The trace: T (or its entry) puts a marker on the curve; while it shows, the keys that
+    // pan move it along the curve instead.
+    {TWindowAction::Trace, "trace", "T", "", TActionMenu::Picture, "Trace", "Trace", kPlotWindow,
+     kEveryMode},
     {TWindowAction::TracePrevious, "trace-previous", "Left", "", TActionMenu::None, "",
-     "previous point", kPlotWindow, kTracingMode, kReserved},
+     "previous point", kPlotWindow, kTracingMode},
     {TWindowAction::TraceNext, "trace-next", "Right", "", TActionMenu::None, "", "next point",
-     kPlotWindow, kTracingMode, kReserved},
+     kPlotWindow, kTracingMode},
     {TWindowAction::TraceBackTen, "trace-back-ten", "PgUp", "", TActionMenu::None, "",
-     "ten points back", kPlotWindow, kTracingMode, kReserved},
+     "ten points back", kPlotWindow, kTracingMode},
     {TWindowAction::TraceForwardTen, "trace-forward-ten", "PgDown", "", TActionMenu::None, "",
-     "ten points on", kPlotWindow, kTracingMode, kReserved},
+     "ten points on", kPlotWindow, kTracingMode},
     {TWindowAction::TraceFirst, "trace-first", "Home", "", TActionMenu::None, "", "first point",
-     kPlotWindow, kTracingMode, kReserved},
+     kPlotWindow, kTracingMode},
     {TWindowAction::TraceLast, "trace-last", "End", "", TActionMenu::None, "", "last point",
-     kPlotWindow, kTracingMode, kReserved},
+     kPlotWindow, kTracingMode},
     {TWindowAction::PlayPause, "play-pause", "Space", "", TActionMenu::None, "",
      "play or pause the animation", kPlotWindow, kEveryMode},
     {TWindowAction::PlaySound, "play-sound", "P", "", TActionMenu::None, "", "play the sound",
      kPlotWindow, kEveryMode, kReserved},
+    // Escape ends the trace while one shows, and otherwise stops the animation.
     {TWindowAction::Stop, "stop", "Esc", "", TActionMenu::None, "", "stop", kPlotWindow,
      kEveryMode},
     {TWindowAction::SaveSound, "save-sound", "", "", TActionMenu::File, "Save Sound...",
@@ -159,6 +164,8 @@ inline constexpr std::array<TActionRow, 31> kActionRows{{
      kPlotWindow, kEveryMode},
     {TWindowAction::SaveAnimation, "save-animation", "", "", TActionMenu::File, "Save Animation...",
      "Save Animation", kPlotWindow, kEveryMode},
+    {TWindowAction::CopyPoints, "copy-points", "", "", TActionMenu::Picture, "Copy Points",
+     "Copy Points", kPlotWindow, kEveryMode},
 }};
 
 // Each row stands at its action's index.

@@ -1,0 +1,286 @@
+#include "gui/trace.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+#include <string>
+
+#include "engine/fpu.h"
+#include "gui/draw2d_window.h"
+#include "gui/panel_controls.h"
+#include "gui/plot_view.h"
+#include "panel/point_table.h"
+
+namespace paramcurve {
+
+namespace {
+
+// The marker's ring (in the window's coordinates), and the readout's padding and its distance
+// from the marker.
+constexpr qreal kRingRadius = 6;
+constexpr int kPadding = 4;
+constexpr int kOffset = 12;
+constexpr int kEdge = 2;  // the readout keeps this far from the window's edges
+
+// What the window shows of the trace, painted over the surface: the marker's ring on the
+// point's pixel (none for a point off the window) and the readout in a box beside it.
+class TraceLayer final : public QWidget {
+ public:
+  explicit TraceLayer(QWidget* window) : QWidget(window) {
+    setObjectName(QStringLiteral("TraceLayer"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+  }
+
+  // The point's place in the window's coordinates (the middle of its pixel), whether it lies
+  // on the window, and the readout's parts (split where the readout has two spaces).
+  QPointF at;
+  bool onWindow = false;
+  QStringList parts;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (onWindow) {
+      // Black on a white halo: it shows on the white ground, the blue curve and the red axes,
+      // and leaves the point's own pixel to be seen in the ring.
+      painter.setBrush(Qt::NoBrush);
+      painter.setPen(QPen(Qt::white, 4));
+      painter.drawEllipse(at, kRingRadius, kRingRadius);
+      painter.setPen(QPen(Qt::black, 2));
+      painter.drawEllipse(at, kRingRadius, kRingRadius);
+    }
+    const QStringList lines = wrapped();
+    const QFontMetrics metrics(font());
+    int textWidth = 0;
+    for (const QString& line : lines)
+      textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    const QSize box(textWidth + 2 * kPadding,
+                    static_cast<int>(lines.size()) * metrics.lineSpacing() + 2 * kPadding);
+    const QRect place(placeFor(box), box);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QColor(0x76, 0x76, 0x76));
+    painter.setBrush(QColor(0xff, 0xff, 0xe1));
+    painter.drawRect(place.adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::black);
+    int y = place.top() + kPadding + metrics.ascent();
+    for (const QString& line : lines) {
+      painter.drawText(place.left() + kPadding, y, line);
+      y += metrics.lineSpacing();
+    }
+  }
+
+ private:
+  // The parts on as few lines as fit the window's width, two spaces between parts on a line.
+  QStringList wrapped() const {
+    const QFontMetrics metrics(font());
+    const int room = width() - 2 * kEdge - 2 * kPadding;
+    QStringList lines;
+    for (const QString& part : parts) {
+      const QString joined =
+          lines.isEmpty() ? part : lines.constLast() + QStringLiteral("  ") + part;
+      if (!lines.isEmpty() && metrics.horizontalAdvance(joined) <= room) {
+        lines.last() = joined;
+      } else {
+        lines << part;
+      }
+    }
+    return lines;
+  }
+
+  // Below and to the right of the marker; left of it or above it where the window ends there;
+  // always inside the window.
+  QPoint placeFor(QSize box) const {
+    const QPoint m(static_cast<int>(std::clamp<qreal>(at.x(), 0, width())),
+                   static_cast<int>(std::clamp<qreal>(at.y(), 0, height())));
+    int x = m.x() + kOffset, y = m.y() + kOffset;
+    if (x + box.width() > width() - kEdge) x = m.x() - kOffset - box.width();
+    if (y + box.height() > height() - kEdge) y = m.y() - kOffset - box.height();
+    x = std::clamp(x, kEdge, std::max(kEdge, width() - kEdge - box.width()));
+    y = std::clamp(y, kEdge, std::max(kEdge, height() - kEdge - box.height()));
+    return {x, y};
+  }
+};
+
+QString fromAscii(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+TTracer::TTracer(TPanelControls& panel, TPlotExplorer& explorer)
+    : panel_(panel), explorer_(explorer), window_(panel.draw2DWindow()) {
+  layer_ = new TraceLayer(&window_);
+  layer_->setGeometry(window_.rect());
+  window_.installEventFilter(this);
+  for (QAction* action : window_.actions()) {
+    if (action->objectName() == QLatin1String("copy-points")) copyPointsAction_ = action;
+  }
+  if (copyPointsAction_ != nullptr) copyPointsAction_->setEnabled(false);
+}
+
+TTracer::~TTracer() {
+  window_.removeEventFilter(this);
+  delete layer_;
+}
+
+void TTracer::redrawn(bool drew) {
+  if (copyPointsAction_ != nullptr)
+    copyPointsAction_->setEnabled(explorer_.lastDrawn().has_value());
+  // The points of a Draw that drew are those its steps reached, one list each.
+  count_ = drew ? panel_.model().Steps.Points() : 0;
+  if (!point_) return;
+  if (count_ <= 0) {
+    leave();
+    return;
+  }
+  point_ = std::min(*point_, count_ - 1);
+  refresh();
+}
+
+void TTracer::showPoint(int index) {
+  if (count_ <= 0) return;
+  moveTo(std::clamp(index, 0, count_ - 1));
+}
+
+void TTracer::enter() {
+  // A press under way may be a drag that pans; the trace waits for it to end.
+  if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
+  if (!point_) showPoint(0);
+}
+
+void TTracer::leave() {
+  if (!point_) return;
+  point_.reset();
+  readout_.clear();
+  layer_->hide();
+  explorer_.setKeyMode(kNormalMode);
+  emit left();
+}
+
+void TTracer::moveTo(int index) {
+  const bool entering = !point_;
+  if (!entering && *point_ == index) return;
+  point_ = index;
+  if (entering) explorer_.setKeyMode(kTracingMode);
+  refresh();
+  emit moved(readout_);
+}
+
+void TTracer::refresh() {
+  TDraw2D& plane = panel_.plane();
+  const int index = *point_;
+  readout_ = fromAscii(PointReadout(panel_.model(), plane, index, count_));
+  auto* layer = static_cast<TraceLayer*>(layer_);
+  // The point's pixel, as the polyline's mapping puts it; one off the window has none to ring,
+  // and the readout goes to the edge on its side.
+  const TRealPoint& point = plane.Points[static_cast<std::size_t>(index)];
+  const qreal toWindow = 1.0 / window_.surfacePoint(QPointF(1, 0)).x();
+  layer->onWindow = PointOnSurface(plane, point);
+  try {
+    const TPixelPoint p = plane.MapPoint(point);
+    layer->at = QPointF((p.Col + 0.5) * toWindow, (p.Row + 0.5) * toWindow);
+  } catch (const FloatFault&) {
+    // Further out than a pixel reaches: the side of the window it lies beyond.
+    const bool left = (point.x < plane.X1) == (plane.X1 < plane.X2);
+    const bool above = (point.y > plane.Y2) == (plane.Y1 < plane.Y2);
+    layer->at = QPointF(left ? 0 : window_.width(), above ? 0 : window_.height());
+  }
+  layer->parts = readout_.split(QStringLiteral("  "));
+  layer_->setGeometry(window_.rect());
+  layer_->show();
+  layer_->raise();
+  layer_->update();
+}
+
+void TTracer::snapTo(QPointF at) {
+  if (count_ <= 0) return;
+  const QPoint pixel = TDraw2DWindow::surfacePixel(window_.surfacePoint(at));
+  const int nearest = NearestPoint(panel_.plane(), count_, pixel.x(), pixel.y());
+  if (nearest >= 0) moveTo(nearest);
+}
+
+bool TTracer::run(TWindowAction action) {
+  const int here = point_.value_or(0);
+  switch (action) {
+    case TWindowAction::Trace:
+      enter();
+      return true;
+    case TWindowAction::CopyPoints:
+      copyPoints();
+      return true;
+    case TWindowAction::Stop:
+      // Escape ends the trace first; without one it goes on to the animation.
+      if (!point_) return false;
+      leave();
+      return true;
+    default:
+      break;
+  }
+  if (!point_) return false;
+  switch (action) {
+    case TWindowAction::TracePrevious:
+      showPoint(here - 1);
+      return true;
+    case TWindowAction::TraceNext:
+      showPoint(here + 1);
+      return true;
+    case TWindowAction::TraceBackTen:
+      showPoint(here - 10);
+      return true;
+    case TWindowAction::TraceForwardTen:
+      showPoint(here + 10);
+      return true;
+    case TWindowAction::TraceFirst:
+      showPoint(0);
+      return true;
+    case TWindowAction::TraceLast:
+      showPoint(count_ - 1);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TTracer::copyPoints() {
+  const std::optional<TPanelTexts>& fields = explorer_.lastDrawn();
+  if (!fields) return;
+  const TPointsRun run = RunPoints(*fields, ',');
+  if (run.FontFailed) return;
+  QGuiApplication::clipboard()->setText(fromAscii(run.Table));
+}
+
+bool TTracer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &window_) return false;
+  switch (event->type()) {
+    case QEvent::Resize:
+      // A screen of another scale sizes the window anew, and the pixels with it.
+      layer_->setGeometry(window_.rect());
+      if (point_) refresh();
+      return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (!point_ || e->button() != Qt::LeftButton) return false;
+      snapTo(e->position());
+      return true;
+    }
+    case QEvent::MouseMove:
+      if (!point_) return false;
+      snapTo(static_cast<QMouseEvent*>(event)->position());
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace paramcurve

@@ -1,0 +1,110 @@
+#include "panel/point_table.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+#include "engine/fpu.h"
+#include "engine/messages.h"
+#include "engine/text.h"
+#include "panel/start_up.h"
+#include "plane/wide_int.h"
+
+namespace paramcurve {
+
+namespace {
+
+// A point's pixel; none where it lies further out than a 32-bit pixel reaches.
+std::optional<TPixelPoint> pixelOf(const TDraw2D& plane, const TRealPoint& point) {
+  try {
+    return plane.MapPoint(point);
+  } catch (const FloatFault&) {
+    return std::nullopt;
+  }
+}
+
+const TRealPoint& pointAt(const TDraw2D& plane, int index) {
+  return plane.Points[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+int SampledPoints(const TDrawOutcome& outcome, const TDrawObserver& where,
+                  const TParameterSteps& steps) {
+  if (outcome.kind == TDrawOutcome::Kind::Drawn) return outcome.Points;
+  if (outcome.kind == TDrawOutcome::Kind::Message && outcome.Text == kMsgTooManyPoints)
+    return steps.Points();
+  switch (where.Step) {
+    case TDrawStep::Mapping:
+      return steps.Points();
+    case TDrawStep::Sampling:
+      // The point being sampled did not come out whole: an equation failed on it, or the step
+      // after it did.
+      return std::max(0, where.Point - 1);
+    default:
+      return 0;
+  }
+}
+
+bool PointOnSurface(const TDraw2D& plane, const TRealPoint& point) {
+  const std::optional<TPixelPoint> p = pixelOf(plane, point);
+  return p && p->Col >= 0 && p->Col < plane.Image1.Picture.Width() && p->Row >= 0 &&
+         p->Row < plane.Image1.Picture.Height();
+}
+
+std::string PointsTable(const TControl_Panel& panel, const TDraw2D& plane, int count,
+                        char separator) {
+  const std::string sep(1, separator);
+  std::string text = "point" + sep + "t" + sep + "x" + sep + "y" + sep + "visible\n";
+  for (int i = 0; i < count; ++i) {
+    const TRealPoint& p = pointAt(plane, i);
+    text += std::to_string(i + 1) + sep + FormatG17(panel.Steps.PointT(i + 1)) + sep +
+            FormatG17(p.x) + sep + FormatG17(p.y) + sep +
+            (PointOnSurface(plane, p) ? "yes" : "no") + "\n";
+  }
+  return text;
+}
+
+TPointsRun RunPoints(const TPanelTexts& fields, char separator) {
+  TPointsRun run;
+  auto plane = std::make_unique<TDraw2D>();
+  StartUpPlane(*plane);
+  TControl_Panel panel;
+  run.Outcome = panel.Param_Curve(fields, *plane, &run.Where);
+  run.FontFailed = plane->FontFailed();
+  if (run.FontFailed) return run;
+  // Never more than the steps hold: those are the points whose t is known.
+  const int count =
+      std::min(SampledPoints(run.Outcome, run.Where, panel.Steps), panel.Steps.Points());
+  run.Table = PointsTable(panel, *plane, count, separator);
+  return run;
+}
+
+std::string PointReadout(const TControl_Panel& panel, const TDraw2D& plane, int index, int count) {
+  const TRealPoint& p = pointAt(plane, index);
+  std::string text = "point " + std::to_string(index + 1) + " of " + std::to_string(count) +
+                     "  t = " + FormatG17(panel.Steps.PointT(index + 1)) +
+                     "  x = " + FormatG17(p.x) + "  y = " + FormatG17(p.y);
+  if (!PointOnSurface(plane, p)) text += kOffTheWindow;
+  return text;
+}
+
+int NearestPoint(const TDraw2D& plane, int count, std::int32_t col, std::int32_t row) {
+  int nearest = -1;
+  int128 best = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::optional<TPixelPoint> p = pixelOf(plane, pointAt(plane, i));
+    if (!p) continue;
+    // Pixels up to 2^32 apart on each axis: the squares and their sum need more than 64 bits.
+    const int128 dx = static_cast<int128>(p->Col) - col, dy = static_cast<int128>(p->Row) - row;
+    const int128 d = dx * dx + dy * dy;
+    if (nearest < 0 || d < best) {
+      nearest = i;
+      best = d;
+    }
+  }
+  return nearest;
+}
+
+}  // namespace paramcurve

@@ -1,0 +1,50 @@
+// The sampled points of a Draw, as `paramcurve points` prints them and the plot window's trace
+// reads them: t from the parameter's steps, x and y as the point list holds them, each written
+// as `eval` writes a value. The command line and the window share these, so that they cannot
+// tell a point two ways.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "panel/control_panel.h"
+#include "plane/draw2d.h"
+
+namespace paramcurve {
+
+// How many points a Draw sampled whole: every point of a curve drawn; after a message or a
+// fault, the points before the one it failed on (none when it failed before sampling, all when
+// the mapping failed after it, and a full list when the list was full). `where` is what the
+// command told its observer.
+int SampledPoints(const TDrawOutcome& outcome, const TDrawObserver& where,
+                  const TParameterSteps& steps);
+
+// Whether a point's pixel lies on the surface.
+bool PointOnSurface(const TDraw2D& plane, const TRealPoint& point);
+
+// The header line and one line for each of the first `count` points, their fields separated by
+// `separator`: the number from 1, t, x, y and whether it lies on the surface ("yes", "no").
+std::string PointsTable(const TControl_Panel& panel, const TDraw2D& plane, int count,
+                        char separator);
+
+// The Draw command on a plane of its own, as `render` runs it, and the table of its points.
+struct TPointsRun {
+  TDrawOutcome Outcome;
+  TDrawObserver Where;
+  std::string Table;
+  bool FontFailed = false;  // the label face would not load: nothing was drawn
+};
+TPointsRun RunPoints(const TPanelTexts& fields, char separator);
+
+// Point `index` (from 0) of `count`, as the trace shows it beside its marker:
+// "point i of N  t = ...  x = ...  y = ...", and kOffTheWindow after it for a point whose pixel
+// is not on the surface.
+inline constexpr std::string_view kOffTheWindow = "  (off the window)";
+std::string PointReadout(const TControl_Panel& panel, const TDraw2D& plane, int index, int count);
+
+// The point of the first `count` whose pixel is nearest to (col, row), by the distance between
+// pixels; the lowest on a tie. -1 when none of them has a pixel.
+int NearestPoint(const TDraw2D& plane, int count, std::int32_t col, std::int32_t row);
+
+}  // namespace paramcurve

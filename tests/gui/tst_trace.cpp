@@ -1,0 +1,335 @@
+// The trace in the plot window: its readout against the lines of `paramcurve points`, the
+// pointer's snap (the lowest point on a tie) and the keys' moves along t, the keys of the two
+// modes, "Copy Points" against `points --format=csv`, and the surface left as the Draw drew it.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "gui/control_panel_window.h"
+#include "gui/desktop.h"
+#include "gui/draw2d_window.h"
+#include "gui/plot_view.h"
+#include "gui/trace.h"
+#include "gui_test_util.h"
+#include "panel/fields.h"
+
+using namespace paramcurve;
+using namespace paramcurve::test;
+
+namespace {
+
+// The panel's texts with these changed from their initial ones.
+TPanelTexts texts(std::initializer_list<std::pair<TPanelField, const char*>> changed) {
+  TPanelTexts fields;
+  for (const auto& [field, text] : changed) FieldText(fields, field) = text;
+  return fields;
+}
+
+// What `paramcurve points` prints for these texts, with the options of the field table.
+std::string pointsOutput(const TPanelTexts& fields, const char* format) {
+  std::vector<std::string> args{"points", std::string("--format=") + format};
+  for (const TFieldRow& row : kFieldRows) {
+    const std::string name(row.name);
+    if (isTextField(row)) {
+      args.push_back("--" + name + "=" + FieldText(fields, row.field));
+    } else {
+      args.push_back((FieldFlag(fields, row.field) ? "--" : "--no-") + name);
+    }
+  }
+  std::ostringstream out, err;
+  runCli(args, out, err);
+  return out.str();
+}
+
+// The readout a line of the tab-separated table stands for.
+QString readoutOfLine(const QString& line, int count) {
+  const QStringList f = line.split(QLatin1Char('\t'));
+  QString text = QStringLiteral("point %1 of %2  t = %3  x = %4  y = %5")
+                     .arg(f[0], QString::number(count), f[1], f[2], f[3]);
+  if (f[4] == QLatin1String("no")) text += QStringLiteral("  (off the window)");
+  return text;
+}
+
+// A figure eight that passes its crossing three times: at t = 0, t = PI and t = 2*PI.
+const TPanelTexts kFigureEight = texts({{TPanelField::EditEq1, "SIN(2*T)"},
+                                        {TPanelField::EditEq2, "SIN(T)"},
+                                        {TPanelField::EditX1, "-1.5"},
+                                        {TPanelField::EditX2, "1.5"},
+                                        {TPanelField::EditY1, "-1.5"},
+                                        {TPanelField::EditY2, "1.5"},
+                                        {TPanelField::EditT2, "6.283185307179586"},
+                                        {TPanelField::EditSeg, "200"}});
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TPanelTexts)
+
+class TestTrace : public QObject, private DesktopFixture {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { configureApplication(); }
+  void init();
+  void cleanup() { closePanel(); }
+
+  void readoutsAreThePointsLines_data();
+  void readoutsAreThePointsLines();
+  void crossingSnapsToItsLowestPointAndRightFollowsT();
+  void keysMoveTheMarkerInsteadOfPanning();
+  void drawsKeepThePointOrEndTheTrace();
+  void copyPointsIsThePointsCommand();
+  void theSurfaceStaysTheDraws();
+
+ private:
+  TDraw2DWindow& plot() { return panel_->draw2DWindow(); }
+  TTracer& tracer() { return panel_->tracer(); }
+  void draw(const TPanelTexts& fields);
+  void key(Qt::Key k) { QTest::keyClick(&plot(), k); }
+  QStringList scaleTexts() const;
+  // The window's point over the middle of a surface pixel.
+  QPoint windowPoint(TPixelPoint pixel);
+};
+
+void TestTrace::init() {
+  startPanel();
+  QVERIFY(QTest::qWaitForWindowExposed(&plot()));
+}
+
+void TestTrace::draw(const TPanelTexts& fields) {
+  panel_->writeFields(fields);
+  panel_->Param_Curve();
+  plot().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&plot()));
+}
+
+QStringList TestTrace::scaleTexts() const {
+  QStringList texts;
+  for (const TPanelField field : kScaleFields) texts << panel_->edit(field)->text();
+  return texts;
+}
+
+QPoint TestTrace::windowPoint(TPixelPoint pixel) {
+  const qreal toWindow = 1.0 / plot().surfacePoint(QPointF(1, 0)).x();
+  return QPointF((pixel.Col + 0.5) * toWindow, (pixel.Row + 0.5) * toWindow).toPoint();
+}
+
+void TestTrace::readoutsAreThePointsLines_data() {
+  QTest::addColumn<TPanelTexts>("fields");
+  QTest::newRow("circle") << texts({{TPanelField::EditEq1, "3*COS(T)"},
+                                    {TPanelField::EditEq2, "3*SIN(T)"},
+                                    {TPanelField::EditSeg, "60"}});
+  QTest::newRow("figure eight") << kFigureEight;
+  QTest::newRow("leaving the window") << texts({{TPanelField::EditEq1, "T*T-2"},
+                                                {TPanelField::EditEq2, "1/(T+0.5)"},
+                                                {TPanelField::EditSeg, "40"}});
+  QTest::newRow("799 segments") << texts({{TPanelField::EditSeg, "799"}});
+}
+
+// Every point the keys reach reads as its line of `points`: its number, t, x and y alike, and
+// off the window where `points` says it is not visible. The moves come in the order of t.
+void TestTrace::readoutsAreThePointsLines() {
+  QFETCH(TPanelTexts, fields);
+  draw(fields);
+  QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
+  QStringList lines = QString::fromStdString(pointsOutput(fields, "tsv")).split(QLatin1Char('\n'));
+  QCOMPARE(lines.takeFirst(), QStringLiteral("point\tt\tx\ty\tvisible"));
+  QCOMPARE(lines.takeLast(), QString());
+  const int count = static_cast<int>(lines.size());
+  QVERIFY(count > 1);
+
+  QSignalSpy moved(&tracer(), &TTracer::moved);
+  QVERIFY(!tracer().tracing());
+  key(Qt::Key_T);
+  QVERIFY(tracer().tracing());
+  QCOMPARE(tracer().points(), count);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) key(Qt::Key_Right);
+    QCOMPARE(tracer().point(), std::optional(i));
+    QCOMPARE(tracer().readout(), readoutOfLine(lines[i], count));
+  }
+  QCOMPARE(moved.size(), count);
+  QCOMPARE(moved.constLast().at(0).toString(), tracer().readout());
+  // The last point is the end: Right stays there.
+  key(Qt::Key_Right);
+  QCOMPARE(tracer().point(), std::optional(count - 1));
+  QCOMPARE(moved.size(), count);
+  if (QTest::currentDataTag() == QLatin1String("leaving the window"))
+    QVERIFY(lines.filter(QStringLiteral("\tno")).size() > 0);
+}
+
+// On the figure eight the crossing's pixel holds points 1, 101 and 201. The pointer there
+// snaps to point 1 wherever the marker was; Right then goes on along t, to the point after the
+// marker's on whichever branch it lies, never to the crossing's next point.
+void TestTrace::crossingSnapsToItsLowestPointAndRightFollowsT() {
+  draw(kFigureEight);
+  TDraw2D& plane = panel_->plane();
+  const TPixelPoint crossing = plane.MapPoint(plane.Points[0]);
+  QCOMPARE(plane.MapPoint(plane.Points[100]), crossing);
+  QCOMPARE(plane.MapPoint(plane.Points[200]), crossing);
+  const QStringList scale = scaleTexts();
+
+  key(Qt::Key_T);
+  tracer().showPoint(150);
+  QTest::mouseMove(&plot(), windowPoint(crossing));
+  QCOMPARE(tracer().point(), std::optional(0));
+  key(Qt::Key_Right);
+  QCOMPARE(tracer().point(), std::optional(1));
+
+  // A click snaps alike, and drags nothing.
+  tracer().showPoint(100);
+  key(Qt::Key_Right);
+  QCOMPARE(tracer().point(), std::optional(101));
+  QVERIFY(plane.MapPoint(plane.Points[101]) != plane.MapPoint(plane.Points[1]));
+  QTest::mousePress(&plot(), Qt::LeftButton, {}, windowPoint(crossing));
+  QCOMPARE(tracer().point(), std::optional(0));
+  QTest::mouseMove(&plot(), windowPoint(plane.MapPoint(plane.Points[40])));
+  QCOMPARE(tracer().point(), std::optional(40));
+  QTest::mouseRelease(&plot(), Qt::LeftButton, {}, windowPoint(plane.MapPoint(plane.Points[40])));
+  QCOMPARE(scaleTexts(), scale);
+  QCOMPARE(panel_->explorer().coordinatesText(), QString());
+  QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
+}
+
+// While the trace shows, the arrows, Page Up/Down, Home and End move the marker and leave the
+// view (and its history) alone; Escape ends the trace, and the same keys pan again.
+void TestTrace::keysMoveTheMarkerInsteadOfPanning() {
+  // No curve, no trace.
+  key(Qt::Key_T);
+  QVERIFY(!tracer().tracing());
+
+  draw(texts({}));
+  const QStringList scale = scaleTexts();
+  const std::size_t steps = panel_->explorer().history().Steps();
+  const int last = tracer().points() - 1;
+  QCOMPARE(last, 500);
+  QSignalSpy left(&tracer(), &TTracer::left);
+  key(Qt::Key_T);
+  struct Move {
+    Qt::Key key;
+    int point;
+  };
+  const Move moves[] = {
+      {Qt::Key_End, last},     {Qt::Key_PageUp, last - 10}, {Qt::Key_Left, last - 11},
+      {Qt::Key_Up, last - 11}, {Qt::Key_Down, last - 11},   {Qt::Key_Home, 0},
+      {Qt::Key_Left, 0},       {Qt::Key_PageDown, 10},      {Qt::Key_Right, 11},
+      {Qt::Key_PageUp, 1},     {Qt::Key_PageUp, 0},         {Qt::Key_T, 0}};
+  for (const Move& m : moves) {
+    key(m.key);
+    QCOMPARE(tracer().point(), std::optional(m.point));
+    QCOMPARE(scaleTexts(), scale);
+  }
+  QCOMPARE(panel_->explorer().history().Steps(), steps);
+  // Zooming stays with the keys, and the trace stays on its point.
+  key(Qt::Key_Plus);
+  QVERIFY(scaleTexts() != scale);
+  QCOMPARE(tracer().point(), std::optional(0));
+  key(Qt::Key_Z);  // not bound: nothing
+  QTest::keyClick(&plot(), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(scaleTexts(), scale);
+
+  key(Qt::Key_Escape);
+  QVERIFY(!tracer().tracing());
+  QCOMPARE(tracer().point(), std::nullopt);
+  QCOMPARE(tracer().readout(), QString());
+  QCOMPARE(left.size(), 1);
+  key(Qt::Key_Escape);  // on to the animation, which has none to stop
+  QCOMPARE(left.size(), 1);
+  key(Qt::Key_Left);
+  QVERIFY(scaleTexts() != scale);
+  key(Qt::Key_Home);
+  QCOMPARE(scaleTexts(), scale);
+  QVERIFY(!tracer().tracing());
+  QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
+}
+
+// A Draw that draws keeps the marker's point (the last of a shorter curve); one that fails
+// ends the trace. showPoint shows the trace where none shows.
+void TestTrace::drawsKeepThePointOrEndTheTrace() {
+  draw(texts({}));
+  QSignalSpy left(&tracer(), &TTracer::left);
+  QSignalSpy moved(&tracer(), &TTracer::moved);
+  tracer().showPoint(450);
+  QVERIFY(tracer().tracing());
+  QCOMPARE(tracer().point(), std::optional(450));
+  QCOMPARE(moved.size(), 1);
+  draw(texts({{TPanelField::EditSeg, "600"}}));
+  QCOMPARE(tracer().point(), std::optional(450));
+  QVERIFY(tracer().readout().startsWith(QStringLiteral("point 451 of 601  t = ")));
+  draw(texts({{TPanelField::EditSeg, "100"}}));
+  QCOMPARE(tracer().point(), std::optional(100));
+  QVERIFY(tracer().readout().startsWith(QStringLiteral("point 101 of 101  t = ")));
+  tracer().showPoint(-5);
+  QCOMPARE(tracer().point(), std::optional(0));
+  QCOMPARE(left.size(), 0);
+
+  draw(texts({{TPanelField::EditEq1, "LN(T)"}}));
+  QCOMPARE(reporter_.errors.size(), 1);
+  QVERIFY(!tracer().tracing());
+  QCOMPARE(left.size(), 1);
+  QCOMPARE(tracer().points(), 0);
+  tracer().showPoint(3);
+  key(Qt::Key_T);
+  QVERIFY(!tracer().tracing());
+}
+
+// "Copy Points" puts the table of `points --format=csv` for the texts of the last Draw on the
+// clipboard: the points before the message when that Draw failed.
+void TestTrace::copyPointsIsThePointsCommand() {
+  QAction* copy = plot().findChild<QAction*>(QStringLiteral("copy-points"));
+  QVERIFY(copy != nullptr);
+  QVERIFY(!copy->isEnabled());
+  QVERIFY(panel_->explorer().contextMenu().actions().contains(copy));
+  QCOMPARE(copy->text(), QStringLiteral("Copy Points"));
+
+  TPanelTexts noAxes = texts({{TPanelField::EditEq2, "T*1000"}});
+  noAxes.CheckBox1 = false;
+  for (const TPanelTexts& fields :
+       {kFigureEight, texts({{TPanelField::EditEq1, "SQRT(2-T)"}, {TPanelField::EditSeg, "12"}}),
+        noAxes, texts({{TPanelField::EditEq1, "1000000000000*T"}, {TPanelField::EditSeg, "4"}})}) {
+    draw(fields);
+    QVERIFY(copy->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    copy->trigger();
+    const std::string expected = pointsOutput(fields, "csv");
+    QVERIFY(expected.size() > 40);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(expected));
+  }
+  // The square root of a negative number, and the mapping's fault.
+  QCOMPARE(reporter_.errors.size(), 1);
+  QCOMPARE(reporter_.faults.size(), 1);
+}
+
+// The marker and its readout are over the window only: the surface, and with it Copy Image,
+// keep the Draw's bytes while the window shows them; without the trace the window shows the
+// surface alone again.
+void TestTrace::theSurfaceStaysTheDraws() {
+  draw(kFigureEight);
+  const std::vector<std::uint8_t> drawn = surfaceBytes(panel_->plane());
+  const QImage before = plot().grab().toImage();
+  key(Qt::Key_T);
+  key(Qt::Key_PageDown);
+  QTest::mouseMove(&plot(), {300, 200});
+  QVERIFY(tracer().point().value() > 0);
+  QVERIFY(surfaceBytes(panel_->plane()) == drawn);
+  QVERIFY(plot().grab().toImage() != before);
+  key(Qt::Key_C);  // not bound
+  QTest::keyClick(&plot(), Qt::Key_C, Qt::ControlModifier);
+  const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(copied,
+           surfaceImage(panel_->plane().Image1.Picture).convertToFormat(QImage::Format_RGB32));
+  QVERIFY(surfaceBytes(panel_->plane()) == drawn);
+  key(Qt::Key_Escape);
+  QCOMPARE(plot().grab().toImage(), before);
+}
+
+QTEST_MAIN(TestTrace)
+#include "tst_trace.moc"
