@@ -108,37 +108,38 @@ void TestWindowActions::keysAreWrittenAsQtWritesThem() {
   }
 }
 
-// Every key that a window answers (its actions' shortcuts, and the plot window's key handler) is
-// a key of a wired row of the table for that window, and each is answered once; a reserved key
-// is answered by nothing in its modes.
+// Every key that a window answers in a mode (its actions' shortcuts, and the plot window's key
+// handler in that mode) is a key of a wired row of the table for that window and mode, and each
+// is answered once; a reserved key is answered by nothing in its modes.
 void TestWindowActions::windowsBindTheTablesKeysOnceAndNoOthers() {
   for (QWidget* window : {static_cast<QWidget*>(&plot()), static_cast<QWidget*>(panel_.get())}) {
     const std::uint8_t which = window == &plot() ? kPlotWindow : kPanelWindow;
-    std::map<QKeySequence, int> bound;
-    for (const QAction* action : window->actions()) {
-      for (const QKeySequence& key : action->shortcuts()) ++bound[key];
-    }
-    for (const TActionRow& row : kActionRows) {
-      if (row.reserved || (row.windows & which) == 0) continue;
-      const bool handled = which == kPlotWindow && row.menu == TActionMenu::None;
-      for (const QKeySequence& key : actionKeys(row)) {
-        if (handled) {
-          QCOMPARE(plotKeyAction(kNormalMode, key[0]), std::optional(row.action));
-          ++bound[key];
+    for (const TActionMode mode : {kNormalMode, kTracingMode}) {
+      std::map<QKeySequence, int> bound;
+      for (const QAction* action : window->actions()) {
+        for (const QKeySequence& key : action->shortcuts()) ++bound[key];
+      }
+      std::set<QKeySequence> expected;
+      for (const TActionRow& row : kActionRows) {
+        if (row.reserved || (row.windows & which) == 0) continue;
+        const bool handled = which == kPlotWindow && row.menu == TActionMenu::None;
+        // A shortcut answers in every mode; the key handler only in the row's.
+        if (handled && (row.modes & mode) == 0) continue;
+        for (const QKeySequence& key : actionKeys(row)) {
+          expected.insert(key);
+          if (handled) {
+            QCOMPARE(plotKeyAction(mode, key[0]), std::optional(row.action));
+            ++bound[key];
+          }
         }
       }
+      for (const auto& [key, count] : bound) {
+        QVERIFY2(count == 1, qPrintable(key.toString() + QStringLiteral(" is bound twice")));
+        QVERIFY2(expected.contains(key),
+                 qPrintable(key.toString() + QStringLiteral(" is bound outside the table")));
+      }
+      QCOMPARE(bound.size(), expected.size());
     }
-    std::set<QKeySequence> expected;
-    for (const TActionRow& row : kActionRows) {
-      if (row.reserved || (row.windows & which) == 0) continue;
-      for (const QKeySequence& key : actionKeys(row)) expected.insert(key);
-    }
-    for (const auto& [key, count] : bound) {
-      QVERIFY2(count == 1, qPrintable(key.toString() + QStringLiteral(" is bound twice")));
-      QVERIFY2(expected.contains(key),
-               qPrintable(key.toString() + QStringLiteral(" is bound outside the table")));
-    }
-    QCOMPARE(bound.size(), expected.size());
   }
   for (const TActionRow& row : kActionRows) {
     if (!row.reserved) continue;
