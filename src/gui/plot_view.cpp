@@ -475,6 +475,12 @@ void TPlotExplorer::placeNear(QLabel* label, QPoint at) {
 
 void TPlotExplorer::setKeyMode(TActionMode mode) {
   keyMode_ = mode;
+  // The trace takes the pointer over: a drag under way ends where it stands.
+  if (mode == kTracingMode && drag_ != Drag::None) {
+    drag_ = Drag::None;
+    window_.unsetCursor();
+    if (band_ != nullptr) band_->hide();
+  }
   showCoordinates();
 }
 

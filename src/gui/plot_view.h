@@ -95,8 +95,8 @@ class TPlotExplorer final : public QObject {
   // The coordinates shown near the pointer ("" when hidden).
   QString coordinatesText() const;
 
-  // The mode of the keys: while the trace shows, its keys replace the pans and the pointer's
-  // coordinates are hidden (the trace's readout tells them).
+  // The mode of the keys: while the trace shows, its keys replace the pans, a drag under way
+  // ends and the pointer's coordinates are hidden (the trace's readout tells them).
   void setKeyMode(TActionMode mode);
   // The texts of the last Draw command run on the plane, drawn or not (none before the first).
   const std::optional<TPanelTexts>& lastDrawn() const { return lastDrawn_; }

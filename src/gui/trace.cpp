@@ -153,8 +153,6 @@ void TTracer::showPoint(int index) {
 }
 
 void TTracer::enter() {
-  // A press under way may be a drag that pans; the trace waits for it to end.
-  if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
   if (!point_) showPoint(0);
 }
 
@@ -275,9 +273,10 @@ bool TTracer::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     case QEvent::MouseMove:
-      if (!point_) return false;
-      snapTo(static_cast<QMouseEvent*>(event)->position());
-      return true;
+      // The explorer follows the pointer too, to show its coordinates once the trace ends; no
+      // drag runs while the trace shows, so the move pans nothing.
+      if (point_) snapTo(static_cast<QMouseEvent*>(event)->position());
+      return false;
     default:
       return false;
   }

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPointF>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 #include "gui/window_actions.h"

@@ -200,7 +200,8 @@ void TestTrace::crossingSnapsToItsLowestPointAndRightFollowsT() {
 }
 
 // While the trace shows, the arrows, Page Up/Down, Home and End move the marker and leave the
-// view (and its history) alone; Escape ends the trace, and the same keys pan again.
+// view (and its history) alone; Escape ends the trace, and the same keys pan again. A drag
+// under way stops panning when the trace starts.
 void TestTrace::keysMoveTheMarkerInsteadOfPanning() {
   // No curve, no trace.
   key(Qt::Key_T);
@@ -248,6 +249,17 @@ void TestTrace::keysMoveTheMarkerInsteadOfPanning() {
   key(Qt::Key_Home);
   QCOMPARE(scaleTexts(), scale);
   QVERIFY(!tracer().tracing());
+
+  // A drag under way ends when the trace starts: the pointer then moves the marker only.
+  QTest::mousePress(&plot(), Qt::LeftButton, Qt::NoModifier, {200, 200});
+  QTest::mouseMove(&plot(), {250, 200});
+  const QStringList dragged = scaleTexts();
+  QVERIFY(dragged != scale);
+  key(Qt::Key_T);
+  QVERIFY(tracer().tracing());
+  QTest::mouseMove(&plot(), {250, 260});
+  QTest::mouseRelease(&plot(), Qt::LeftButton, Qt::NoModifier, {250, 260});
+  QCOMPARE(scaleTexts(), dragged);
   QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
 }
 
@@ -328,6 +340,10 @@ void TestTrace::theSurfaceStaysTheDraws() {
            surfaceImage(panel_->plane().Image1.Picture).convertToFormat(QImage::Format_RGB32));
   QVERIFY(surfaceBytes(panel_->plane()) == drawn);
   key(Qt::Key_Escape);
+  // Without the pointer's coordinates, which show again once the trace has ended.
+  QVERIFY(!panel_->explorer().coordinatesText().isEmpty());
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&plot(), &leave);
   QCOMPARE(plot().grab().toImage(), before);
 }
 
