@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "gui/animation.h"
 #include "gui/control_panel_window.h"
 #include "gui/desktop.h"
 #include "gui/draw2d_window.h"
@@ -263,8 +264,9 @@ void TestTrace::keysMoveTheMarkerInsteadOfPanning() {
   QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
 }
 
-// A Draw that draws keeps the marker's point (the last of a shorter curve); one that fails
-// ends the trace. showPoint shows the trace where none shows.
+// A Draw that draws (a click of "Draw", an animation's frame) keeps the marker's point (the last
+// of a shorter curve); one that fails ends the trace. showPoint shows the trace where none
+// shows.
 void TestTrace::drawsKeepThePointOrEndTheTrace() {
   draw(texts({}));
   QSignalSpy left(&tracer(), &TTracer::left);
@@ -281,6 +283,20 @@ void TestTrace::drawsKeepThePointOrEndTheTrace() {
   QVERIFY(tracer().readout().startsWith(QStringLiteral("point 101 of 101  t = ")));
   tracer().showPoint(-5);
   QCOMPARE(tracer().point(), std::optional(0));
+
+  // An animation's frames are Draws too: here of fewer and fewer segments, down to 20.
+  tracer().showPoint(60);
+  TAnimationSettings run;
+  run.Field = TPanelField::EditSeg;
+  run.From = "100";
+  run.To = "20";
+  run.Frames = 3;
+  run.Fps = 50;
+  panel_->animator().start(run);
+  QTRY_VERIFY(!panel_->animator().running());
+  QCOMPARE(tracer().points(), 21);
+  QCOMPARE(tracer().point(), std::optional(20));
+  QVERIFY(tracer().readout().startsWith(QStringLiteral("point 21 of 21  t = ")));
   QCOMPARE(left.size(), 0);
 
   draw(texts({{TPanelField::EditEq1, "LN(T)"}}));
