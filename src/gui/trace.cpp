@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/fpu.h"
@@ -188,10 +189,13 @@ void TTracer::refresh() {
     const TPixelPoint p = plane.MapPoint(point);
     layer->at = QPointF((p.Col + 0.5) * toWindow, (p.Row + 0.5) * toWindow);
   } catch (const FloatFault&) {
-    // Further out than a pixel reaches: the side of the window it lies beyond.
-    const bool left = (point.x < plane.X1) == (plane.X1 < plane.X2);
-    const bool above = (point.y > plane.Y2) == (plane.Y1 < plane.Y2);
-    layer->at = QPointF(left ? 0 : window_.width(), above ? 0 : window_.height());
+    // Further out than a pixel reaches: the edge of the window on its side.
+    const auto share = [](double from, double to, double v) {
+      const double f = (v - from) / (to - from);
+      return std::isnan(f) ? 0.5 : std::clamp(f, 0.0, 1.0);
+    };
+    layer->at = QPointF(share(plane.X1, plane.X2, point.x) * window_.width(),
+                        share(plane.Y2, plane.Y1, point.y) * window_.height());
   }
   layer->parts = readout_.split(QStringLiteral("  "));
   layer_->setGeometry(window_.rect());
