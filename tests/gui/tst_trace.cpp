@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <sstream>
 #include <string>
@@ -336,9 +338,9 @@ void TestTrace::copyPointsIsThePointsCommand() {
   QCOMPARE(reporter_.faults.size(), 1);
 }
 
-// The marker and its readout are over the window only: the surface, and with it Copy Image,
-// keep the Draw's bytes while the window shows them; without the trace the window shows the
-// surface alone again.
+// The marker and its readout are over the window only: the surface, and with it Copy Image and
+// Save Image, keep the Draw's bytes while the window shows them; without the trace the window
+// shows the surface alone again.
 void TestTrace::theSurfaceStaysTheDraws() {
   draw(kFigureEight);
   const std::vector<std::uint8_t> drawn = surfaceBytes(panel_->plane());
@@ -349,13 +351,25 @@ void TestTrace::theSurfaceStaysTheDraws() {
   QVERIFY(tracer().point().value() > 0);
   QVERIFY(surfaceBytes(panel_->plane()) == drawn);
   QVERIFY(plot().grab().toImage() != before);
-  key(Qt::Key_C);  // not bound
   QTest::keyClick(&plot(), Qt::Key_C, Qt::ControlModifier);
   const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
   QCOMPARE(copied,
            surfaceImage(panel_->plane().Image1.Picture).convertToFormat(QImage::Format_RGB32));
   QVERIFY(surfaceBytes(panel_->plane()) == drawn);
+  // "Save Image" writes the same file with the trace as without it.
+  QTemporaryDir dir;
+  QString path;
+  panel_->explorer().chooseSavePath = [&] { return path; };
+  const auto saved = [&](const char* name) {
+    path = dir.filePath(QString::fromLatin1(name));
+    panel_->explorer().saveImage();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  const QByteArray tracing = saved("tracing.png");
+  QVERIFY(!tracing.isEmpty());
   key(Qt::Key_Escape);
+  QCOMPARE(saved("plain.png"), tracing);
   // Without the pointer's coordinates, which show again once the trace has ended.
   QVERIFY(!panel_->explorer().coordinatesText().isEmpty());
   QEvent leave(QEvent::Leave);
