@@ -23,6 +23,7 @@
 #include "gui/plot_files.h"
 #include "gui/plot_view.h"
 #include "gui/reporter.h"
+#include "gui/sound_player.h"
 #include "gui/syntax_window.h"
 #include "panel/start_up.h"
 
@@ -191,7 +192,13 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   connect(this, &TControlPanelWindow::drawEnded, explorer_.get(), &TPlotExplorer::drawEnded);
   files_ = std::make_unique<TPlotFiles>(*this);
   animator_ = std::make_unique<TAnimator>(*this);
-  explorer_->runElsewhere = [this](TWindowAction action) { animator_->run(action); };
+  player_ = std::make_unique<TSoundPlayer>(*this);
+  player_->drawnTexts = [this] { return explorer_->lastDrawn(); };
+  // A new Draw ends the sound of the curve before it.
+  connect(this, &TControlPanelWindow::drawStarting, player_.get(), &TSoundPlayer::stop);
+  explorer_->runElsewhere = [this](TWindowAction action) {
+    if (!player_->run(action)) animator_->run(action);
+  };
   // The rows follow the equations and the values of every picture drawn as a step.
   connect(explorer_.get(), &TPlotExplorer::stepDrawn, parameterRows_, &TParameterRows::update);
   connect(parameterRows_, &TParameterRows::playClicked, animator_.get(), &TAnimator::playParameter);
@@ -244,6 +251,9 @@ void TControlPanelWindow::run(TWindowAction action) {
     case TWindowAction::Animate:
     case TWindowAction::SaveAnimation:
       animator_->run(action);
+      break;
+    case TWindowAction::PlaySound:
+      player_->run(action);
       break;
     default:
       // The plot window's own, wired by its explorer.

@@ -26,6 +26,7 @@ class TParameterRows;
 class TPlotExplorer;
 class TPlotFiles;
 class TAnimator;
+class TSoundPlayer;
 
 class TControlPanelWindow : public QWidget, public TPanelControls {
   Q_OBJECT
@@ -88,6 +89,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   TPlotExplorer& explorer() { return *explorer_; }
   TPlotFiles& plotFiles() { return *files_; }
   TAnimator& animator() { return *animator_; }
+  TSoundPlayer& player() { return *player_; }
   TParameterRows& parameterRows() { return *parameterRows_; }
 
  signals:
@@ -100,6 +102,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   std::unique_ptr<TPlotExplorer> explorer_;
   std::unique_ptr<TPlotFiles> files_;
   std::unique_ptr<TAnimator> animator_;
+  std::unique_ptr<TSoundPlayer> player_;
 };
 
 // Start-up: creates the panel (and with it the plot window), then shows the panel.

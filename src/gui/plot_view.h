@@ -48,6 +48,8 @@ class TPlotExplorer final : public QObject {
   void drawEnded(bool drew);
 
   const TViewHistory& history() const { return history_; }
+  // The texts of the last Draw command run on the plane (engine texts); none before the first.
+  const std::optional<TPanelTexts>& lastDrawn() const { return lastDrawn_; }
 
   // The plot window's context menu: the image's actions first, then, after a separator, the
   // actions added here (windows that other parts of the program open, such as the panel, the

@@ -147,10 +147,12 @@ inline constexpr std::array<TActionRow, 31> kActionRows{{
      kPlotWindow, kTracingMode, kReserved},
     {TWindowAction::TraceLast, "trace-last", "End", "", TActionMenu::None, "", "last point",
      kPlotWindow, kTracingMode, kReserved},
+    // Space is the sound's while it plays or is paused, otherwise the animation's; Escape stops
+    // both.
     {TWindowAction::PlayPause, "play-pause", "Space", "", TActionMenu::None, "",
      "play or pause the animation", kPlotWindow, kEveryMode},
-    {TWindowAction::PlaySound, "play-sound", "P", "", TActionMenu::None, "", "play the sound",
-     kPlotWindow, kEveryMode, kReserved},
+    {TWindowAction::PlaySound, "play-sound", "P", "", TActionMenu::File, "Play Curve",
+     "Play Curve", kPlotWindow, kEveryMode},
     {TWindowAction::Stop, "stop", "Esc", "", TActionMenu::None, "", "stop", kPlotWindow,
      kEveryMode},
     {TWindowAction::SaveSound, "save-sound", "", "", TActionMenu::File, "Save Sound...",

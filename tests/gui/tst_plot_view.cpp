@@ -322,7 +322,8 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   QCOMPARE(texts,
            (QStringList{"Save Image...|Ctrl+E", "Copy Image|Ctrl+C", "Copy as Command|", "|",
                         "Open Plot...|Ctrl+O", "Save Plot|Ctrl+S", "Save Plot As...|Ctrl+Shift+S",
-                        "Save Sound...|", "Animate...|", "Save Animation...|", "|",
+                        "Play Curve|P", "Save Sound...|", "Animate...|", "Save Animation...|",
+                        "|",
                         "Show Control Panel|F6", "Equation Syntax|", "About paramcurve|"}));
   command->trigger();
   menu.close();
