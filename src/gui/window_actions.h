@@ -151,8 +151,8 @@ inline constexpr std::array<TActionRow, 31> kActionRows{{
     // both.
     {TWindowAction::PlayPause, "play-pause", "Space", "", TActionMenu::None, "",
      "play or pause the animation", kPlotWindow, kEveryMode},
-    {TWindowAction::PlaySound, "play-sound", "P", "", TActionMenu::File, "Play Curve",
-     "Play Curve", kPlotWindow, kEveryMode},
+    {TWindowAction::PlaySound, "play-sound", "P", "", TActionMenu::File, "Play Curve", "Play Curve",
+     kPlotWindow, kEveryMode},
     {TWindowAction::Stop, "stop", "Esc", "", TActionMenu::None, "", "stop", kPlotWindow,
      kEveryMode},
     {TWindowAction::SaveSound, "save-sound", "", "", TActionMenu::File, "Save Sound...",

@@ -322,8 +322,7 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   QCOMPARE(texts,
            (QStringList{"Save Image...|Ctrl+E", "Copy Image|Ctrl+C", "Copy as Command|", "|",
                         "Open Plot...|Ctrl+O", "Save Plot|Ctrl+S", "Save Plot As...|Ctrl+Shift+S",
-                        "Play Curve|P", "Save Sound...|", "Animate...|", "Save Animation...|",
-                        "|",
+                        "Play Curve|P", "Save Sound...|", "Animate...|", "Save Animation...|", "|",
                         "Show Control Panel|F6", "Equation Syntax|", "About paramcurve|"}));
   command->trigger();
   menu.close();
@@ -347,7 +346,7 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   // Windows that other parts open come after the picture's actions, behind one separator.
   QAction extra(QStringLiteral("More"));
   explorer.addWindowAction(&extra);
-  constexpr int kFiles = 7;  // six entries and their separator
+  constexpr int kFiles = 8;  // seven entries and their separator
   QCOMPARE(menu.actions().size(), kFiles + 8);
   QVERIFY(menu.actions().at(3)->isSeparator());
   QCOMPARE(menu.actions().at(kFiles + 7), &extra);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -196,7 +197,8 @@ void TestSoundPlayer::withoutADeviceANotePointsToSaveSound_data() {
   QTest::addColumn<QString>("module");   // the module file loaded, "" for the fake device
   QTest::addColumn<QString>("refusal");  // what the fake device answers
   QTest::addColumn<QString>("why");      // the start of what the note says
-  QTest::newRow("no module") << "/nonexistent/libparamcurve_audio.so" << ""
+  QTest::newRow("no module") << "/nonexistent/libparamcurve_audio.so"
+                             << ""
                              << "the audio module cannot be loaded (";
   QTest::newRow("no device") << ""
                              << "no audio output device"
@@ -214,9 +216,7 @@ void TestSoundPlayer::withoutADeviceANotePointsToSaveSound() {
   QFETCH(QString, refusal);
   QFETCH(QString, why);
   if (!module.isEmpty()) {
-    player().makeOutput = [module](std::string& reason) {
-      return loadSoundModule(module, reason);
-    };
+    player().makeOutput = [module](std::string& reason) { return loadSoundModule(module, reason); };
   }
   log_.refusal = refusal.toStdString();
   drawTwelvePoints();
