@@ -6,6 +6,8 @@
 #include <QLibrary>
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "gui/draw2d_window.h"
@@ -26,10 +28,14 @@ constexpr int kNoteMs = 10000;
 }  // namespace
 
 QString soundModulePath() {
-  // The program's own file, wherever the command that started it lies: in the build tree and in
-  // the installed layout alike the module stands beside it.
-  return QDir(QCoreApplication::applicationDirPath())
-      .filePath(QString::fromLatin1(kSoundModuleFile));
+  // Beside the program's own file, in the build tree and in the installed layout alike. Its
+  // file, not argv[0]: the command that started it (bin/paramcurve) lies elsewhere and passes
+  // its own name on.
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  const QString folder = error ? QCoreApplication::applicationDirPath()
+                               : QString::fromStdString(self.parent_path().string());
+  return QDir(folder).filePath(QString::fromLatin1(kSoundModuleFile));
 }
 
 std::unique_ptr<TSoundOutput> loadSoundModule(const QString& path, std::string& why) {

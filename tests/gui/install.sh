@@ -69,7 +69,7 @@ done
 # Sound: nothing of it is loaded at start-up; after a Draw, P in the plot window loads the
 # installed audio module beside the desktop part (and, without a sound device, says so in a note).
 grep -q 'libQt6Multimedia\|libparamcurve_audio' "/proc/$pid/maps" && fail "start-up loads the sound"
-panel=$(xdotool search --pid "$pid" --onlyvisible --name '^Control_Panel$' | head -n 1)
+panel=$(xdotool search --onlyvisible --name '^Control_Panel$' | head -n 1)
 xdotool mousemove --window "$panel" 52 20 click 1
 xdotool windowfocus --sync "$plot"
 xdotool key --clearmodifiers p
