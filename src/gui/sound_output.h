@@ -43,7 +43,9 @@ class TSoundOutput {
 // The audio module's one export: a new output, owned by the caller.
 using TSoundOutputFactory = TSoundOutput* (*)();
 inline constexpr char kSoundOutputFactoryName[] = "paramcurve_new_sound_output";
-// The module's file, beside the desktop program in the build tree and in the installed layout.
-inline constexpr char kSoundModuleFile[] = "libparamcurve_audio.so";
+// The module's file from the desktop program's folder, the same in the build tree and in the
+// installed layout. A folder of its own keeps it out of the linker's search: below /usr/lib
+// itself the package would have to run ldconfig for a library that nothing links.
+inline constexpr char kSoundModuleFile[] = "audio/libparamcurve_audio.so";
 
 }  // namespace paramcurve

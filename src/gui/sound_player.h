@@ -28,7 +28,7 @@ class TPanelControls;
 // The audio module's output, from the module file at path: none, and why, when the module
 // cannot be loaded or has no factory.
 std::unique_ptr<TSoundOutput> loadSoundModule(const QString& path, std::string& why);
-// The module's file beside the running desktop program.
+// The module's file in its folder beside the running desktop program.
 QString soundModulePath();
 
 class TSoundPlayer final : public QObject {

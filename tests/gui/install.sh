@@ -14,7 +14,7 @@ x_tools="xdotool xprop readelf"
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "cmake --install"; }
-for file in bin/paramcurve lib/paramcurve/paramcurve-desktop lib/paramcurve/libparamcurve_audio.so \
+for file in bin/paramcurve lib/paramcurve/paramcurve-desktop lib/paramcurve/audio/libparamcurve_audio.so \
   share/applications/paramcurve.desktop; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
@@ -34,7 +34,7 @@ needed "$prefix/lib/paramcurve/paramcurve-desktop" | grep -q '^libQt6Widgets' ||
 # not pay for it.
 needed "$prefix/lib/paramcurve/paramcurve-desktop" | grep -q '^libQt6Multimedia' &&
   fail "the desktop part links Qt Multimedia"
-needed "$prefix/lib/paramcurve/libparamcurve_audio.so" | grep -q '^libQt6Multimedia' ||
+needed "$prefix/lib/paramcurve/audio/libparamcurve_audio.so" | grep -q '^libQt6Multimedia' ||
   fail "the audio module does not link Qt Multimedia"
 
 # The command as a distribution would put it on the PATH: a link to it in another folder.
@@ -74,11 +74,11 @@ xdotool mousemove --window "$panel" 52 20 click 1
 xdotool windowfocus --sync "$plot"
 xdotool key --clearmodifiers p
 i=0
-until grep -q "$prefix/lib/paramcurve/libparamcurve_audio.so" "/proc/$pid/maps" || [ "$i" -ge 100 ]; do
+until grep -q "$prefix/lib/paramcurve/audio/libparamcurve_audio.so" "/proc/$pid/maps" || [ "$i" -ge 100 ]; do
   sleep 0.1
   i=$((i + 1))
 done
-grep -q "$prefix/lib/paramcurve/libparamcurve_audio.so" "/proc/$pid/maps" ||
+grep -q "$prefix/lib/paramcurve/audio/libparamcurve_audio.so" "/proc/$pid/maps" ||
   fail "P did not load the installed audio module"
 kill "$pid"
 wait "$pid" 2>/dev/null
