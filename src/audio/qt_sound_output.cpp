@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QMediaDevices>
 #include <QObject>
+#include <QTimer>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,13 @@ std::string errorText(QAudio::Error error) {
 
 class TQtSoundOutput final : public TSoundOutput {
  public:
+  TQtSoundOutput() {
+    drain_.setSingleShot(true);
+    QObject::connect(&drain_, &QTimer::timeout, &drain_, [this] {
+      stop();
+      if (onEnded) onEnded();
+    });
+  }
   ~TQtSoundOutput() override { stop(); }
 
   std::string start(const QByteArray& bytes, const TSoundFormat& format) override {
@@ -60,14 +68,25 @@ class TQtSoundOutput final : public TSoundOutput {
   }
 
   void pause() override {
-    if (sink_) sink_->suspend();
+    if (!sink_) return;
+    sink_->suspend();
+    // The rest of the sound waits with the device.
+    if (drain_.isActive()) {
+      drainLeftMs_ = drain_.remainingTime();
+      drain_.stop();
+    }
   }
   void resume() override {
-    if (sink_) sink_->resume();
+    if (!sink_) return;
+    sink_->resume();
+    if (drainLeftMs_ >= 0) drain_.start(drainLeftMs_);
+    drainLeftMs_ = -1;
   }
 
   // The sink may be stopping from inside one of its own signals: it is deleted once that is done.
   void stop() override {
+    drain_.stop();
+    drainLeftMs_ = -1;
     if (!sink_) return;
     QObject::disconnect(sink_.get(), nullptr, nullptr, nullptr);
     sink_->stop();
@@ -83,8 +102,11 @@ class TQtSoundOutput final : public TSoundOutput {
  private:
   void changed(QAudio::State state) {
     if (state == QAudio::IdleState && buffer_->atEnd()) {
-      stop();
-      if (onEnded) onEnded();
+      // The sink has taken the last bytes; the device still holds up to a buffer of them to
+      // play. The end is told once that has been heard, unless the sound has stopped by then.
+      const std::int64_t frameBytes = 2 * std::int64_t{sink_->format().channelCount()};
+      const auto drainMs = static_cast<int>(sink_->bufferSize() * 1000 / (frameBytes * rate_));
+      drain_.start(drainMs);
     } else if (state == QAudio::StoppedState && sink_->error() != QAudio::NoError) {
       const std::string why = errorText(sink_->error());
       stop();
@@ -95,6 +117,9 @@ class TQtSoundOutput final : public TSoundOutput {
   std::unique_ptr<QBuffer> buffer_;
   std::unique_ptr<QAudioSink> sink_;
   std::int64_t rate_ = 0;
+  // Runs from the sink's taking the last bytes to their being heard.
+  QTimer drain_;
+  int drainLeftMs_ = -1;  // while paused in it
 };
 
 }  // namespace
