@@ -23,6 +23,7 @@
 #include "gui/plot_files.h"
 #include "gui/plot_view.h"
 #include "gui/reporter.h"
+#include "gui/sound_player.h"
 #include "gui/syntax_window.h"
 #include "gui/trace.h"
 #include "panel/start_up.h"
@@ -197,9 +198,22 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   connect(this, &TControlPanelWindow::drawEnded, tracer_.get(), &TTracer::redrawn);
   connect(explorer_.get(), &TPlotExplorer::stepDrawn, tracer_.get(),
           [this] { tracer_->redrawn(true); });
-  // Escape ends a trace before it stops an animation.
+  player_ = std::make_unique<TSoundPlayer>(*this);
+  player_->drawnTexts = [this] { return explorer_->lastDrawn(); };
+  // A new Draw ends the sound of the curve before it.
+  connect(this, &TControlPanelWindow::drawStarting, player_.get(), &TSoundPlayer::stop);
+  // The marker shows the point being heard.
+  connect(player_.get(), &TSoundPlayer::playingPoint, tracer_.get(), &TTracer::showPoint);
   explorer_->runElsewhere = [this](TWindowAction action) {
-    if (!tracer_->run(action)) animator_->run(action);
+    // Escape stops what plays, the sound and the animation; with nothing playing it ends the
+    // trace.
+    if (action == TWindowAction::Stop && (player_->active() || animator_->running())) {
+      player_->stop();
+      animator_->stop();
+      return;
+    }
+    if (player_->run(action) || tracer_->run(action)) return;
+    animator_->run(action);
   };
   // The rows follow the equations and the values of every picture drawn as a step.
   connect(explorer_.get(), &TPlotExplorer::stepDrawn, parameterRows_, &TParameterRows::update);
@@ -253,6 +267,9 @@ void TControlPanelWindow::run(TWindowAction action) {
     case TWindowAction::Animate:
     case TWindowAction::SaveAnimation:
       animator_->run(action);
+      break;
+    case TWindowAction::PlaySound:
+      player_->run(action);
       break;
     default:
       // The plot window's own, wired by its explorer.

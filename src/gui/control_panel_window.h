@@ -27,6 +27,7 @@ class TPlotExplorer;
 class TPlotFiles;
 class TAnimator;
 class TTracer;
+class TSoundPlayer;
 
 class TControlPanelWindow : public QWidget, public TPanelControls {
   Q_OBJECT
@@ -90,6 +91,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   TPlotFiles& plotFiles() { return *files_; }
   TAnimator& animator() { return *animator_; }
   TTracer& tracer() { return *tracer_; }
+  TSoundPlayer& player() { return *player_; }
   TParameterRows& parameterRows() { return *parameterRows_; }
 
  signals:
@@ -103,6 +105,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   std::unique_ptr<TPlotFiles> files_;
   std::unique_ptr<TAnimator> animator_;
   std::unique_ptr<TTracer> tracer_;
+  std::unique_ptr<TSoundPlayer> player_;
 };
 
 // Start-up: creates the panel (and with it the plot window), then shows the panel.

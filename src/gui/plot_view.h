@@ -48,7 +48,6 @@ class TPlotExplorer final : public QObject {
   void drawEnded(bool drew);
 
   const TViewHistory& history() const { return history_; }
-
   // The plot window's context menu: the image's actions first, then, after a separator, the
   // actions added here (windows that other parts of the program open, such as the panel, the
   // equation syntax and the about box).

@@ -151,11 +151,12 @@ inline constexpr std::array<TActionRow, 32> kActionRows{{
      kPlotWindow, kTracingMode},
     {TWindowAction::TraceLast, "trace-last", "End", "", TActionMenu::None, "", "last point",
      kPlotWindow, kTracingMode},
-    {TWindowAction::PlayPause, "play-pause", "Space", "", TActionMenu::None, "",
-     "play or pause the animation", kPlotWindow, kEveryMode},
-    {TWindowAction::PlaySound, "play-sound", "P", "", TActionMenu::None, "", "play the sound",
-     kPlotWindow, kEveryMode, kReserved},
-    // Escape ends the trace while one shows, and otherwise stops the animation.
+    // Space is the sound's while it plays or is paused, otherwise the animation's. Escape stops
+    // what plays (the sound, the animation); with nothing playing it ends the trace.
+    {TWindowAction::PlayPause, "play-pause", "Space", "", TActionMenu::None, "", "play or pause",
+     kPlotWindow, kEveryMode},
+    {TWindowAction::PlaySound, "play-sound", "P", "", TActionMenu::File, "Play Curve", "Play Curve",
+     kPlotWindow, kEveryMode},
     {TWindowAction::Stop, "stop", "Esc", "", TActionMenu::None, "", "stop", kPlotWindow,
      kEveryMode},
     {TWindowAction::SaveSound, "save-sound", "", "", TActionMenu::File, "Save Sound...",

@@ -14,7 +14,8 @@ x_tools="xdotool xprop readelf"
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "cmake --install"; }
-for file in bin/paramcurve lib/paramcurve/paramcurve-desktop share/applications/paramcurve.desktop; do
+for file in bin/paramcurve lib/paramcurve/paramcurve-desktop lib/paramcurve/audio/libparamcurve_audio.so \
+  share/applications/paramcurve.desktop; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 [ -e "$prefix/bin/paramcurve-desktop" ] && fail "the desktop part is installed on the PATH"
@@ -29,6 +30,12 @@ if [ "$runtime" = static ]; then
 fi
 needed "$prefix/lib/paramcurve/paramcurve-desktop" | grep -q '^libQt6Widgets' ||
   fail "the desktop part does not link Qt Widgets"
+# Qt Multimedia is the audio module's alone, loaded when sound is first played: start-up does
+# not pay for it.
+needed "$prefix/lib/paramcurve/paramcurve-desktop" | grep -q '^libQt6Multimedia' &&
+  fail "the desktop part links Qt Multimedia"
+needed "$prefix/lib/paramcurve/audio/libparamcurve_audio.so" | grep -q '^libQt6Multimedia' ||
+  fail "the audio module does not link Qt Multimedia"
 
 # The command as a distribution would put it on the PATH: a link to it in another folder.
 mkdir "$work/path"
@@ -59,6 +66,20 @@ for win in $windows; do
   [ "$class" = 'WM_CLASS(STRING) = "paramcurve", "paramcurve"' ] ||
     fail "window $win: $class, expected \"paramcurve\", \"paramcurve\""
 done
+# Sound: nothing of it is loaded at start-up; after a Draw, P in the plot window loads the
+# installed audio module beside the desktop part (and, without a sound device, says so in a note).
+grep -q 'libQt6Multimedia\|libparamcurve_audio' "/proc/$pid/maps" && fail "start-up loads the sound"
+panel=$(xdotool search --onlyvisible --name '^Control_Panel$' | head -n 1)
+xdotool mousemove --window "$panel" 52 20 click 1
+xdotool windowfocus --sync "$plot"
+xdotool key --clearmodifiers p
+i=0
+until grep -q "$prefix/lib/paramcurve/audio/libparamcurve_audio.so" "/proc/$pid/maps" || [ "$i" -ge 100 ]; do
+  sleep 0.1
+  i=$((i + 1))
+done
+grep -q "$prefix/lib/paramcurve/audio/libparamcurve_audio.so" "/proc/$pid/maps" ||
+  fail "P did not load the installed audio module"
 kill "$pid"
 wait "$pid" 2>/dev/null
 pid=

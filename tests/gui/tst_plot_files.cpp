@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <string>
@@ -300,7 +301,7 @@ void TestPlotFiles::keysWorkInBothWindows() {
 }
 
 // The WAV saved from the windows holds the bytes that drawSound and the WAV writer give for
-// the fields, those of `render --sound`.
+// the fields, and those that `render --sound` writes for the same texts.
 void TestPlotFiles::saveSoundWritesTheCurvesWave() {
   typeInto(edit(TPanelField::EditSeg), QStringLiteral("120"));
   chosen_ << path("curve.wav");
@@ -309,6 +310,14 @@ void TestPlotFiles::saveSoundWritesTheCurvesWave() {
   QVERIFY(drawSound(panel_->readFields(), samples).kind == TDrawOutcome::Kind::Drawn);
   QVERIFY(!samples.empty());
   QCOMPARE(bytesOf(path("curve.wav")), waveFile(samples));
+  // The command line's file for the same texts, byte for byte.
+  QProcess render;
+  render.start(QStringLiteral(PARAMCURVE_COMMAND),
+               {QStringLiteral("render"), QStringLiteral("--segments=120"),
+                QStringLiteral("--sound=") + path("render.wav")});
+  QVERIFY(render.waitForFinished(30000));
+  QCOMPARE(render.exitCode(), 0);
+  QCOMPARE(bytesOf(path("curve.wav")), bytesOf(path("render.wav")));
 
   // A curve that does not draw has no sound: told, and nothing written.
   typeInto(edit(TPanelField::EditEq1), QStringLiteral("2 * T"));

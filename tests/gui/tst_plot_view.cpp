@@ -321,9 +321,9 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   // The plot's files follow the picture's entries, behind a separator of their own.
   QCOMPARE(texts, (QStringList{"Save Image...|Ctrl+E", "Copy Image|Ctrl+C", "Copy as Command|",
                                "Trace|T", "Copy Points|", "|", "Open Plot...|Ctrl+O",
-                               "Save Plot|Ctrl+S", "Save Plot As...|Ctrl+Shift+S", "Save Sound...|",
-                               "Animate...|", "Save Animation...|", "|", "Show Control Panel|F6",
-                               "Equation Syntax|", "About paramcurve|"}));
+                               "Save Plot|Ctrl+S", "Save Plot As...|Ctrl+Shift+S", "Play Curve|P",
+                               "Save Sound...|", "Animate...|", "Save Animation...|", "|",
+                               "Show Control Panel|F6", "Equation Syntax|", "About paramcurve|"}));
   command->trigger();
   menu.close();
   QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -346,7 +346,7 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   // Windows that other parts open come after the picture's actions, behind one separator.
   QAction extra(QStringLiteral("More"));
   explorer.addWindowAction(&extra);
-  constexpr int kFiles = 7;    // six entries and their separator
+  constexpr int kFiles = 8;    // seven entries and their separator
   constexpr int kPicture = 5;  // the picture's entries
   QCOMPARE(menu.actions().size(), kPicture + kFiles + 5);
   QVERIFY(menu.actions().at(kPicture)->isSeparator());

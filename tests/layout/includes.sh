@@ -1,7 +1,8 @@
 #!/bin/sh
 # The includes of src: no include runs upward through the layers (engine, plane, panel, then
-# the command line and the windows, which may start the command line), and no two parts
-# include each other, directly or round a loop. A part is a folder's header and its source.
+# the command line and the windows, which may start the command line; the audio module over
+# the windows), and no two parts include each other, directly or round a loop. A part is a
+# folder's header and its source.
 set -eu
 src=$1
 edges=$(mktemp)
@@ -16,6 +17,7 @@ below() {
     panel) echo "engine plane" ;;
     cli | icon) echo "engine plane panel" ;;
     gui) echo "engine plane panel cli" ;;
+    audio) echo "gui" ;;
     *) echo "unknown" ;;
   esac
 }
