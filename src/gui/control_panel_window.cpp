@@ -15,12 +15,14 @@
 #include <limits>
 
 #include "gui/about.h"
+#include "gui/accessibility.h"
 #include "gui/animation.h"
 #include "gui/draw2d_window.h"
 #include "gui/error_place.h"
 #include "gui/field_notes.h"
 #include "gui/parameter_rows.h"
 #include "gui/plot_files.h"
+#include "gui/plot_speech.h"
 #include "gui/plot_view.h"
 #include "gui/reporter.h"
 #include "gui/sound_player.h"
@@ -177,6 +179,8 @@ class InputBlocker final : public QObject {
 }  // namespace
 
 TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(reporter) {
+  // Before any window is shown: a screen reader asks for each widget once.
+  installAccessibility();
   setObjectName(QStringLiteral("Control_Panel"));
   setWindowTitle(QStringLiteral("Control_Panel"));
   setFont(panelFont(10));
@@ -220,6 +224,9 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   connect(parameterRows_, &TParameterRows::playClicked, animator_.get(), &TAnimator::playParameter);
   connect(animator_.get(), &TAnimator::playing, parameterRows_, &TParameterRows::showPlaying);
   addWindowActions();
+  speech_ = std::make_unique<TPlotSpeech>(*this);
+  connect(explorer_.get(), &TPlotExplorer::stepDrawn, speech_.get(), &TPlotSpeech::viewDrawn);
+  connect(explorer_.get(), &TPlotExplorer::told, speech_.get(), &TPlotSpeech::announce);
 }
 
 // The plot window's context menu ends with the windows that explain the program and the way
@@ -411,6 +418,7 @@ void TControlPanelWindow::Param_Curve() {
   } catch (const std::exception& e) {
     emit drawEnded(false);
     draw2D_->repaint();
+    speech_->drawFailed(faultReportText(e.what()));
     // Nothing but a fault is expected here; anything else is reported the same way, and the
     // program goes on.
     reporter_.showFault(faultReportText(e.what()));
@@ -424,6 +432,7 @@ void TControlPanelWindow::Param_Curve() {
   // before any box opens, so that the screen, "Save Image" and `render` agree.
   if (draw2D_->repaintRequests() == repaintsBefore) draw2D_->repaint();
   markIllFormedFields(*this, fields);
+  speech_->drawEnded(outcome, place);
   switch (outcome.kind) {
     case TDrawOutcome::Kind::Drawn:
       break;

@@ -28,6 +28,7 @@ class TPlotFiles;
 class TAnimator;
 class TTracer;
 class TSoundPlayer;
+class TPlotSpeech;
 
 class TControlPanelWindow : public QWidget, public TPanelControls {
   Q_OBJECT
@@ -93,6 +94,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   TTracer& tracer() { return *tracer_; }
   TSoundPlayer& player() { return *player_; }
   TParameterRows& parameterRows() { return *parameterRows_; }
+  TPlotSpeech& speech() { return *speech_; }
 
  signals:
   // Around the Draw command of "Draw": as it starts, and once it has ended
@@ -106,6 +108,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   std::unique_ptr<TAnimator> animator_;
   std::unique_ptr<TTracer> tracer_;
   std::unique_ptr<TSoundPlayer> player_;
+  std::unique_ptr<TPlotSpeech> speech_;
 };
 
 // Start-up: creates the panel (and with it the plot window), then shows the panel.

@@ -356,6 +356,7 @@ void TPlotExplorer::refuse(const QString& why) {
   note_->show();
   note_->raise();
   noteTimer_.start();
+  emit told(note_->text());
 }
 
 QString TPlotExplorer::noteText() const {
@@ -428,18 +429,36 @@ void TPlotExplorer::saveImage() {
   } else {
     failure = WritePalettePng(file, panel_.plane().Image1.Picture);
   }
-  if (!failure.empty() && showWriteFailure)
+  if (failure.empty()) {
+    emit told(QStringLiteral("image saved: ") + QFileInfo(path).fileName());
+  } else if (showWriteFailure) {
     showWriteFailure(QString::fromLocal8Bit(failure.c_str()));
+  }
 }
 
 void TPlotExplorer::copyImage() {
   QGuiApplication::clipboard()->setImage(
       surfaceImage(panel_.plane().Image1.Picture).convertToFormat(QImage::Format_RGB32));
+  emit told(QStringLiteral("image copied"));
 }
 
 void TPlotExplorer::copyAsCommand() {
   if (!lastDrawn_) return;
   QGuiApplication::clipboard()->setText(fromEngineText(RenderCommand(*lastDrawn_, "plot.png")));
+  emit told(QStringLiteral("command copied"));
+}
+
+void TPlotExplorer::openMenuByKey() {
+  QMenu& menu = contextMenu();
+  QPoint at = window_.mapFromGlobal(QCursor::pos());
+  if (!window_.rect().contains(at)) at = window_.rect().center();
+  menu.popup(window_.mapToGlobal(at));
+  for (QAction* action : menu.actions()) {
+    if (!action->isSeparator() && action->isEnabled()) {
+      menu.setActiveAction(action);
+      break;
+    }
+  }
 }
 
 // --- Events -------------------------------------------------------------------------------
@@ -585,6 +604,9 @@ void TPlotExplorer::run(TWindowAction action) {
     case TWindowAction::GoHome:
       goHome();
       break;
+    case TWindowAction::ContextMenu:
+      openMenuByKey();
+      break;
     default:
       // The trace's, the animation's, the panel's and the other windows': wired elsewhere.
       if (runElsewhere) runElsewhere(action);
@@ -643,6 +665,9 @@ bool TPlotExplorer::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
       auto* e = static_cast<QKeyEvent*>(event);
       if (drag_ != Drag::None) return false;
+      // A key bound with Shift (Shift+F10) first; other keys whatever Shift says.
+      if ((e->modifiers() & Qt::ShiftModifier) && key(e->key(), e->modifiers() & ~Qt::KeypadModifier))
+        return true;
       return key(e->key(), e->modifiers() & ~Qt::KeypadModifier & ~Qt::ShiftModifier);
     }
     case QEvent::ContextMenu: {

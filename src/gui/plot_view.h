@@ -93,6 +93,8 @@ class TPlotExplorer final : public QObject {
   QString noteText() const;
   // The coordinates shown near the pointer ("" when hidden).
   QString coordinatesText() const;
+  // Opens the context menu from the keyboard, its first entry active.
+  void openMenuByKey();
 
   // The mode of the keys: while the trace shows, its keys replace the pans, a drag under way
   // ends and the pointer's coordinates are hidden (the trace's readout tells them).
@@ -107,6 +109,8 @@ class TPlotExplorer final : public QObject {
   // A step of the history was drawn (a view change, a step back, a slider's step, a frame):
   // the fields hold the texts of the picture on screen.
   void stepDrawn();
+  // What a change refused, or a picture kept, tells the user ("View not changed: ...").
+  void told(const QString& text);
 
  private:
   enum class Step { New, Moved, Back };

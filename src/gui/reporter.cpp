@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "engine/diagnose.h"
+
 namespace paramcurve {
 
 namespace {
@@ -50,11 +52,26 @@ QString faultReportText(std::string_view faultText) {
 }
 
 std::unique_ptr<QMessageBox> makeErrorBox(const QString& text) {
-  return makeBox(QStringLiteral("Error"), text);
+  auto box = makeBox(QStringLiteral("Error"), text);
+  describeInEnglish(*box, text);
+  return box;
 }
 
 std::unique_ptr<QMessageBox> makeFaultBox(const QString& text) {
-  return makeBox(applicationTitle(), text);
+  auto box = makeBox(applicationTitle(), text);
+  describeInEnglish(*box, text);
+  return box;
+}
+
+void describeInEnglish(QMessageBox& box, const QString& text) {
+  // The fault report ends its text with a full stop that the message itself does not have.
+  QString message = text;
+  if (message.endsWith(QLatin1Char('.'))) message.chop(1);
+  const QByteArray bytes = message.toUtf8();
+  std::string_view meaning = MessageMeaning(std::string_view(bytes.data(), bytes.size()));
+  if (meaning.empty()) return;
+  box.setAccessibleDescription(
+      QString::fromUtf8(meaning.data(), static_cast<qsizetype>(meaning.size())));
 }
 
 }  // namespace paramcurve

@@ -40,4 +40,8 @@ QString faultReportText(std::string_view faultText);
 std::unique_ptr<QMessageBox> makeErrorBox(const QString& text);
 std::unique_ptr<QMessageBox> makeFaultBox(const QString& text);
 
+// A screen reader reads the box's Czech text as it stands and, as its description, the text's
+// English meaning (none for a text without one).
+void describeInEnglish(QMessageBox& box, const QString& text);
+
 }  // namespace paramcurve

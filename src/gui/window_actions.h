@@ -62,6 +62,8 @@ enum class TWindowAction : std::uint8_t {
   SaveAnimation,
   // The plot window's context menu: the picture's points.
   CopyPoints,
+  // The plot window's keys for its context menu.
+  ContextMenu,
 };
 
 // The windows an action belongs to, and the modes in which it holds: each a set of bits.
@@ -96,7 +98,7 @@ inline constexpr bool kReserved = true;
 // A menu entry, and a key of the panel, is a QAction of its window with the keys as window
 // shortcuts. The plot window's keys without an entry are read by its key handler, only while no
 // drag runs and whatever Shift and the keypad say ("+" is Shift+= on many keyboards).
-inline constexpr std::array<TActionRow, 32> kActionRows{{
+inline constexpr std::array<TActionRow, 33> kActionRows{{
     {TWindowAction::SaveImage, "save-image", "Ctrl+E", "", TActionMenu::Picture, "Save Image...",
      "Save Image", kPlotWindow, kEveryMode},
     {TWindowAction::CopyImage, "copy-image", "Ctrl+C", "", TActionMenu::Picture, "Copy Image",
@@ -167,6 +169,8 @@ inline constexpr std::array<TActionRow, 32> kActionRows{{
      "Save Animation", kPlotWindow, kEveryMode},
     {TWindowAction::CopyPoints, "copy-points", "", "", TActionMenu::Picture, "Copy Points",
      "Copy Points", kPlotWindow, kEveryMode},
+    {TWindowAction::ContextMenu, "context-menu", "Shift+F10", "Menu", TActionMenu::None, "",
+     "open the context menu", kPlotWindow, kEveryMode},
 }};
 
 // Each row stands at its action's index.

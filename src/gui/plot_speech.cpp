@@ -1,0 +1,185 @@
+#include "gui/plot_speech.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QWidget>
+
+#include "engine/diagnose.h"
+#include "gui/accessibility.h"
+#include "gui/draw2d_window.h"
+#include "gui/panel_controls.h"
+
+namespace paramcurve {
+
+namespace {
+
+QString fromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
+  installAccessibility();
+  TDraw2DWindow& plot = panel_.draw2DWindow();
+  // The panel's caption is the form's name; a screen reader says its words.
+  panel_.panelWidget().setAccessibleName(QStringLiteral("Control Panel"));
+
+  // The picture covers the plot window and takes nothing from it: the window paints the
+  // surface and reads the pointer and the keys as before.
+  picture_ = new QWidget(&plot);
+  picture_->setObjectName(QStringLiteral("PlotPicture"));
+  setAccessibleRole(picture_, QAccessible::Graphic);
+  picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  picture_->setFocusPolicy(Qt::NoFocus);
+  picture_->setGeometry(plot.rect());
+  picture_->setAccessibleName(plot.windowTitle());
+  picture_->lower();
+  picture_->show();
+  plot.installEventFilter(this);
+
+  // A small window of its own, beside the plot window, so that it never covers the picture
+  // that the screen, "Save Image" and `render` agree on.
+  notification_ = new QLabel(&plot, Qt::ToolTip | Qt::FramelessWindowHint);
+  notification_->setObjectName(QStringLiteral("Announcement"));
+  setAccessibleRole(notification_, QAccessible::Notification);
+  notification_->setAttribute(Qt::WA_ShowWithoutActivating);
+  notification_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  notification_->setTextFormat(Qt::PlainText);
+  notification_->setWordWrap(true);
+  notification_->setStyleSheet(QStringLiteral(
+      "QLabel { background: #ffffe1; color: black; border: 1px solid #767676; padding: 2px 4px; }"));
+  hideTimer_.setSingleShot(true);
+  hideTimer_.setInterval(kShownMs);
+  connect(&hideTimer_, &QTimer::timeout, notification_, &QWidget::hide);
+
+  labelEdits();
+  updateDescription();
+}
+
+TPlotSpeech::~TPlotSpeech() {
+  panel_.draw2DWindow().removeEventFilter(this);
+}
+
+void TPlotSpeech::labelEdits() {
+  QWidget& form = panel_.panelWidget();
+  for (const TFieldRow& row : kFieldRows) {
+    QLineEdit* edit = panel_.edit(row.field);
+    if (edit == nullptr) continue;
+    if (auto* label = form.findChild<QLabel*>(latin1(row.labelObjectName)))
+      setAccessibleLabel(edit, label);
+  }
+}
+
+bool TPlotSpeech::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &panel_.draw2DWindow()) {
+    if (event->type() == QEvent::Resize) picture_->setGeometry(panel_.draw2DWindow().rect());
+    if (event->type() == QEvent::WindowTitleChange)
+      picture_->setAccessibleName(panel_.draw2DWindow().windowTitle());
+  }
+  return false;
+}
+
+TPanelTexts TPlotSpeech::fieldTexts() const {
+  TPanelTexts texts;
+  for (const TFieldRow& row : kFieldRows) {
+    if (isTextField(row)) {
+      if (QLineEdit* edit = panel_.edit(row.field))
+        FieldText(texts, row.field) = edit->text().toUtf8().toStdString();
+    } else if (QCheckBox* box = panel_.checkBox(row.field)) {
+      FieldFlag(texts, row.field) = box->isChecked();
+    }
+  }
+  return texts;
+}
+
+void TPlotSpeech::drawEnded(const TDrawOutcome& outcome, const TDrawDiagnosis& place) {
+  state_ = TPlotState{};
+  if (outcome.kind == TDrawOutcome::Kind::Drawn) {
+    state_.Drawn = true;
+    state_.Points = outcome.Points;
+  } else {
+    state_.Field = place.Field;
+    state_.Message = outcome.Text;
+    state_.Meaning = place.Meaning.empty() ? std::string(MessageMeaning(outcome.Text))
+                                           : place.Meaning;
+  }
+  updateDescription();
+  announce(fromUtf8(DrawAnnouncement(state_)));
+}
+
+void TPlotSpeech::drawFailed(const QString& text) {
+  state_ = TPlotState{};
+  state_.Message = text.toUtf8().toStdString();
+  updateDescription();
+  announce(fromUtf8(DrawAnnouncement(state_)));
+}
+
+void TPlotSpeech::viewDrawn() {
+  state_ = TPlotState{};
+  state_.Drawn = true;
+  state_.Points = panel_.model().Steps.Points();
+  updateDescription();
+  announce(fromUtf8(ViewAnnouncement(fieldTexts())));
+}
+
+void TPlotSpeech::updateDescription() {
+  if (state_.Drawn) {
+    const TDraw2D& plane = panel_.plane();
+    state_.OffWindow =
+        PointsOffWindow(plane.Points, state_.Points, plane.X1, plane.X2, plane.Y1, plane.Y2);
+  }
+  const QString text = state_.Drawn || !state_.Message.empty()
+                           ? fromUtf8(PlotDescription(fieldTexts(), state_))
+                           : QStringLiteral("Nothing drawn yet.");
+  picture_->setAccessibleDescription(text);
+  QAccessibleEvent changed(picture_, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&changed);
+}
+
+QString TPlotSpeech::description() const {
+  return picture_->accessibleDescription();
+}
+
+void TPlotSpeech::announce(const QString& text) {
+  // Hidden first, so that the same words shown again are spoken again.
+  notification_->hide();
+  notification_->setText(text);
+  notification_->setAccessibleName(text);
+  placeNotification();
+  notification_->show();
+  hideTimer_.start();
+}
+
+QString TPlotSpeech::announcement() const {
+  return notification_->isVisible() ? notification_->text() : QString();
+}
+
+// Below the plot window where the screen has room, else above it, else inside the screen's
+// top-left corner.
+void TPlotSpeech::placeNotification() {
+  const TDraw2DWindow& plot = panel_.draw2DWindow();
+  const int width = std::max(200, plot.frameGeometry().width());
+  notification_->setFixedWidth(width);
+  notification_->adjustSize();
+  const QSize size = notification_->size();
+  const QRect frame = plot.frameGeometry();
+  const QScreen* screen = plot.screen();
+  const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+  QPoint at(frame.left(), frame.bottom() + 4);
+  if (!room.isEmpty() && !room.contains(QRect(at, size))) {
+    at = QPoint(frame.left(), frame.top() - 4 - size.height());
+    if (!room.contains(QRect(at, size))) at = room.topLeft();
+  }
+  notification_->move(at);
+}
+
+}  // namespace paramcurve

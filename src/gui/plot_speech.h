@@ -1,0 +1,67 @@
+// What the plot window tells a screen reader. Its picture is an accessible image named by the
+// window's caption, whose description says what the picture shows (or why it shows nothing)
+// and is renewed after every change of the picture. One small notification, shown with its
+// text, tells the outcome of each Draw, a refused view change, and what was saved or copied:
+// a screen reader speaks a notification when it is shown.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "panel/control_panel.h"
+#include "panel/draw_diagnosis.h"
+#include "panel/plot_description.h"
+
+class QLabel;
+class QWidget;
+
+namespace paramcurve {
+
+class TPanelControls;
+
+class TPlotSpeech final : public QObject {
+  Q_OBJECT
+ public:
+  // How long the notification stays in view.
+  static constexpr int kShownMs = 6000;
+
+  // Labels the panel's edits by their rows' labels and names the windows; the panel's
+  // controls and the plot window must exist.
+  explicit TPlotSpeech(TPanelControls& panel);
+  ~TPlotSpeech() override;
+
+  // The panel's Draw command has ended with this outcome, failed (when it did) at this place.
+  void drawEnded(const TDrawOutcome& outcome, const TDrawDiagnosis& place);
+  // A Draw that ended with an exception of the program.
+  void drawFailed(const QString& text);
+  // A change of the view (zoom, pan, a step back) has been drawn.
+  void viewDrawn();
+
+  // Renews the picture's description from the fields and the plane as they now stand.
+  void updateDescription();
+  // Shows the notification with this text (shown again when the text is the same).
+  void announce(const QString& text);
+
+  QString description() const;
+  // The notification's text while it is shown, "" once it has gone.
+  QString announcement() const;
+  QWidget& picture() { return *picture_; }
+  QLabel& notification() { return *notification_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void labelEdits();
+  void placeNotification();
+  TPanelTexts fieldTexts() const;
+
+  TPanelControls& panel_;
+  TPlotState state_;
+  QWidget* picture_ = nullptr;
+  QLabel* notification_ = nullptr;
+  QTimer hideTimer_;
+};
+
+}  // namespace paramcurve

@@ -1,0 +1,88 @@
+#include "panel/plot_description.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace paramcurve {
+
+namespace {
+
+std::string rangeText(const TPanelTexts& f, char axis, TPanelField from, TPanelField to) {
+  return std::string(1, axis) + " from " + FieldText(f, from) + " to " + FieldText(f, to);
+}
+
+std::string equationsText(const TPanelTexts& f) {
+  return "x = " + CutText(f.EditEq1, kDescribedEquationLength) +
+         ", y = " + CutText(f.EditEq2, kDescribedEquationLength);
+}
+
+std::string rangesText(const TPanelTexts& f) {
+  return rangeText(f, 'x', TPanelField::EditX1, TPanelField::EditX2) + ", " +
+         rangeText(f, 'y', TPanelField::EditY1, TPanelField::EditY2) + ", " +
+         rangeText(f, 't', TPanelField::EditT1, TPanelField::EditT2);
+}
+
+std::string failureText(const TPlotState& s) {
+  std::string text;
+  if (s.Field != TPanelField::None) text = std::string(fieldRow(s.Field).accessibleName) + ": ";
+  text += s.Message;
+  if (!s.Meaning.empty()) text += " (" + s.Meaning + ")";
+  return text;
+}
+
+bool inside(double v, double a, double b) {
+  return v >= std::min(a, b) && v <= std::max(a, b);
+}
+
+}  // namespace
+
+std::string CutText(std::string_view text, std::size_t characters) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // A byte that does not continue a character starts one.
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (count == characters) return std::string(text.substr(0, i)) + "\xE2\x80\xA6";
+    ++count;
+  }
+  return std::string(text);
+}
+
+int PointsOffWindow(const TPointList& points, int count, double x1, double x2, double y1,
+                    double y2) {
+  int off = 0;
+  for (int i = 0; i < std::min(count, kPointCapacity); ++i) {
+    const TRealPoint& p = points[static_cast<std::size_t>(i)];
+    if (!inside(p.x, x1, x2) || !inside(p.y, y1, y2)) ++off;
+  }
+  return off;
+}
+
+std::string PlotDescription(const TPanelTexts& fields, const TPlotState& state) {
+  if (!state.Drawn)
+    return "Nothing drawn: " + failureText(state) + ". " + equationsText(fields) + "; " +
+           rangesText(fields) + ".";
+  std::string off;
+  if (state.OffWindow == 0) {
+    off = "all points inside the window";
+  } else {
+    off = std::to_string(state.OffWindow) +
+          (state.OffWindow == 1 ? " point off the window" : " points off the window");
+  }
+  return equationsText(fields) + "; " + rangesText(fields) + "; " +
+         std::to_string(state.Points) + " points; axes " + (fields.CheckBox1 ? "on" : "off") +
+         "; " + off + ".";
+}
+
+std::string DrawAnnouncement(const TPlotState& state) {
+  if (!state.Drawn) return "not drawn: " + failureText(state);
+  std::string text = "drawn, " + std::to_string(state.Points) + " points";
+  if (state.OffWindow > 0) text += ", " + std::to_string(state.OffWindow) + " off the window";
+  return text;
+}
+
+std::string ViewAnnouncement(const TPanelTexts& fields) {
+  return "view " + rangeText(fields, 'x', TPanelField::EditX1, TPanelField::EditX2) + ", " +
+         rangeText(fields, 'y', TPanelField::EditY1, TPanelField::EditY2);
+}
+
+}  // namespace paramcurve

@@ -1,0 +1,49 @@
+// What a screen reader says about the plot: the description of the picture (what it shows, or
+// why it shows nothing) and the short announcement of a Draw's outcome. Toolkit-free: the plot
+// window puts the texts on its accessible image and its notification.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "panel/control_panel.h"
+
+namespace paramcurve {
+
+// An equation longer than this many characters is cut there in the description.
+inline constexpr std::size_t kDescribedEquationLength = 200;
+
+// What the picture holds: the points of a Draw that drew, or the failure that left it empty.
+struct TPlotState {
+  bool Drawn = false;
+  int Points = 0;
+  int OffWindow = 0;
+  // A failed Draw: the field where it failed (None when unknown), the Czech message or fault
+  // text exactly as shown, and its English meaning ("" when it has none).
+  TPanelField Field = TPanelField::None;
+  std::string Message;
+  std::string Meaning;
+};
+
+// The texts of the fields (UTF-8, as the panel holds them) and what the picture holds, in
+// words: the equations (each cut to kDescribedEquationLength characters), the x, y and t
+// ranges, "N points", the axes, the points off the window; or that nothing was drawn and why.
+std::string PlotDescription(const TPanelTexts& fields, const TPlotState& state);
+
+// The announcement of a Draw's outcome: "drawn, 501 points" or "not drawn: ..." with the field,
+// the message and its meaning.
+std::string DrawAnnouncement(const TPlotState& state);
+
+// The announcement of a view drawn: its x and y ranges as the fields hold them.
+std::string ViewAnnouncement(const TPanelTexts& fields);
+
+// How many of the first `count` points lie outside the world window x1..x2, y1..y2 (either
+// way round); a point without a number for x or y counts as outside.
+int PointsOffWindow(const TPointList& points, int count, double x1, double x2, double y1,
+                    double y2);
+
+// The text cut to at most `characters` UTF-8 characters, with "…" where it was cut.
+std::string CutText(std::string_view text, std::size_t characters);
+
+}  // namespace paramcurve

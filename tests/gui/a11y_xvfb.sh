@@ -1,0 +1,39 @@
+#!/bin/sh
+# What a screen reader finds in the real program: a real X server (Xvfb), a D-Bus session with
+# the accessibility bus, and the program with Qt's accessibility on. $2 is the check to run
+# against it (a Python script over AT-SPI, or the screen reader itself), given the program's
+# process id; $3, when given, names a file for a shot of the whole screen at the end.
+set -u
+bin=$1
+check=$2
+shot=${3:-}
+
+if [ -z "${PARAMCURVE_E2E_IN_XVFB:-}" ]; then
+  for tool in xvfb-run dbus-run-session xdotool import /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup"; exit 1; }
+  done
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "missing pyatspi: run scripts/setup"; exit 1; }
+  PARAMCURVE_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+    dbus-run-session -- sh "$0" "$@"
+fi
+
+. "$(dirname "$0")/x_session.sh"
+
+# The accessibility bus, started at once rather than when the first client asks for it.
+/usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$work/bus.err" &
+bus=$!
+trap 'cleanup; kill "$bus" 2>/dev/null' EXIT
+sleep 0.5
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export PARAMCURVE_A11Y_WORK="$work"
+"$bin" 2>"$work/app.err" &
+pid=$!
+timeout 20 xdotool search --sync --onlyvisible --name '^Parametric Curve$' >/dev/null ||
+  { echo "FAIL: no plot window"; cat "$work/app.err"; exit 1; }
+
+"$check" "$pid"
+status=$?
+[ -n "$shot" ] && import -window root "$shot"
+[ "$status" -eq 0 ] || cat "$work/app.err"
+exit "$status"
