@@ -48,7 +48,8 @@ TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
 
   // A small window of its own, beside the plot window, so that it never covers the picture
   // that the screen, "Save Image" and `render` agree on.
-  notification_ = new QLabel(&plot, Qt::ToolTip | Qt::FramelessWindowHint);
+  notification_ = new QLabel(&plot, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                                               Qt::X11BypassWindowManagerHint);
   notification_->setObjectName(QStringLiteral("Announcement"));
   setAccessibleRole(notification_, QAccessible::Notification);
   notification_->setAttribute(Qt::WA_ShowWithoutActivating);

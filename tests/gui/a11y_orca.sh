@@ -1,0 +1,81 @@
+#!/bin/sh
+# The screen reader itself (Orca) over the running program, run by a11y_xvfb.sh. Orca runs
+# without a speech server; its debug log holds every line it would speak. For each row of the
+# table: the keys pressed (xdotool names, in the window named first), and the words Orca must
+# then speak. Fails, never skips, when Orca is missing or does not start.
+set -u
+work=$PARAMCURVE_A11Y_WORK
+log=$work/orca.log
+
+command -v orca >/dev/null || { echo "FAIL: orca is not installed: run scripts/setup"; exit 1; }
+# Its own settings, in the scratch folder: none of the user's.
+HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
+  orca --debug-file="$log" -u "$work/orca" >"$work/orca.out" 2>&1 &
+orca=$!
+trap 'kill "$orca" 2>/dev/null' EXIT
+
+# The lines Orca has spoken since the mark.
+spoken_since() {
+  tail -n +"$1" "$log" 2>/dev/null | grep 'SPEECH OUTPUT:'
+}
+
+# Waits up to 15 s for Orca to speak the words after line $1 of its log.
+expect_words() {
+  i=0
+  while [ "$i" -lt 150 ]; do
+    spoken_since "$1" | grep -qF -- "$2" && return 0
+    sleep 0.1
+    i=$((i + 1))
+  done
+  return 1
+}
+
+expect_words 1 "Screen reader on" || {
+  echo "FAIL: Orca did not start"
+  cat "$work/orca.out"
+  exit 1
+}
+
+panel=$(xdotool search --onlyvisible --name '^Control_Panel$' | head -n 1)
+plot=$(xdotool search --onlyvisible --name '^Parametric Curve$' | head -n 1)
+xdotool windowfocus --sync "$panel"
+sleep 1
+
+# window | keys | words spoken. "Draw" has the focus as the panel opens. An edit is spoken by the
+# label that labels it ("x" for both of its row's edits), not by its accessible name.
+table='panel|Return|notification drawn, 501 points
+panel|F6|Parametric Curve frame
+plot|plus|notification view x from -3.2 to 3.2, y from -3.2 to 3.2
+plot|ctrl+z|notification view x from -4 to 4, y from -4 to 4
+plot|ctrl+c|notification image copied
+plot|shift+F10|Save Image
+plot|Escape|Parametric Curve
+plot|F6|Control Panel frame
+panel|Tab Tab|x text
+panel|Tab|x text'
+
+failed=0
+focused=panel
+printf '%s\n' "$table" | {
+  while IFS='|' read -r window keys words; do
+    # A row's window has the focus already when the row before left it there; otherwise it is
+    # focused first, before the mark, so that the keys under test are all that Orca hears.
+    if [ "$window" != "$focused" ]; then
+      if [ "$window" = plot ]; then target=$plot; else target=$panel; fi
+      xdotool windowfocus --sync "$target"
+      sleep 1
+    fi
+    mark=$(($(wc -l <"$log") + 1))
+    xdotool key --clearmodifiers $keys
+    focused=$window
+    case "$keys" in F6) if [ "$window" = plot ]; then focused=panel; else focused=plot; fi ;; esac
+    if expect_words "$mark" "$words"; then
+      echo "ok: $keys -> $words"
+    else
+      echo "FAIL: after $keys in the $window, Orca did not say \"$words\"; it said:"
+      spoken_since "$mark" | sed 's/^/  /'
+      failed=1
+    fi
+  done
+  exit "$failed"
+}
