@@ -1,6 +1,12 @@
 #include "gui/syntax_window.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QHeaderView>
+#include <QStringList>
+#include <QTableWidget>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,8 +16,10 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "engine/messages.h"
+#include "gui/accessibility.h"
 #include "gui/draw2d_window.h"
 #include "gui/panel_controls.h"
 
@@ -34,10 +42,6 @@ TSyntaxExample example(const char* name, const char* x, const char* y, const cha
                             .CheckBox1 = true}};
 }
 
-QString escaped(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toHtmlEscaped();
-}
-
 }  // namespace
 
 std::span<const TSyntaxExample> syntaxExamples() {
@@ -49,36 +53,90 @@ std::span<const TSyntaxExample> syntaxExamples() {
   return kExamples;
 }
 
-QString syntaxReferenceHtml() {
-  QString html = QStringLiteral(
-      "<h3>Operators, from the tightest</h3>"
-      "<table cellspacing='0' cellpadding='2'>"
-      "<tr><td><b>SIN(&hellip;)</b></td><td>a function, its argument in brackets</td></tr>"
-      "<tr><td><b>^</b></td><td>power, left to right: 2^3^2 = (2^3)^2 = 64</td></tr>"
-      "<tr><td><b>* /</b></td><td>product and quotient, left to right</td></tr>"
-      "<tr><td><b>-</b> (leading)</td><td>at the start or after &quot;(&quot;: negates the "
-      "product that follows: -2^2 = -4, -2*3 = -6; a leading + is ignored</td></tr>"
-      "<tr><td><b>+ -</b></td><td>sum and difference, left to right</td></tr>"
-      "<tr><td><b>( )</b></td><td>brackets group</td></tr>"
-      "</table>"
-      "<h3>Functions</h3>"
-      "<p>SIN, COS, TAN, ARCTAN, ARCSIN, ARCCOS, EXP, LN (natural logarithm), SQR (square), "
-      "SQRT (square root), ABS, FA (factorial of a whole number)</p>"
-      "<h3>Names and numbers</h3>"
-      "<p><b>T</b> is the parameter, running from t from to t to; <b>PI</b> is "
-      "3.141592653589793; X, Y, R, S, Z, K and N are 0 until set in their rows below the "
-      "panel's fields. Letters may be small or capital.</p>"
-      "<p>Numbers are digits with at most one decimal point, which may be written as a "
-      "<b>decimal comma</b>: 2.5 and 2,5 are the same; no exponent (1E5 is not a number). "
-      "No spaces; write 2*T, not 2T.</p>"
-      "<h3>Messages</h3><table cellspacing='0' cellpadding='2'>");
-  for (const TMessage& m : kMessages) {
-    html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>")
-                .arg(escaped(m.Text), escaped(m.Meaning));
-  }
-  html += QStringLiteral("</table>");
-  return html;
+namespace {
+
+// A heading of the reference: a screen reader lists it among the window's headings.
+QLabel* heading(const QString& text) {
+  auto* label = new QLabel(QStringLiteral("<b>%1</b>").arg(text.toHtmlEscaped()));
+  label->setAccessibleName(text);
+  setAccessibleRole(label, QAccessible::Heading);
+  QFont font = label->font();
+  font.setPointSizeF(font.pointSizeF() * 1.17);
+  label->setFont(font);
+  label->setContentsMargins(0, 8, 0, 2);
+  return label;
 }
+
+QLabel* paragraph(const QString& html) {
+  auto* label = new QLabel(html);
+  label->setTextFormat(Qt::RichText);
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+// A table of two columns, the first in bold, that reads like the text around it (no grid, no
+// headers, no scrolling of its own) and that a screen reader walks cell by cell.
+QTableWidget* twoColumns(const QString& name, const QList<std::pair<QString, QString>>& rows) {
+  auto* table = new QTableWidget(static_cast<int>(rows.size()), 2);
+  table->setAccessibleName(name);
+  table->setShowGrid(false);
+  table->horizontalHeader()->hide();
+  table->verticalHeader()->hide();
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionMode(QAbstractItemView::NoSelection);
+  table->setWordWrap(true);
+  table->setFrameShape(QFrame::NoFrame);
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; }"));
+  QFont bold = table->font();
+  bold.setBold(true);
+  int row = 0;
+  for (const auto& [first, second] : rows) {
+    auto* key = new QTableWidgetItem(first);
+    key->setFont(bold);
+    table->setItem(row, 0, key);
+    table->setItem(row, 1, new QTableWidgetItem(second));
+    ++row;
+  }
+  table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  table->resizeRowsToContents();
+  return table;
+}
+
+// Keeps a table as tall as its rows, which wrap anew whenever its width changes.
+class FittedTable final : public QObject {
+ public:
+  explicit FittedTable(QTableWidget* table) : QObject(table), table_(table) {
+    table->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+      table_->resizeRowsToContents();
+      int height = 0;
+      for (int r = 0; r < table_->rowCount(); ++r) height += table_->rowHeight(r);
+      table_->setFixedHeight(height + 2);
+    }
+    return false;
+  }
+
+ private:
+  QTableWidget* table_;
+};
+
+QString exampleText(const TSyntaxExample& e) {
+  return QStringLiteral("x = %1, y = %2, t from %3 to %4")
+      .arg(QString::fromLatin1(e.fields.EditEq1.c_str()),
+           QString::fromLatin1(e.fields.EditEq2.c_str()),
+           QString::fromLatin1(e.fields.EditT1.c_str()),
+           QString::fromLatin1(e.fields.EditT2.c_str()));
+}
+
+}  // namespace
 
 TSyntaxWindow::TSyntaxWindow(TPanelControls& panel)
     : QWidget(&panel.panelWidget(), Qt::Window), panel_(panel) {
@@ -88,28 +146,67 @@ TSyntaxWindow::TSyntaxWindow(TPanelControls& panel)
   setFont(QApplication::font());
   setAttribute(Qt::WA_DeleteOnClose, false);
 
-  auto* reference = new QLabel(syntaxReferenceHtml());
+  // The reference: headings, paragraphs and tables, each a widget of its own so that a screen
+  // reader finds the headings and walks the tables.
+  auto* reference = new QWidget;
   reference->setObjectName(QStringLiteral("SyntaxReference"));
-  reference->setTextFormat(Qt::RichText);
-  reference->setWordWrap(true);
-  reference->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  reference->setMargin(6);
+  auto* text = new QVBoxLayout(reference);
+  text->setContentsMargins(6, 0, 6, 6);
+  text->setSpacing(2);
+
+  QTableWidget* operators = twoColumns(
+      QStringLiteral("Operators, from the tightest"),
+      {{QStringLiteral("SIN(\u2026)"), QStringLiteral("a function, its argument in brackets")},
+       {QStringLiteral("^"), QStringLiteral("power, left to right: 2^3^2 = (2^3)^2 = 64")},
+       {QStringLiteral("* /"), QStringLiteral("product and quotient, left to right")},
+       {QStringLiteral("- (leading)"),
+        QStringLiteral("at the start or after \"(\": negates the product that follows: "
+                       "-2^2 = -4, -2*3 = -6; a leading + is ignored")},
+       {QStringLiteral("+ -"), QStringLiteral("sum and difference, left to right")},
+       {QStringLiteral("( )"), QStringLiteral("brackets group")}});
+  operators->setObjectName(QStringLiteral("Operators"));
+  text->addWidget(heading(QStringLiteral("Operators, from the tightest")));
+  text->addWidget(operators);
+  text->addWidget(heading(QStringLiteral("Functions")));
+  text->addWidget(paragraph(QStringLiteral(
+      "SIN, COS, TAN, ARCTAN, ARCSIN, ARCCOS, EXP, LN (natural logarithm), SQR (square), "
+      "SQRT (square root), ABS, FA (factorial of a whole number)")));
+  text->addWidget(heading(QStringLiteral("Names and numbers")));
+  text->addWidget(paragraph(QStringLiteral(
+      "<b>T</b> is the parameter, running from t from to t to; <b>PI</b> is "
+      "3.141592653589793; X, Y, R, S, Z, K and N are 0 until set in their rows below the "
+      "panel's fields. Letters may be small or capital.")));
+  text->addWidget(paragraph(QStringLiteral(
+      "Numbers are digits with at most one decimal point, which may be written as a "
+      "<b>decimal comma</b>: 2.5 and 2,5 are the same; no exponent (1E5 is not a number). "
+      "No spaces; write 2*T, not 2T.")));
+  QList<std::pair<QString, QString>> messages;
+  for (const TMessage& m : kMessages) {
+    messages.append(
+        {QString::fromUtf8(m.Text.data(), static_cast<qsizetype>(m.Text.size())),
+         QString::fromUtf8(m.Meaning.data(), static_cast<qsizetype>(m.Meaning.size()))});
+  }
+  QTableWidget* messageTable = twoColumns(QStringLiteral("Messages"), messages);
+  messageTable->setObjectName(QStringLiteral("Messages"));
+  text->addWidget(heading(QStringLiteral("Messages")));
+  text->addWidget(messageTable);
+  text->addStretch(1);
+  for (QTableWidget* table : {operators, messageTable}) new FittedTable(table);
+
   auto* scroll = new QScrollArea;
   scroll->setWidget(reference);
   scroll->setWidgetResizable(true);
+  scroll->setFocusPolicy(Qt::NoFocus);
 
   auto* examples = new QGridLayout;
-  examples->addWidget(new QLabel(QStringLiteral("<b>Examples</b>")), 0, 0, 1, 2);
+  examples->addWidget(heading(QStringLiteral("Examples")), 0, 0, 1, 2);
   int row = 1;
   for (const TSyntaxExample& e : syntaxExamples()) {
     auto* use = new QPushButton(QString::fromLatin1(e.name));
     use->setObjectName(QStringLiteral("Example") + QString::fromLatin1(e.name));
     use->setToolTip(QStringLiteral("Put into the fields and draw"));
-    auto* what = new QLabel(QStringLiteral("x = %1, y = %2, t from %3 to %4")
-                                .arg(QString::fromLatin1(e.fields.EditEq1.c_str()),
-                                     QString::fromLatin1(e.fields.EditEq2.c_str()),
-                                     QString::fromLatin1(e.fields.EditT1.c_str()),
-                                     QString::fromLatin1(e.fields.EditT2.c_str())));
+    use->setAccessibleDescription(exampleText(e));
+    auto* what = new QLabel(exampleText(e));
     examples->addWidget(use, row, 0);
     examples->addWidget(what, row, 1);
     connect(use, &QPushButton::clicked, this, [this, &e] { useExample(e); });
@@ -120,8 +217,29 @@ TSyntaxWindow::TSyntaxWindow(TPanelControls& panel)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(scroll, 1);
   layout->addLayout(examples);
+
+  // Escape closes the window, as it would a dialog.
+  auto* close = new QAction(this);
+  close->setShortcut(Qt::Key_Escape);
+  close->setShortcutContext(Qt::WindowShortcut);
+  connect(close, &QAction::triggered, this, &QWidget::close);
+  addAction(close);
+  // The keys start at the operators' table, named by its heading.
+  operators->setFocus();
+
   resize(520, 440);
   placeBesidePanel();
+}
+
+QString TSyntaxWindow::referenceText() const {
+  QStringList parts;
+  for (const QLabel* label : findChildren<QLabel*>()) parts.append(label->text());
+  for (const QTableWidget* table : findChildren<QTableWidget*>()) {
+    for (int r = 0; r < table->rowCount(); ++r) {
+      for (int c = 0; c < table->columnCount(); ++c) parts.append(table->item(r, c)->text());
+    }
+  }
+  return parts.join(QLatin1Char('\n'));
 }
 
 // Beside the plot window when the screen has room there, else below both windows; where

@@ -30,13 +30,13 @@ class TSyntaxWindow : public QWidget {
   // a step of the plot window's history once there is a plot to step back to.
   void useExample(const TSyntaxExample& example);
 
+  // Every text the reference shows (its labels' texts and its tables' cells), one a line.
+  QString referenceText() const;
+
  private:
   void placeBesidePanel();
 
   TPanelControls& panel_;
 };
-
-// The window's reference text (HTML), built from the engine's own messages.
-QString syntaxReferenceHtml();
 
 }  // namespace paramcurve

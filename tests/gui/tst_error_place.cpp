@@ -264,7 +264,7 @@ void TestErrorPlace::syntaxWindowListsTheLanguage() {
   panel_->showEquationSyntax();
   QCOMPARE(panel_->findChildren<TSyntaxWindow*>().size(), 1);
 
-  const QString text = window->findChild<QLabel*>(QStringLiteral("SyntaxReference"))->text();
+  const QString text = window->referenceText();
   for (const char* part :
        {"^", "SQRT", "ARCTAN", "FA", "PI", "<b>T</b>", "decimal comma", "Chybny vyraz",
         "Chybne cislo", "Dělení nulou", "Chybný výraz", "Příliš mnoho bodů",
