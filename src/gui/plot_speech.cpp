@@ -11,6 +11,7 @@
 #include "engine/diagnose.h"
 #include "gui/accessibility.h"
 #include "gui/draw2d_window.h"
+#include "gui/focus_frame.h"
 #include "gui/panel_controls.h"
 
 namespace paramcurve {
@@ -63,6 +64,7 @@ TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   connect(&hideTimer_, &QTimer::timeout, notification_, &QWidget::hide);
 
   labelEdits();
+  new TFocusFrame(panel_.panelWidget());
   updateDescription();
 }
 

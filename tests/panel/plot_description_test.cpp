@@ -1,0 +1,140 @@
+// What a screen reader is told of the plot: the picture's description after a Draw that drew
+// or failed, the announcements, the equations cut by characters (not bytes), and the points
+// counted off the window.
+#include "panel/plot_description.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "panel/control_panel.h"
+#include "panel/start_up.h"
+
+namespace paramcurve::test {
+namespace {
+
+const std::string kRanges = "x from -4 to 4, y from -4 to 4, t from 0 to 6.2833";
+
+TEST(PlotDescription, DrawnSaysTheFieldsPointsAxesAndOffWindow) {
+  struct Case {
+    const char* name;
+    bool axes;
+    int points, off;
+    std::string description, announcement;
+  };
+  const Case cases[] = {
+      {"inside", true, 501, 0,
+       "x = 3*sin(3*t), y = 3*cos(5*t); " + kRanges +
+           "; 501 points; axes on; all points inside the window.",
+       "drawn, 501 points"},
+      {"one off, axes off", false, 2, 1,
+       "x = 3*sin(3*t), y = 3*cos(5*t); " + kRanges +
+           "; 2 points; axes off; 1 point off the window.",
+       "drawn, 2 points, 1 off the window"},
+      {"many off", true, 801, 300,
+       "x = 3*sin(3*t), y = 3*cos(5*t); " + kRanges +
+           "; 801 points; axes on; 300 points off the window.",
+       "drawn, 801 points, 300 off the window"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPanelTexts fields;
+    fields.CheckBox1 = c.axes;
+    TPlotState state;
+    state.Drawn = true;
+    state.Points = c.points;
+    state.OffWindow = c.off;
+    EXPECT_EQ(PlotDescription(fields, state), c.description);
+    EXPECT_EQ(DrawAnnouncement(state), c.announcement);
+  }
+}
+
+TEST(PlotDescription, FailedSaysNothingWasDrawnWhereAndWhyInBothLanguages) {
+  TPanelTexts fields;
+  fields.EditEq1 = "ln(t)";
+  TPlotState state;
+  state.Field = TPanelField::EditEq1;
+  state.Message = "Nepřípustný argument logaritmu";
+  state.Meaning = "inadmissible argument of the logarithm";
+  EXPECT_EQ(PlotDescription(fields, state),
+            "Nothing drawn: x equation: Nepřípustný argument logaritmu (inadmissible argument of "
+            "the logarithm). x = ln(t), y = 3*cos(5*t); " +
+                kRanges + ".");
+  EXPECT_EQ(DrawAnnouncement(state),
+            "not drawn: x equation: Nepřípustný argument logaritmu (inadmissible argument of the "
+            "logarithm)");
+  // A failure without a field or a meaning says the message alone.
+  TPlotState bare;
+  bare.Message = "Something else.";
+  EXPECT_EQ(DrawAnnouncement(bare), "not drawn: Something else.");
+}
+
+TEST(PlotDescription, ViewAnnouncementSaysTheRangesAsTheFieldsHoldThem) {
+  TPanelTexts fields;
+  fields.EditX1 = "-3.2";
+  fields.EditX2 = "3,2";
+  EXPECT_EQ(ViewAnnouncement(fields), "view x from -3.2 to 3,2, y from -4 to 4");
+}
+
+TEST(PlotDescription, EquationsAreCutAtTwoHundredCharactersNotBytes) {
+  // "é" is two bytes: a cut by bytes would split one or keep too few.
+  const std::string long_x = std::string(150, 'a') + std::string(100, 'b');
+  const std::string accented = std::string(199, 'c') + "\xC3\xA9" + "dd";
+  TPanelTexts fields;
+  fields.EditEq1 = long_x;
+  fields.EditEq2 = accented;
+  TPlotState state;
+  state.Drawn = true;
+  const std::string d = PlotDescription(fields, state);
+  EXPECT_NE(d.find("x = " + std::string(150, 'a') + std::string(50, 'b') + "\xE2\x80\xA6, y = "),
+            std::string::npos)
+      << d;
+  EXPECT_NE(d.find("y = " + std::string(199, 'c') + "\xC3\xA9\xE2\x80\xA6;"), std::string::npos)
+      << d;
+  // Exactly 200 characters stay whole.
+  EXPECT_EQ(CutText(std::string(200, 'e'), 200), std::string(200, 'e'));
+  EXPECT_EQ(CutText("", 200), "");
+}
+
+TEST(PlotDescription, PointsOffTheWindowEitherWayRoundAndWithoutANumber) {
+  TPointList points{};
+  points[0] = {0.0, 0.0};    // inside
+  points[1] = {4.0, -4.0};   // on the edge: inside
+  points[2] = {4.5, 0.0};    // right of it
+  points[3] = {0.0, -4.01};  // below it
+  points[4] = {std::numeric_limits<double>::quiet_NaN(), 0.0};
+  points[5] = {100.0, 100.0};  // beyond the count: not counted
+  EXPECT_EQ(PointsOffWindow(points, 5, -4, 4, -4, 4), 3);
+  // A window given from its larger end counts the same.
+  EXPECT_EQ(PointsOffWindow(points, 5, 4, -4, 4, -4), 3);
+  EXPECT_EQ(PointsOffWindow(points, 0, -4, 4, -4, 4), 0);
+}
+
+// The count the description gives is the Draw command's own: the default curve drawn on a
+// plane, and the same curve where x reaches beyond the window.
+TEST(PlotDescription, CountsTheDrawnCurvesPoints) {
+  struct Case {
+    const char* x;
+    int off;
+  };
+  // 5*sin(t) leaves -4..4 where |sin t| > 0.8: about 41% of one turn.
+  for (const Case c : {Case{"3*sin(3*t)", 0}, Case{"5*sin(t)", 206}}) {
+    SCOPED_TRACE(c.x);
+    TDraw2D plane;
+    StartUpPlane(plane);
+    TControl_Panel panel;
+    TPanelTexts fields;
+    fields.EditEq1 = c.x;
+    const TDrawOutcome outcome = panel.Param_Curve(fields, plane);
+    ASSERT_EQ(outcome.kind, TDrawOutcome::Kind::Drawn);
+    EXPECT_EQ(outcome.Points, 501);
+    EXPECT_EQ(panel.Steps.Points(), outcome.Points);
+    EXPECT_EQ(PointsOffWindow(plane.Points, outcome.Points, plane.X1, plane.X2, plane.Y1, plane.Y2),
+              c.off);
+  }
+}
+
+}  // namespace
+}  // namespace paramcurve::test
