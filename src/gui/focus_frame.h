@@ -14,7 +14,7 @@ class TFocusFrame final : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kWidth = 2;
-  static inline const QColor kColour{0x0b, 0x4a, 0x8f};
+  static inline const QColor kColour{0, 0, 0};
 
   // Frames whichever control inside `window` has the focus.
   explicit TFocusFrame(QWidget& window);

@@ -1,0 +1,350 @@
+// What the windows tell a screen reader, on Qt's own accessibility interfaces: the plot's
+// picture and its description after each change, the one notification, the windows as frames,
+// each edit labelled by its row's label, the error box's English meaning, the keys of the
+// context menu, the syntax window, and the focus frame that the eye follows.
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "gui/accessibility.h"
+#include "gui/control_panel_window.h"
+#include "gui/desktop.h"
+#include "gui/draw2d_window.h"
+#include "gui/focus_frame.h"
+#include "gui/plot_speech.h"
+#include "gui/plot_view.h"
+#include "gui/reporter.h"
+#include "gui/syntax_window.h"
+#include "gui_test_util.h"
+
+using namespace paramcurve;
+using namespace paramcurve::test;
+
+namespace {
+
+// The relative luminance of a colour and the contrast of two, as the accessibility
+// guidelines define them.
+double luminance(QColor c) {
+  const auto channel = [](double v) {
+    v /= 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(QColor a, QColor b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QString roleText(QObject* object) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+  return iface == nullptr ? QString() : QString::number(static_cast<int>(iface->role()), 16);
+}
+
+}  // namespace
+
+class TestAccessibility : public QObject, private DesktopFixture {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { configureApplication(); }
+  void init() {
+    startPanel();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot()));
+  }
+  void cleanup() { closePanel(); }
+
+  void pictureIsDescribedAfterEachChange();
+  void windowsAreFramesWithTheirNames();
+  void eachEditIsLabelledByItsRowsLabel();
+  void errorBoxAddsTheEnglishMeaning();
+  void contextMenuOpensFromTheKeysWithItsFirstEntryActive_data();
+  void contextMenuOpensFromTheKeysWithItsFirstEntryActive();
+  void syntaxWindowHasHeadingsTablesAndKeys();
+  void focusFrameStandsOutBesideEachControl();
+
+ private:
+  TDraw2DWindow& plot() { return panel_->draw2DWindow(); }
+  TPlotSpeech& speech() { return panel_->speech(); }
+  QLineEdit* edit(TPanelField field) { return panel_->edit(field); }
+  void draw() { clickThroughWindow(panel_->findChild<QPushButton*>(QStringLiteral("Button1"))); }
+  QString pictureDescription() {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&speech().picture());
+    return iface->text(QAccessible::Description);
+  }
+};
+
+// A step of a case, then what the picture describes (its start) and the notification says.
+// A new way of changing the picture is a new row.
+void TestAccessibility::pictureIsDescribedAfterEachChange() {
+  const QString ranges = QStringLiteral("x from -4 to 4, y from -4 to 4, t from 0 to 6.2833");
+  struct Case {
+    const char* name;
+    std::function<void()> step;
+    QString description;  // its start
+    QString announcement;
+  };
+  const std::vector<Case> cases{
+      {"drawn", [&] { draw(); },
+       QStringLiteral("x = 3*sin(3*t), y = 3*cos(5*t); ") + ranges +
+           QStringLiteral("; 501 points; axes on; all points inside the window."),
+       QStringLiteral("drawn, 501 points")},
+      {"zoom",
+       [&] { QTest::keyClick(&plot(), Qt::Key_Plus); },
+       QStringLiteral("x = 3*sin(3*t), y = 3*cos(5*t); x from -3.2 to 3.2, y from -3.2 to 3.2,"),
+       QStringLiteral("view x from -3.2 to 3.2, y from -3.2 to 3.2")},
+      {"step back",
+       [&] { QTest::keyClick(&plot(), Qt::Key_Z, Qt::ControlModifier); },
+       QStringLiteral("x = 3*sin(3*t), y = 3*cos(5*t); ") + ranges,
+       QStringLiteral("view x from -4 to 4, y from -4 to 4")},
+      {"refused view change",
+       [&] {
+         typeInto(edit(TPanelField::EditEq1), QStringLiteral("3*sin(3*t"));
+         QTest::keyClick(&plot(), Qt::Key_Minus);
+       },
+       // The picture is still the one drawn before.
+       QStringLiteral("x = 3*sin(3*t"),
+       QStringLiteral("View not changed: x equation: Chybny vyraz (invalid expression)")},
+      {"bad equation", [&] { draw(); },
+       QStringLiteral("Nothing drawn: x equation: Chybny vyraz (invalid expression). "
+                      "x = 3*sin(3*t, y = 3*cos(5*t); ") +
+           ranges + QLatin1Char('.'),
+       QStringLiteral("not drawn: x equation: Chybny vyraz (invalid expression)")},
+      {"domain error",
+       [&] {
+         typeInto(edit(TPanelField::EditEq1), QStringLiteral("ln(t)"));
+         draw();
+       },
+       QStringLiteral("Nothing drawn: x equation: Nepřípustný argument logaritmu "
+                      "(inadmissible argument of the logarithm). x = ln(t)"),
+       QStringLiteral("not drawn: x equation: Nepřípustný argument logaritmu "
+                      "(inadmissible argument of the logarithm)")},
+      {"axes off, points off the window",
+       [&] {
+         typeInto(edit(TPanelField::EditEq1), QStringLiteral("5*sin(t)"));
+         panel_->checkBox(TPanelField::CheckBox1)->setChecked(false);
+         draw();
+       },
+       QStringLiteral("x = 5*sin(t), y = 3*cos(5*t); ") + ranges +
+           QStringLiteral("; 501 points; axes off; 206 points off the window."),
+       QStringLiteral("drawn, 501 points, 206 off the window")},
+      {"image copied", [&] { QTest::keyClick(&plot(), Qt::Key_C, Qt::ControlModifier); },
+       QStringLiteral("x = 5*sin(t)"), QStringLiteral("image copied")},
+      {"command copied", [&] { plot().findChild<QAction*>(QStringLiteral("copy-command"))->trigger(); },
+       QStringLiteral("x = 5*sin(t)"), QStringLiteral("command copied")},
+  };
+  QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(&speech().picture());
+  QVERIFY(picture != nullptr);
+  QCOMPARE(picture->role(), QAccessible::Graphic);
+  QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Parametric Curve"));
+  QCOMPARE(pictureDescription(), QStringLiteral("Nothing drawn yet."));
+  QAccessibleInterface* note = QAccessible::queryAccessibleInterface(&speech().notification());
+  QCOMPARE(note->role(), QAccessible::Notification);
+
+  for (const Case& c : cases) {
+    c.step();
+    QVERIFY2(pictureDescription().startsWith(c.description),
+             qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), pictureDescription())));
+    QCOMPARE(speech().announcement(), c.announcement);
+    QCOMPARE(note->text(QAccessible::Name), c.announcement);
+    // Shown beside the plot window, never over the picture.
+    QVERIFY(!speech().notification().frameGeometry().intersects(plot().frameGeometry()));
+  }
+}
+
+void TestAccessibility::windowsAreFramesWithTheirNames() {
+  panel_->showEquationSyntax();
+  auto* syntax = panel_->findChild<TSyntaxWindow*>();
+  const QString window = QString::number(static_cast<int>(QAccessible::Window), 16);
+  QCOMPARE(roleText(panel_.get()), window);
+  QCOMPARE(roleText(&plot()), window);
+  QCOMPARE(roleText(syntax), window);
+  // The panel keeps its caption; a screen reader says its words.
+  QCOMPARE(panel_->windowTitle(), QStringLiteral("Control_Panel"));
+  QCOMPARE(QAccessible::queryAccessibleInterface(panel_.get())->text(QAccessible::Name),
+           QStringLiteral("Control Panel"));
+  QCOMPARE(QAccessible::queryAccessibleInterface(&plot())->text(QAccessible::Name),
+           QStringLiteral("Parametric Curve"));
+}
+
+// Every edit of the field table, the parameters' too: labelled by the label of its row (which
+// labels each of the edits it stands for), with a name that holds the label's words. The label
+// "No of Segm." abbreviates the words of its edit's name, "number of segments".
+void TestAccessibility::eachEditIsLabelledByItsRowsLabel() {
+  for (const TFieldRow& row : kFieldRows) {
+    QLineEdit* e = edit(row.field);
+    if (e == nullptr) continue;
+    const QString name = QString::fromLatin1(row.accessibleName.data(),
+                                             static_cast<qsizetype>(row.accessibleName.size()));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(e);
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->text(QAccessible::Value), e->text());
+    const auto labels = iface->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    const QString label = labels.first().first->text(QAccessible::Name);
+    QCOMPARE(label, QString::fromLatin1(row.label.data(), static_cast<qsizetype>(row.label.size())));
+    // The label says it labels this edit.
+    const auto labelled = labels.first().first->relations(QAccessible::Labelled);
+    QVERIFY(std::ranges::any_of(labelled, [&](const auto& r) { return r.first == iface; }));
+    if (row.field == TPanelField::EditSeg) continue;
+    for (const QString& word : label.split(QLatin1Char(' '))) {
+      if (word.front().isLetterOrNumber())
+        QVERIFY2(name.split(QLatin1Char(' ')).contains(word), qPrintable(name + " / " + label));
+    }
+  }
+  // The scale labels each label both edits of their row.
+  QAccessibleInterface* x =
+      QAccessible::queryAccessibleInterface(panel_->findChild<QLabel*>(QStringLiteral("StaticText2")));
+  QCOMPARE(x->relations(QAccessible::Labelled).size(), 2);
+
+  // Its text interface reads and edits the edit.
+  QAccessibleInterface* eq = QAccessible::queryAccessibleInterface(edit(TPanelField::EditEq1));
+  QAccessibleTextInterface* text = eq->textInterface();
+  QVERIFY(text != nullptr);
+  QCOMPARE(text->characterCount(), edit(TPanelField::EditEq1)->text().size());
+  QCOMPARE(text->text(0, 3), QStringLiteral("3*s"));
+  eq->editableTextInterface()->replaceText(0, 1, QStringLiteral("4"));
+  QCOMPARE(edit(TPanelField::EditEq1)->text(), QStringLiteral("4*sin(3*t)"));
+}
+
+// The box says the engine's message exactly; its description gives the English meaning.
+void TestAccessibility::errorBoxAddsTheEnglishMeaning() {
+  const auto box = makeErrorBox(QStringLiteral("Chybny vyraz"));
+  QCOMPARE(box->text(), QStringLiteral("Chybny vyraz"));
+  QCOMPARE(box->accessibleDescription(), QStringLiteral("invalid expression"));
+  const auto fault = makeFaultBox(faultReportText("Floating point overflow"));
+  QCOMPARE(fault->text(), QStringLiteral("Floating point overflow."));
+  QVERIFY(!fault->accessibleDescription().isEmpty());
+  const auto other = makeErrorBox(QStringLiteral("something else"));
+  QCOMPARE(other->accessibleDescription(), QString());
+}
+
+void TestAccessibility::contextMenuOpensFromTheKeysWithItsFirstEntryActive_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+  QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+}
+
+void TestAccessibility::contextMenuOpensFromTheKeysWithItsFirstEntryActive() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QTest::keyClick(&plot(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QMenu& menu = panel_->explorer().contextMenu();
+  QTRY_VERIFY(menu.isVisible());
+  QCOMPARE(menu.activeAction(), menu.actions().first());
+  QCOMPARE(menu.activeAction()->objectName(), QStringLiteral("save-image"));
+  menu.close();
+  // F10 alone opens nothing.
+  QTest::keyClick(&plot(), Qt::Key_F10);
+  QVERIFY(!menu.isVisible());
+}
+
+void TestAccessibility::syntaxWindowHasHeadingsTablesAndKeys() {
+  panel_->showEquationSyntax();
+  auto* syntax = panel_->findChild<TSyntaxWindow*>();
+  QVERIFY(QTest::qWaitForWindowExposed(syntax));
+  QStringList headings;
+  for (QLabel* label : syntax->findChildren<QLabel*>()) {
+    if (QAccessible::queryAccessibleInterface(label)->role() == QAccessible::Heading)
+      headings << QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+  }
+  QCOMPARE(headings, (QStringList{"Operators, from the tightest", "Functions", "Names and numbers",
+                                  "Messages", "Examples"}));
+  auto* messages = syntax->findChild<QTableWidget*>(QStringLiteral("Messages"));
+  QCOMPARE(messages->rowCount(), static_cast<int>(kMessages.size()));
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(messages);
+  QCOMPARE(table->role(), QAccessible::Table);
+  QCOMPARE(table->tableInterface()->cellAt(0, 0)->text(QAccessible::Name),
+           QStringLiteral("Chybny vyraz"));
+  QCOMPARE(table->tableInterface()->cellAt(0, 1)->text(QAccessible::Name),
+           QStringLiteral("invalid expression"));
+  // The keys start at a named control.
+  QWidget* first = syntax->focusWidget();
+  QVERIFY(first != nullptr);
+  QCOMPARE(first->accessibleName(), QStringLiteral("Operators, from the tightest"));
+  // Each example button says its equations.
+  for (const TSyntaxExample& e : syntaxExamples()) {
+    auto* button =
+        syntax->findChild<QPushButton*>(QStringLiteral("Example") + QString::fromLatin1(e.name));
+    QVERIFY(button->accessibleDescription().contains(QString::fromLatin1(e.fields.EditEq1.c_str())));
+    QVERIFY(button->accessibleDescription().contains(QString::fromLatin1(e.fields.EditEq2.c_str())));
+  }
+  // Escape closes it.
+  syntax->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(syntax));
+  QTest::keyClick(syntax->focusWidget(), Qt::Key_Escape);
+  QTRY_VERIFY(!syntax->isVisible());
+}
+
+// For each kind of control of the panel: the frame is 2 px wide on every side, and stands out
+// at least 3:1 against the panel beside it and against the control's own edge inside it.
+void TestAccessibility::focusFrameStandsOutBesideEachControl() {
+  panel_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(panel_.get()));
+  QWidget* controls[] = {edit(TPanelField::EditX1), edit(TPanelField::EditEq1),
+                         panel_->checkBox(TPanelField::CheckBox1),
+                         panel_->findChild<QPushButton*>(QStringLiteral("Button1"))};
+  for (QWidget* control : controls) {
+    control->setFocus(Qt::TabFocusReason);
+    auto* frame = panel_->findChild<TFocusFrame*>();
+    QTRY_COMPARE(frame->framed(), control);
+    const QImage shot = panel_->grab().toImage();
+    const QRect r(control->mapTo(panel_.get(), QPoint(0, 0)), control->size());
+    const int midY = r.center().y(), midX = r.center().x();
+    // Each side: two pixels of the ring, and what lies beside it in the line just outside
+    // (the colour most of that line has: a label's ink may touch it) and just inside.
+    struct Side {
+      QPoint ring0, ring1, inside;
+      QLine outside;
+    };
+    const int l = r.left(), t = r.top(), rt = r.right(), b = r.bottom();
+    const Side sides[] = {
+        {{l - 1, midY}, {l - 2, midY}, {l, midY}, QLine(l - 3, t, l - 3, b)},
+        {{rt + 1, midY}, {rt + 2, midY}, {rt, midY}, QLine(rt + 3, t, rt + 3, b)},
+        {{midX, t - 1}, {midX, t - 2}, {midX, t}, QLine(l, t - 3, rt, t - 3)},
+        {{midX, b + 1}, {midX, b + 2}, {midX, b}, QLine(l, b + 3, rt, b + 3)},
+    };
+    const auto mostOf = [&shot](QLine line) {
+      std::map<QRgb, int> count;
+      const int n = std::max(std::abs(line.dx()), std::abs(line.dy()));
+      for (int i = 0; i <= n; ++i) {
+        const QPoint p(line.x1() + (line.dx() == 0 ? 0 : i), line.y1() + (line.dy() == 0 ? 0 : i));
+        ++count[shot.pixel(p)];
+      }
+      return QColor(std::ranges::max_element(count, {}, [](const auto& e) { return e.second; })->first);
+    };
+    for (const Side& s : sides) {
+      const QColor ring = shot.pixelColor(s.ring0);
+      QCOMPARE(ring, TFocusFrame::kColour);
+      QCOMPARE(shot.pixelColor(s.ring1), TFocusFrame::kColour);
+      QVERIFY2(contrast(ring, mostOf(s.outside)) >= 3.0, qPrintable(control->objectName()));
+      QVERIFY2(contrast(ring, shot.pixelColor(s.inside)) >= 3.0,
+               qPrintable(control->objectName() + QStringLiteral(" beside ") +
+                          shot.pixelColor(s.inside).name()));
+    }
+  }
+  // Focus elsewhere takes the frame down.
+  plot().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&plot()));
+  QTRY_VERIFY(!panel_->findChild<TFocusFrame*>()->isVisible());
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
