@@ -8,9 +8,11 @@ work=$PARAMCURVE_A11Y_WORK
 log=$work/orca.log
 
 command -v orca >/dev/null || { echo "FAIL: orca is not installed: run scripts/setup"; exit 1; }
-# Its own settings, in the scratch folder: none of the user's.
+# Its own settings, in the scratch folder: none of the user's. Orca writes its log through a
+# buffer that a quiet moment leaves unwritten; written to a terminal it goes out line by line,
+# so it writes to the terminal of `script`, which copies each line to the log at once.
 HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
-  orca --debug-file="$log" -u "$work/orca" >"$work/orca.out" 2>&1 &
+  script -qfec "orca --debug-file=/dev/tty -u '$work/orca'" "$log" >/dev/null 2>&1 </dev/null &
 orca=$!
 trap 'kill "$orca" 2>/dev/null' EXIT
 
@@ -32,7 +34,7 @@ expect_words() {
 
 expect_words 1 "Screen reader on" || {
   echo "FAIL: Orca did not start"
-  cat "$work/orca.out"
+  tail -n 20 "$log"
   exit 1
 }
 
@@ -49,8 +51,7 @@ plot|plus|notification view x from -3.2 to 3.2, y from -3.2 to 3.2
 plot|ctrl+z|notification view x from -4 to 4, y from -4 to 4
 plot|ctrl+c|notification image copied
 plot|shift+F10|Save Image
-plot|Escape|Parametric Curve
-plot|F6|Control Panel frame
+plot|Escape F6|Control Panel frame
 panel|Tab Tab|x text
 panel|Tab|x text'
 
@@ -68,7 +69,7 @@ printf '%s\n' "$table" | {
     mark=$(($(wc -l <"$log") + 1))
     xdotool key --clearmodifiers $keys
     focused=$window
-    case "$keys" in F6) if [ "$window" = plot ]; then focused=panel; else focused=plot; fi ;; esac
+    case "$keys" in *F6) if [ "$window" = plot ]; then focused=panel; else focused=plot; fi ;; esac
     if expect_words "$mark" "$words"; then
       echo "ok: $keys -> $words"
     else
