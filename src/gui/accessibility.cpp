@@ -154,7 +154,8 @@ class LabelledEdit final : public QAccessibleWidget,
 };
 
 QAccessibleInterface* factory(const QString& key, QObject* object) {
-  if (qEnvironmentVariableIsSet("A11Y_DEBUG")) qWarning("factory %s %s", qPrintable(key), qPrintable(object->objectName()));
+  if (qEnvironmentVariableIsSet("A11Y_DEBUG"))
+    qWarning("factory %s %s", qPrintable(key), qPrintable(object->objectName()));
   auto* w = qobject_cast<QWidget*>(object);
   if (w == nullptr) return nullptr;
   if (auto* edit = qobject_cast<QLineEdit*>(w); edit != nullptr && accessibleLabel(edit) != nullptr)

@@ -49,16 +49,18 @@ TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
 
   // A small window of its own, beside the plot window, so that it never covers the picture
   // that the screen, "Save Image" and `render` agree on.
-  notification_ = new QLabel(&plot, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                                               Qt::X11BypassWindowManagerHint);
+  notification_ =
+      new QLabel(&plot, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                            Qt::X11BypassWindowManagerHint);
   notification_->setObjectName(QStringLiteral("Announcement"));
   setAccessibleRole(notification_, QAccessible::Notification);
   notification_->setAttribute(Qt::WA_ShowWithoutActivating);
   notification_->setAttribute(Qt::WA_TransparentForMouseEvents);
   notification_->setTextFormat(Qt::PlainText);
   notification_->setWordWrap(true);
-  notification_->setStyleSheet(QStringLiteral(
-      "QLabel { background: #ffffe1; color: black; border: 1px solid #767676; padding: 2px 4px; }"));
+  notification_->setStyleSheet(
+      QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #767676; "
+                     "padding: 2px 4px; }"));
   hideTimer_.setSingleShot(true);
   hideTimer_.setInterval(kShownMs);
   connect(&hideTimer_, &QTimer::timeout, notification_, &QWidget::hide);
@@ -112,8 +114,8 @@ void TPlotSpeech::drawEnded(const TDrawOutcome& outcome, const TDrawDiagnosis& p
   } else {
     state_.Field = place.Field;
     state_.Message = outcome.Text;
-    state_.Meaning = place.Meaning.empty() ? std::string(MessageMeaning(outcome.Text))
-                                           : place.Meaning;
+    state_.Meaning =
+        place.Meaning.empty() ? std::string(MessageMeaning(outcome.Text)) : place.Meaning;
   }
   updateDescription();
   announce(fromUtf8(DrawAnnouncement(state_)));

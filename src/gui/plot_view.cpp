@@ -666,7 +666,8 @@ bool TPlotExplorer::eventFilter(QObject* watched, QEvent* event) {
       auto* e = static_cast<QKeyEvent*>(event);
       if (drag_ != Drag::None) return false;
       // A key bound with Shift (Shift+F10) first; other keys whatever Shift says.
-      if ((e->modifiers() & Qt::ShiftModifier) && key(e->key(), e->modifiers() & ~Qt::KeypadModifier))
+      if ((e->modifiers() & Qt::ShiftModifier) &&
+          key(e->key(), e->modifiers() & ~Qt::KeypadModifier))
         return true;
       return key(e->key(), e->modifiers() & ~Qt::KeypadModifier & ~Qt::ShiftModifier);
     }

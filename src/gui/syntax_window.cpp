@@ -4,14 +4,14 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
-#include <QHeaderView>
-#include <QStringList>
-#include <QTableWidget>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStringList>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>

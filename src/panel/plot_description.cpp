@@ -68,9 +68,8 @@ std::string PlotDescription(const TPanelTexts& fields, const TPlotState& state) 
     off = std::to_string(state.OffWindow) +
           (state.OffWindow == 1 ? " point off the window" : " points off the window");
   }
-  return equationsText(fields) + "; " + rangesText(fields) + "; " +
-         std::to_string(state.Points) + " points; axes " + (fields.CheckBox1 ? "on" : "off") +
-         "; " + off + ".";
+  return equationsText(fields) + "; " + rangesText(fields) + "; " + std::to_string(state.Points) +
+         " points; axes " + (fields.CheckBox1 ? "on" : "off") + "; " + off + ".";
 }
 
 std::string DrawAnnouncement(const TPlotState& state) {

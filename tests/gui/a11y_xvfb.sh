@@ -13,7 +13,7 @@ if [ -z "${PARAMCURVE_E2E_IN_XVFB:-}" ]; then
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup"; exit 1; }
   done
   /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "missing pyatspi: run scripts/setup"; exit 1; }
-  PARAMCURVE_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+  PARAMCURVE_E2E_IN_XVFB=1 PARAMCURVE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" \
     dbus-run-session -- sh "$0" "$@"
 fi
 

@@ -104,12 +104,10 @@ void TestAccessibility::pictureIsDescribedAfterEachChange() {
        QStringLiteral("x = 3*sin(3*t), y = 3*cos(5*t); ") + ranges +
            QStringLiteral("; 501 points; axes on; all points inside the window."),
        QStringLiteral("drawn, 501 points")},
-      {"zoom",
-       [&] { QTest::keyClick(&plot(), Qt::Key_Plus); },
+      {"zoom", [&] { QTest::keyClick(&plot(), Qt::Key_Plus); },
        QStringLiteral("x = 3*sin(3*t), y = 3*cos(5*t); x from -3.2 to 3.2, y from -3.2 to 3.2,"),
        QStringLiteral("view x from -3.2 to 3.2, y from -3.2 to 3.2")},
-      {"step back",
-       [&] { QTest::keyClick(&plot(), Qt::Key_Z, Qt::ControlModifier); },
+      {"step back", [&] { QTest::keyClick(&plot(), Qt::Key_Z, Qt::ControlModifier); },
        QStringLiteral("x = 3*sin(3*t), y = 3*cos(5*t); ") + ranges,
        QStringLiteral("view x from -4 to 4, y from -4 to 4")},
       {"refused view change",
@@ -145,7 +143,8 @@ void TestAccessibility::pictureIsDescribedAfterEachChange() {
        QStringLiteral("drawn, 501 points, 206 off the window")},
       {"image copied", [&] { QTest::keyClick(&plot(), Qt::Key_C, Qt::ControlModifier); },
        QStringLiteral("x = 5*sin(t)"), QStringLiteral("image copied")},
-      {"command copied", [&] { plot().findChild<QAction*>(QStringLiteral("copy-command"))->trigger(); },
+      {"command copied",
+       [&] { plot().findChild<QAction*>(QStringLiteral("copy-command"))->trigger(); },
        QStringLiteral("x = 5*sin(t)"), QStringLiteral("command copied")},
   };
   QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(&speech().picture());
@@ -198,7 +197,8 @@ void TestAccessibility::eachEditIsLabelledByItsRowsLabel() {
     const auto labels = iface->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);
     const QString label = labels.first().first->text(QAccessible::Name);
-    QCOMPARE(label, QString::fromLatin1(row.label.data(), static_cast<qsizetype>(row.label.size())));
+    QCOMPARE(label,
+             QString::fromLatin1(row.label.data(), static_cast<qsizetype>(row.label.size())));
     // The label says it labels this edit.
     const auto labelled = labels.first().first->relations(QAccessible::Labelled);
     QVERIFY(std::ranges::any_of(labelled, [&](const auto& r) { return r.first == iface; }));
@@ -209,8 +209,8 @@ void TestAccessibility::eachEditIsLabelledByItsRowsLabel() {
     }
   }
   // The scale labels each label both edits of their row.
-  QAccessibleInterface* x =
-      QAccessible::queryAccessibleInterface(panel_->findChild<QLabel*>(QStringLiteral("StaticText2")));
+  QAccessibleInterface* x = QAccessible::queryAccessibleInterface(
+      panel_->findChild<QLabel*>(QStringLiteral("StaticText2")));
   QCOMPARE(x->relations(QAccessible::Labelled).size(), 2);
 
   // Its text interface reads and edits the edit.
@@ -283,8 +283,10 @@ void TestAccessibility::syntaxWindowHasHeadingsTablesAndKeys() {
   for (const TSyntaxExample& e : syntaxExamples()) {
     auto* button =
         syntax->findChild<QPushButton*>(QStringLiteral("Example") + QString::fromLatin1(e.name));
-    QVERIFY(button->accessibleDescription().contains(QString::fromLatin1(e.fields.EditEq1.c_str())));
-    QVERIFY(button->accessibleDescription().contains(QString::fromLatin1(e.fields.EditEq2.c_str())));
+    QVERIFY(
+        button->accessibleDescription().contains(QString::fromLatin1(e.fields.EditEq1.c_str())));
+    QVERIFY(
+        button->accessibleDescription().contains(QString::fromLatin1(e.fields.EditEq2.c_str())));
   }
   // Escape closes it.
   syntax->activateWindow();
@@ -328,7 +330,8 @@ void TestAccessibility::focusFrameStandsOutBesideEachControl() {
         const QPoint p(line.x1() + (line.dx() == 0 ? 0 : i), line.y1() + (line.dy() == 0 ? 0 : i));
         ++count[shot.pixel(p)];
       }
-      return QColor(std::ranges::max_element(count, {}, [](const auto& e) { return e.second; })->first);
+      return QColor(
+          std::ranges::max_element(count, {}, [](const auto& e) { return e.second; })->first);
     };
     for (const Side& s : sides) {
       const QColor ring = shot.pixelColor(s.ring0);
