@@ -13,6 +13,7 @@
 #include "gui/draw2d_window.h"
 #include "gui/focus_frame.h"
 #include "gui/panel_controls.h"
+#include "gui/parameter_rows.h"
 
 namespace paramcurve {
 
@@ -64,6 +65,10 @@ TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   hideTimer_.setSingleShot(true);
   hideTimer_.setInterval(kShownMs);
   connect(&hideTimer_, &QTimer::timeout, notification_, &QWidget::hide);
+  viewSettled_.setSingleShot(true);
+  viewSettled_.setInterval(kViewSettleMs);
+  connect(&viewSettled_, &QTimer::timeout, this,
+          [this] { announce(fromUtf8(ViewAnnouncement(fieldTexts()))); });
 
   labelEdits();
   new TFocusFrame(panel_.panelWidget());
@@ -133,7 +138,7 @@ void TPlotSpeech::viewDrawn() {
   state_.Drawn = true;
   state_.Points = panel_.model().Steps.Points();
   updateDescription();
-  announce(fromUtf8(ViewAnnouncement(fieldTexts())));
+  viewSettled_.start();
 }
 
 void TPlotSpeech::updateDescription() {
@@ -142,8 +147,10 @@ void TPlotSpeech::updateDescription() {
     state_.OffWindow =
         PointsOffWindow(plane.Points, state_.Points, plane.X1, plane.X2, plane.Y1, plane.Y2);
   }
+  const TPanelTexts fields = fieldTexts();
+  state_.UsedParameters = UsedParameters(fields.EditEq1, fields.EditEq2).value_or(0);
   const QString text = state_.Drawn || !state_.Message.empty()
-                           ? fromUtf8(PlotDescription(fieldTexts(), state_))
+                           ? fromUtf8(PlotDescription(fields, state_))
                            : QStringLiteral("Nothing drawn yet.");
   picture_->setAccessibleDescription(text);
   QAccessibleEvent changed(picture_, QAccessible::DescriptionChanged);
@@ -155,6 +162,8 @@ QString TPlotSpeech::description() const {
 }
 
 void TPlotSpeech::announce(const QString& text) {
+  // What is told now comes after the steps drawn before it.
+  viewSettled_.stop();
   // Hidden first, so that the same words shown again are spoken again.
   notification_->hide();
   notification_->setText(text);

@@ -25,6 +25,9 @@ class TPlotSpeech final : public QObject {
  public:
   // How long the notification stays in view.
   static constexpr int kShownMs = 6000;
+  // A view is announced once its steps have paused this long: a drag, a slider's run or an
+  // animation is told once, at its end, and not at every step.
+  static constexpr int kViewSettleMs = 300;
 
   // Labels the panel's edits by their rows' labels and names the windows; the panel's
   // controls and the plot window must exist.
@@ -35,7 +38,8 @@ class TPlotSpeech final : public QObject {
   void drawEnded(const TDrawOutcome& outcome, const TDrawDiagnosis& place);
   // A Draw that ended with an exception of the program.
   void drawFailed(const QString& text);
-  // A change of the view (zoom, pan, a step back) has been drawn.
+  // A step of the plot window's history has been drawn (zoom, pan, a step back, a slider's
+  // step, an animation's frame, an opened plot file).
   void viewDrawn();
 
   // Renews the picture's description from the fields and the plane as they now stand.
@@ -62,6 +66,7 @@ class TPlotSpeech final : public QObject {
   QWidget* picture_ = nullptr;
   QLabel* notification_ = nullptr;
   QTimer hideTimer_;
+  QTimer viewSettled_;
 };
 
 }  // namespace paramcurve

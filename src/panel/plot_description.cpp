@@ -16,10 +16,17 @@ std::string equationsText(const TPanelTexts& f) {
          ", y = " + CutText(f.EditEq2, kDescribedEquationLength);
 }
 
-std::string rangesText(const TPanelTexts& f) {
-  return rangeText(f, 'x', TPanelField::EditX1, TPanelField::EditX2) + ", " +
-         rangeText(f, 'y', TPanelField::EditY1, TPanelField::EditY2) + ", " +
-         rangeText(f, 't', TPanelField::EditT1, TPanelField::EditT2);
+std::string rangesText(const TPanelTexts& f, unsigned used) {
+  std::string text = rangeText(f, 'x', TPanelField::EditX1, TPanelField::EditX2) + ", " +
+                     rangeText(f, 'y', TPanelField::EditY1, TPanelField::EditY2) + ", " +
+                     rangeText(f, 't', TPanelField::EditT1, TPanelField::EditT2);
+  for (std::size_t i = 0; i < kParameterFields.size(); ++i) {
+    if ((used & (1u << i)) == 0) continue;
+    text += ", ";
+    text += kParameterFields[i].letter;
+    text += " = " + FieldText(f, kParameterFields[i].value);
+  }
+  return text;
 }
 
 std::string failureText(const TPlotState& s) {
@@ -60,7 +67,7 @@ int PointsOffWindow(const TPointList& points, int count, double x1, double x2, d
 std::string PlotDescription(const TPanelTexts& fields, const TPlotState& state) {
   if (!state.Drawn)
     return "Nothing drawn: " + failureText(state) + ". " + equationsText(fields) + "; " +
-           rangesText(fields) + ".";
+           rangesText(fields, state.UsedParameters) + ".";
   std::string off;
   if (state.OffWindow == 0) {
     off = "all points inside the window";
@@ -68,8 +75,9 @@ std::string PlotDescription(const TPanelTexts& fields, const TPlotState& state) 
     off = std::to_string(state.OffWindow) +
           (state.OffWindow == 1 ? " point off the window" : " points off the window");
   }
-  return equationsText(fields) + "; " + rangesText(fields) + "; " + std::to_string(state.Points) +
-         " points; axes " + (fields.CheckBox1 ? "on" : "off") + "; " + off + ".";
+  return equationsText(fields) + "; " + rangesText(fields, state.UsedParameters) + "; " +
+         std::to_string(state.Points) + " points; axes " + (fields.CheckBox1 ? "on" : "off") +
+         "; " + off + ".";
 }
 
 std::string DrawAnnouncement(const TPlotState& state) {

@@ -24,11 +24,15 @@ struct TPlotState {
   TPanelField Field = TPanelField::None;
   std::string Message;
   std::string Meaning;
+  // The parameters the equations read, a bit each in kParameterFields order: their values are
+  // said after the ranges.
+  unsigned UsedParameters = 0;
 };
 
 // The texts of the fields (UTF-8, as the panel holds them) and what the picture holds, in
 // words: the equations (each cut to kDescribedEquationLength characters), the x, y and t
-// ranges, "N points", the axes, the points off the window; or that nothing was drawn and why.
+// ranges, the values of the parameters used, "N points", the axes, the points off the window;
+// or that nothing was drawn and why.
 std::string PlotDescription(const TPanelTexts& fields, const TPlotState& state);
 
 // The announcement of a Draw's outcome: "drawn, 501 points" or "not drawn: ..." with the field,

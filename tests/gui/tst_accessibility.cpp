@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "gui/desktop.h"
 #include "gui/draw2d_window.h"
 #include "gui/focus_frame.h"
+#include "gui/parameter_rows.h"
 #include "gui/plot_speech.h"
 #include "gui/plot_view.h"
 #include "gui/reporter.h"
@@ -90,7 +92,8 @@ class TestAccessibility : public QObject, private DesktopFixture {
 };
 
 // A step of a case, then what the picture describes (its start) and the notification says.
-// A new way of changing the picture is a new row.
+// A new way of changing the picture is a new row (a trace move: the step moves the marker, the
+// notification says the readout).
 void TestAccessibility::pictureIsDescribedAfterEachChange() {
   const QString ranges = QStringLiteral("x from -4 to 4, y from -4 to 4, t from 0 to 6.2833");
   struct Case {
@@ -146,6 +149,15 @@ void TestAccessibility::pictureIsDescribedAfterEachChange() {
       {"command copied",
        [&] { plot().findChild<QAction*>(QStringLiteral("copy-command"))->trigger(); },
        QStringLiteral("x = 5*sin(t)"), QStringLiteral("command copied")},
+      {"slider step",
+       [&] {
+         typeInto(edit(TPanelField::EditEq1), QStringLiteral("3*sin(3*t)+k/10"));
+         draw();
+         panel_->parameterRows().slider('K')->setValue(10);
+       },
+       QStringLiteral("x = 3*sin(3*t)+k/10, y = 3*cos(5*t); ") + ranges +
+           QStringLiteral(", K = 1; 501 points; axes off;"),
+       QStringLiteral("view x from -4 to 4, y from -4 to 4")},
   };
   QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(&speech().picture());
   QVERIFY(picture != nullptr);
@@ -157,9 +169,10 @@ void TestAccessibility::pictureIsDescribedAfterEachChange() {
 
   for (const Case& c : cases) {
     c.step();
-    QVERIFY2(pictureDescription().startsWith(c.description),
-             qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), pictureDescription())));
-    QCOMPARE(speech().announcement(), c.announcement);
+    QTRY_VERIFY2(
+        pictureDescription().startsWith(c.description),
+        qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), pictureDescription())));
+    QTRY_COMPARE(speech().announcement(), c.announcement);
     QCOMPARE(note->text(QAccessible::Name), c.announcement);
     // Shown beside the plot window, never over the picture.
     QVERIFY(!speech().notification().frameGeometry().intersects(plot().frameGeometry()));

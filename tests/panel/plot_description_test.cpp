@@ -71,6 +71,20 @@ TEST(PlotDescription, FailedSaysNothingWasDrawnWhereAndWhyInBothLanguages) {
   EXPECT_EQ(DrawAnnouncement(bare), "not drawn: Something else.");
 }
 
+TEST(PlotDescription, SaysTheValuesOfTheParametersUsedInTheirRowsOrder) {
+  TPanelTexts fields;
+  fields.ParamR = "2,5";
+  fields.ParamK = "-1";
+  fields.ParamS = "7";  // not used: not said
+  TPlotState state;
+  state.Drawn = true;
+  state.Points = 3;
+  state.UsedParameters = (1u << 0) | (1u << 3);  // R and K
+  EXPECT_EQ(PlotDescription(fields, state),
+            "x = 3*sin(3*t), y = 3*cos(5*t); " + kRanges +
+                ", R = 2,5, K = -1; 3 points; axes on; all points inside the window.");
+}
+
 TEST(PlotDescription, ViewAnnouncementSaysTheRangesAsTheFieldsHoldThem) {
   TPanelTexts fields;
   fields.EditX1 = "-3.2";
