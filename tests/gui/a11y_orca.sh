@@ -11,7 +11,9 @@ command -v orca >/dev/null || { echo "FAIL: orca is not installed: run scripts/s
 # Its own settings, in the scratch folder: none of the user's. Orca writes its log through a
 # buffer that a quiet moment leaves unwritten; written to a terminal it goes out line by line,
 # so it writes to the terminal of `script`, which copies each line to the log at once.
+# It speaks English whatever the locale the tests run in, as the table's words are.
 HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
+  LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE= \
   script -qfec "orca --debug-file=/dev/tty -u '$work/orca'" "$log" >/dev/null 2>&1 </dev/null &
 orca=$!
 trap 'kill "$orca" 2>/dev/null' EXIT
