@@ -69,6 +69,9 @@ TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   viewSettled_.setInterval(kViewSettleMs);
   connect(&viewSettled_, &QTimer::timeout, this,
           [this] { announce(fromUtf8(ViewAnnouncement(fieldTexts()))); });
+  traceSettled_.setSingleShot(true);
+  traceSettled_.setInterval(kTraceSettleMs);
+  connect(&traceSettled_, &QTimer::timeout, this, [this] { announce(traceReadout_); });
 
   labelEdits();
   new TFocusFrame(panel_.panelWidget());
@@ -141,6 +144,18 @@ void TPlotSpeech::viewDrawn() {
   viewSettled_.start();
 }
 
+void TPlotSpeech::traceMoved(const QString& readout) {
+  traceReadout_ = readout;
+  updateDescription();
+  traceSettled_.start();
+}
+
+void TPlotSpeech::traceLeft() {
+  traceReadout_.clear();
+  traceSettled_.stop();
+  updateDescription();
+}
+
 void TPlotSpeech::updateDescription() {
   if (state_.Drawn) {
     const TDraw2D& plane = panel_.plane();
@@ -149,9 +164,10 @@ void TPlotSpeech::updateDescription() {
   }
   const TPanelTexts fields = fieldTexts();
   state_.UsedParameters = UsedParameters(fields.EditEq1, fields.EditEq2).value_or(0);
-  const QString text = state_.Drawn || !state_.Message.empty()
-                           ? fromUtf8(PlotDescription(fields, state_))
-                           : QStringLiteral("Nothing drawn yet.");
+  QString text = state_.Drawn || !state_.Message.empty() ? fromUtf8(PlotDescription(fields, state_))
+                                                         : QStringLiteral("Nothing drawn yet.");
+  if (state_.Drawn && !traceReadout_.isEmpty())
+    text += QStringLiteral(" Trace: ") + traceReadout_ + QLatin1Char('.');
   picture_->setAccessibleDescription(text);
   QAccessibleEvent changed(picture_, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&changed);
@@ -164,6 +180,7 @@ QString TPlotSpeech::description() const {
 void TPlotSpeech::announce(const QString& text) {
   // What is told now comes after the steps drawn before it.
   viewSettled_.stop();
+  traceSettled_.stop();
   // Hidden first, so that the same words shown again are spoken again.
   notification_->hide();
   notification_->setText(text);

@@ -28,6 +28,7 @@ class TPlotSpeech final : public QObject {
   // A view is announced once its steps have paused this long: a drag, a slider's run or an
   // animation is told once, at its end, and not at every step.
   static constexpr int kViewSettleMs = 300;
+  static constexpr int kTraceSettleMs = 120;
 
   // Labels the panel's edits by their rows' labels and names the windows; the panel's
   // controls and the plot window must exist.
@@ -41,6 +42,12 @@ class TPlotSpeech final : public QObject {
   // A step of the plot window's history has been drawn (zoom, pan, a step back, a slider's
   // step, an animation's frame, an opened plot file).
   void viewDrawn();
+
+  // The trace's marker went to another point (the readout says which); told once the moves
+  // pause, so that a held key or a sound that walks the curve is not told at every point.
+  void traceMoved(const QString& readout);
+  // The trace has ended.
+  void traceLeft();
 
   // Renews the picture's description from the fields and the plane as they now stand.
   void updateDescription();
@@ -67,6 +74,8 @@ class TPlotSpeech final : public QObject {
   QLabel* notification_ = nullptr;
   QTimer hideTimer_;
   QTimer viewSettled_;
+  QString traceReadout_;
+  QTimer traceSettled_;
 };
 
 }  // namespace paramcurve

@@ -90,6 +90,17 @@ CASES = [
         "description": "x = 3*sin(3*t), y = 3*cos(5*t); x from -3.2 to 3.2, ...",
         "notification": "View not changed: x equation: Chybny vyraz (invalid expression)",
     },
+    {
+        "name": "trace move",
+        "steps": [("set", "x equation", "3*sin(3*t)"), ("press", "Draw"), ("plot key", "t"),
+                  ("plot key", "Right")],
+        # The scale is still the zoomed one.
+        "description": "x = 3*sin(3*t), y = 3*cos(5*t); x from -3.2 to 3.2, y from -3.2 to 3.2, "
+        "t from 0 to 6.2833; 501 points; axes on; all points inside the window. "
+        "Trace: point 2 of 501 ...",
+        "notification": "point 2 of 501 ...",
+        "after": [("plot key", "Escape")],
+    },
 ]
 
 failures = []

@@ -52,7 +52,8 @@ panel|F6|Parametric Curve frame
 plot|plus|notification view x from -3.2 to 3.2, y from -3.2 to 3.2
 plot|ctrl+z|notification view x from -4 to 4, y from -4 to 4
 plot|ctrl+c|notification image copied
-plot|shift+F10|Save Image
+plot|t Right|notification point 2 of 501
+plot|Escape shift+F10|Save Image
 plot|Escape F6|Control Panel frame
 panel|Tab Tab|x text
 panel|Tab|x text'

@@ -32,6 +32,7 @@
 #include "gui/reporter.h"
 #include "gui/syntax_window.h"
 #include "gui_test_util.h"
+#include "panel/point_table.h"
 
 using namespace paramcurve;
 using namespace paramcurve::test;
@@ -158,6 +159,13 @@ void TestAccessibility::pictureIsDescribedAfterEachChange() {
        QStringLiteral("x = 3*sin(3*t)+k/10, y = 3*cos(5*t); ") + ranges +
            QStringLiteral(", K = 1; 501 points; axes off;"),
        QStringLiteral("view x from -4 to 4, y from -4 to 4")},
+      {"trace move",
+       [&] {
+         QTest::keyClick(&plot(), Qt::Key_T);
+         QTest::keyClick(&plot(), Qt::Key_Right);
+       },
+       QStringLiteral("x = 3*sin(3*t)+k/10"),
+       QString::fromStdString(PointReadout(panel_->model(), panel_->plane(), 1, 501))},
   };
   QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(&speech().picture());
   QVERIFY(picture != nullptr);
@@ -169,6 +177,16 @@ void TestAccessibility::pictureIsDescribedAfterEachChange() {
 
   for (const Case& c : cases) {
     c.step();
+    if (QLatin1String(c.name) == QLatin1String("trace move")) {
+      // The readout of point 2 of the curve on screen, also at the end of the description.
+      const QString readout =
+          QString::fromStdString(PointReadout(panel_->model(), panel_->plane(), 1, 501));
+      QTRY_COMPARE(speech().announcement(), readout);
+      QVERIFY(pictureDescription().endsWith(QStringLiteral(" Trace: ") + readout + '.'));
+      QTest::keyClick(&plot(), Qt::Key_Escape);
+      QVERIFY(!pictureDescription().contains(QStringLiteral("Trace:")));
+      continue;
+    }
     QTRY_VERIFY2(
         pictureDescription().startsWith(c.description),
         qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), pictureDescription())));
