@@ -57,7 +57,8 @@ class ExplanationArea final : public QLabel {
     if (text.isEmpty() && std::ranges::none_of(entries_, has)) return;
     std::erase_if(entries_, [edit](const Entry& e) { return e.first == edit || e.first.isNull(); });
     if (!text.isEmpty()) entries_.emplace_back(edit, text);
-    edit->setAccessibleDescription(text);
+    // Qt has no state of an invalid entry for a screen reader to tell: the description says it.
+    edit->setAccessibleDescription(text.isEmpty() ? QString() : QStringLiteral("invalid: ") + text);
     refresh(panel);
   }
 

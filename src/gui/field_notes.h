@@ -29,7 +29,8 @@ void prepareFieldNotes(TPanelControls& panel);
 
 // The explanation of one edit ("" takes it down). The area shows the explanations of every
 // edit that has one, in the order of the fields, each after its field's name; the edit's
-// accessible description is its explanation (its accessible name already names the field).
+// accessible description is "invalid: " and its explanation (its accessible name already names
+// the field).
 void setFieldExplanation(TPanelControls& panel, QLineEdit* edit, const QString& text);
 void clearFieldExplanations(TPanelControls& panel);
 // Puts the area, while it shows, below the parameters' rows again, and the panel's height

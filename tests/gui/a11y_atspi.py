@@ -63,7 +63,7 @@ CASES = [
         "description": "Nothing drawn: x equation: Chybny vyraz (invalid expression). "
         "x = 3*sin(3*t, y = 3*cos(5*t); " + DEFAULT_RANGES + ".",
         "notification": "not drawn: x equation: Chybny vyraz (invalid expression)",
-        "field": ("x equation", "Chybny vyraz\nInvalid expression."),
+        "field": ("x equation", "invalid: Chybny vyraz\nInvalid expression."),
     },
     {
         "name": "domain error",
@@ -73,7 +73,7 @@ CASES = [
         "(inadmissible argument of the logarithm). x = ln(t), ...",
         "notification": "not drawn: x equation: Nepřípustný argument logaritmu "
         "(inadmissible argument of the logarithm)",
-        "field": ("x equation", "Nepřípustný argument logaritmu\n"
+        "field": ("x equation", "invalid: Nepřípustný argument logaritmu\n"
                   "Inadmissible argument of the logarithm."),
     },
     {

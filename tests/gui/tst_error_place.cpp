@@ -162,7 +162,7 @@ void TestErrorPlace::showsThePlaceAfterTheBox() {
   QCOMPARE(place->selectedText(), selected);
   QCOMPARE(place->cursorPosition(), cursor);
   QCOMPARE(place->toolTip(), tooltip);
-  QCOMPARE(place->accessibleDescription(), tooltip);
+  QCOMPARE(place->accessibleDescription(), QStringLiteral("invalid: ") + tooltip);
   // The other edits explain nothing.
   for (QLineEdit* other : panel_->findChildren<QLineEdit*>()) {
     if (other != place) QVERIFY2(other->toolTip().isEmpty(), qPrintable(other->objectName()));

@@ -168,7 +168,8 @@ void TestFieldNotes::explanationStaysInTheAreaUntilEditedOrDrawn() {
   QCOMPARE(fieldExplanationText(*panel_), explained);
   QVERIFY(area()->isVisible());
   QVERIFY(panel_->rect().contains(area()->geometry()));
-  QCOMPARE(edit("EditEq2")->accessibleDescription(), edit("EditEq2")->toolTip());
+  QCOMPARE(edit("EditEq2")->accessibleDescription(),
+           QStringLiteral("invalid: ") + edit("EditEq2")->toolTip());
   // Keys and time do not take it down (a tooltip would go).
   QTest::keyClick(edit("EditEq1"), Qt::Key_End);
   QTest::qWait(50);
@@ -231,7 +232,8 @@ void TestFieldNotes::illFormedNumberIsMarkedAfterADraw() {
   QVERIFY(edit("EditX1")->styleSheet() != plainStyle);
   QVERIFY(edit("EditY2")->styleSheet() != plainStyle);
   QCOMPARE(edit("EditX2")->styleSheet(), plainStyle);
-  QCOMPARE(edit("EditX1")->accessibleDescription(), QStringLiteral("not a number, read as 4"));
+  QCOMPARE(edit("EditX1")->accessibleDescription(),
+           QStringLiteral("invalid: not a number, read as 4"));
 
   // Its own edit takes one mark down; the next Draw the rest.
   typeInto(edit("EditX1"), QStringLiteral("-4"));
