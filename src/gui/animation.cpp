@@ -18,6 +18,7 @@
 #include "engine/diagnose.h"
 #include "gui/draw2d_window.h"
 #include "gui/panel_controls.h"
+#include "gui/plot_notes.h"
 #include "gui/reporter.h"
 #include "panel/start_up.h"
 #include "plane/gif_writer.h"
@@ -267,22 +268,8 @@ void TAnimator::finish() {
 }
 
 void TAnimator::showNote(const QString& text) {
-  QWidget& plot = panel_.draw2DWindow();
-  if (note_ == nullptr) {
-    note_ = new QLabel(&plot);
-    note_->setObjectName(QStringLiteral("AnimationNote"));
-    note_->setTextFormat(Qt::PlainText);
-    note_->setWordWrap(true);
-    note_->setStyleSheet(QStringLiteral(
-        "background: #fff0f0; color: #a00000; border: 1px solid #a00000; padding: 2px 4px;"));
-    note_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-  note_->setText(text);
-  note_->setFixedWidth(std::max(100, plot.width() - 8));
-  note_->adjustSize();
-  note_->move(4, std::max(0, plot.height() - note_->height() - 4));
-  note_->show();
-  note_->raise();
+  if (note_ == nullptr) note_ = plotNote(panel_.draw2DWindow(), "AnimationNote");
+  showPlotNote(*note_, text, TNoteEdge::Bottom);
 }
 
 QString TAnimator::noteText() const {

@@ -28,6 +28,7 @@
 #include "gui/draw2d_window.h"
 #include "gui/field_notes.h"
 #include "gui/panel_controls.h"
+#include "gui/plot_notes.h"
 #include "gui/reporter.h"
 #include "panel/draw_diagnosis.h"
 #include "panel/number_text.h"
@@ -73,16 +74,6 @@ class BusyCursor {
  private:
   bool on_;
 };
-
-QLabel* overlayLabel(QWidget* parent, const char* name, const char* style) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setTextFormat(Qt::PlainText);
-  label->setStyleSheet(QString::fromLatin1(style));
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  label->hide();
-  return label;
-}
 
 QString fromEngineText(const std::string& text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -195,12 +186,10 @@ QMenu& TPlotExplorer::contextMenu() {
 
 void TPlotExplorer::ensureOverlays() {
   if (coordinates_ != nullptr) return;
-  coordinates_ = overlayLabel(&window_, "PointerCoordinates",
+  coordinates_ = overlayLabel(window_, "PointerCoordinates",
                               "background: #ffffe1; color: black; border: 1px solid #767676;"
                               " padding: 1px 3px;");
-  note_ = overlayLabel(&window_, "ViewNote",
-                       "background: #fff0f0; color: #a00000; border: 1px solid #a00000;"
-                       " padding: 2px 4px;");
+  note_ = plotNote(window_, "ViewNote");
   band_ = new QRubberBand(QRubberBand::Rectangle, &window_);
   band_->setObjectName(QStringLiteral("ZoomRectangle"));
   band_->hide();
@@ -347,7 +336,6 @@ bool TPlotExplorer::changeView(const TView& target, Step step) {
 
 void TPlotExplorer::refuse(const QString& why) {
   ensureOverlays();
-  note_->setWordWrap(true);
   note_->setText(QStringLiteral("View not changed: ") + why);
   note_->adjustSize();
   QPoint at = window_.mapFromGlobal(QCursor::pos());

@@ -12,6 +12,7 @@
 
 #include "gui/draw2d_window.h"
 #include "gui/panel_controls.h"
+#include "gui/plot_notes.h"
 #include "panel/curve_sound.h"
 
 namespace paramcurve {
@@ -174,25 +175,13 @@ void TSoundPlayer::finish() {
 }
 
 void TSoundPlayer::showNote(const QString& text) {
-  QWidget& plot = panel_.draw2DWindow();
   if (note_ == nullptr) {
-    note_ = new QLabel(&plot);
-    note_->setObjectName(QStringLiteral("SoundNote"));
-    note_->setTextFormat(Qt::PlainText);
-    note_->setWordWrap(true);
-    note_->setStyleSheet(QStringLiteral(
-        "background: #fff0f0; color: #a00000; border: 1px solid #a00000; padding: 2px 4px;"));
-    note_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    note_ = plotNote(panel_.draw2DWindow(), "SoundNote");
     connect(&noteTimer_, &QTimer::timeout, note_, &QLabel::hide);
   }
-  note_->setText(text);
   note_->setAccessibleName(text);
-  note_->setFixedWidth(std::max(100, plot.width() - 8));
-  note_->adjustSize();
   // At the top: the animation's notes take the bottom.
-  note_->move(4, 4);
-  note_->show();
-  note_->raise();
+  showPlotNote(*note_, text, TNoteEdge::Top);
   noteTimer_.start();
 }
 
