@@ -206,6 +206,10 @@ std::string writeThrough(const std::string& path, int extraFlags, std::string_vi
 
 }  // namespace
 
+// How many times a name and its final name are looked at before they are taken to reach two
+// different files.
+constexpr int kMaxLooks = 8;
+
 std::string writeFileWhole(const std::string& path, std::string_view bytes) {
   if (path.empty()) return "cannot write : empty file name";
   if (const std::optional<int> fd = descriptorNamed(path)) {
@@ -225,13 +229,22 @@ std::string writeFileWhole(const std::string& path, std::string_view bytes) {
 
   const std::optional<std::string> target = finalName(path);
   if (!target) return failure(path, errno);
-  struct stat targetSt;
-  if (::stat(target->c_str(), &targetSt) != 0 || targetSt.st_dev != st.st_dev ||
-      targetSt.st_ino != st.st_ino) {
-    // The name reaches a regular file that no name in the chain of links spells, as another
-    // process's descriptor link does for a file deleted since it was opened: renaming onto
-    // the spelled name would create a stray file, so the open file is written in place.
-    return writeThrough(path, O_TRUNC, bytes);
+  // Without a link on the way the name is its own final name. Otherwise the name may reach a
+  // regular file that no name in the chain of links spells, as another process's descriptor
+  // link does for a file deleted since it was opened: renaming onto the spelled name would
+  // create a stray file, so the open file is written in place. Another writer may replace the
+  // file between two looks at it, which also makes them differ: only a difference that stays
+  // over several looks is taken for such a file, since writing in place lets a reader see the
+  // file half written.
+  for (int look = 0; *target != path && look < kMaxLooks; ++look) {
+    struct stat targetSt;
+    if (::stat(target->c_str(), &targetSt) == 0 && targetSt.st_dev == st.st_dev &&
+        targetSt.st_ino == st.st_ino) {
+      break;
+    }
+    if (look + 1 == kMaxLooks) return writeThrough(path, O_TRUNC, bytes);
+    if (::stat(path.c_str(), &st) != 0) return failure(path, errno);
+    if (!S_ISREG(st.st_mode)) return writeFileWhole(path, bytes);
   }
   return replaceWhole(path, *target, st.st_mode & 0777, bytes);
 }
