@@ -27,10 +27,6 @@ namespace paramcurve {
 
 namespace {
 
-QString latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The Draw command on these texts; a fault is an outcome like a message.
 TDrawOutcome drawGuarded(TControl_Panel& model, const TPanelTexts& fields, TDraw2D& plane) {
   try {
@@ -60,9 +56,8 @@ QString frameNote(const TAnimationSettings& s, std::int32_t k, const std::string
   const std::string_view meaning = MessageMeaning(message);
   return QStringLiteral("frame %1 (%2 = %3): %4")
       .arg(k + 1)
-      .arg(latin1(fieldRow(s.Field).accessibleName), latin1(text),
-           meaning.empty() ? QString::fromUtf8(message.data(), qsizetype(message.size()))
-                           : latin1(meaning));
+      .arg(fromEngineText(fieldRow(s.Field).accessibleName), fromEngineText(text),
+           meaning.empty() ? fromUtf8(message) : fromEngineText(meaning));
 }
 
 std::optional<TAnimationSettings> settingsDialog(QWidget* parent, const TAnimationSettings& last,
@@ -74,11 +69,11 @@ std::optional<TAnimationSettings> settingsDialog(QWidget* parent, const TAnimati
   auto* field = new QComboBox(&dialog);
   for (const TFieldRow& row : kFieldRows) {
     if (row.kind != TFieldKind::Number) continue;
-    field->addItem(latin1(row.accessibleName), static_cast<int>(row.field));
+    field->addItem(fromEngineText(row.accessibleName), static_cast<int>(row.field));
     if (row.field == last.Field) field->setCurrentIndex(field->count() - 1);
   }
-  auto* from = new QLineEdit(latin1(last.From), &dialog);
-  auto* to = new QLineEdit(latin1(last.To), &dialog);
+  auto* from = new QLineEdit(fromEngineText(last.From), &dialog);
+  auto* to = new QLineEdit(fromEngineText(last.To), &dialog);
   auto* frames = new QSpinBox(&dialog);
   frames->setRange(1, TAnimator::kMaxFrames);
   frames->setValue(last.Frames);

@@ -104,12 +104,8 @@ int staticTextWidth(const QFont& font, const QString& text) {
   return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
 }
 
-QString latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void place(QWidget* w, std::string_view name, ControlPlace p) {
-  w->setObjectName(latin1(name));
+  w->setObjectName(fromEngineText(name));
   w->setGeometry(p.left, p.top, p.width, p.height);
 }
 
@@ -117,7 +113,7 @@ void place(QWidget* w, std::string_view name, ControlPlace p) {
 // this face is wider, the text grows to the right instead of being cut off.
 QLabel* staticText(QWidget* parent, std::string_view name, ControlPlace p,
                    std::string_view caption) {
-  const QString text = latin1(caption);
+  const QString text = fromEngineText(caption);
   auto* label = new QLabel(text, parent);
   const QFont font = panelFont(15);
   p.width = std::max(p.width, staticTextWidth(font, text));
@@ -129,7 +125,7 @@ QLabel* staticText(QWidget* parent, std::string_view name, ControlPlace p,
 }
 
 QLineEdit* lineEdit(QWidget* parent, std::string_view name, ControlPlace p, std::string_view text) {
-  auto* e = new QLineEdit(latin1(text), parent);
+  auto* e = new QLineEdit(fromEngineText(text), parent);
   place(e, name, p);
   // An edit accepts any text, of any length.
   e->setMaxLength(std::numeric_limits<int>::max());
@@ -341,13 +337,13 @@ void TControlPanelWindow::createControls() {
       control = edits_[static_cast<std::size_t>(row.field)] =
           lineEdit(this, row.objectName, at.control, row.defaultText);
     } else {
-      auto* box = new QCheckBox(latin1(row.label), this);
+      auto* box = new QCheckBox(fromEngineText(row.label), this);
       place(box, row.objectName, at.control);
       box->setFont(panelFont(15));
       box->setChecked(flagDefault(row));
       control = checkBoxes_[static_cast<std::size_t>(row.field)] = box;
     }
-    control->setAccessibleName(latin1(row.accessibleName));
+    control->setAccessibleName(fromEngineText(row.accessibleName));
     focus[static_cast<std::size_t>(at.focus - kFieldsFocus)] = control;
   }
 
@@ -439,8 +435,7 @@ void TControlPanelWindow::Param_Curve() {
     case TDrawOutcome::Kind::Drawn:
       break;
     case TDrawOutcome::Kind::Message:
-      reporter_.showError(
-          QString::fromUtf8(outcome.Text.data(), static_cast<qsizetype>(outcome.Text.size())));
+      reporter_.showError(fromUtf8(outcome.Text));
       break;
     case TDrawOutcome::Kind::Fault:
       reporter_.showFault(faultReportText(outcome.Text));

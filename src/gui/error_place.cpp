@@ -114,7 +114,7 @@ void showErrorPlace(TPanelControls& panel, const TDrawDiagnosis& d) {
   if (edit == nullptr) return;
 
   const std::string lines = DiagnosisText(d);
-  const QString explanation = QString::fromUtf8(lines.data(), static_cast<qsizetype>(lines.size()));
+  const QString explanation = fromUtf8(lines);
   edit->setToolTip(explanation);
   // Kept in view below the controls as well, where a tooltip would soon vanish.
   setFieldExplanation(panel, edit, explanation);

@@ -95,9 +95,7 @@ class ExplanationArea final : public QLabel {
     for (const TFieldRow& row : kFieldRows) {
       for (const Entry& e : entries_) {
         if (e.first != panel.edit(row.field)) continue;
-        lines << QString::fromLatin1(row.accessibleName.data(),
-                                     static_cast<qsizetype>(row.accessibleName.size())) +
-                     QStringLiteral(": ") + e.second;
+        lines << fromEngineText(row.accessibleName) + QStringLiteral(": ") + e.second;
       }
     }
     QWidget& window = panel.panelWidget();

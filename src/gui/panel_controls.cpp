@@ -17,6 +17,14 @@ std::string toEngineText(const QString& text) {
   return bytes;
 }
 
+QString fromEngineText(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString fromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 void TPanelControls::writeFields(const TPanelTexts& fields) {
   for (const TFieldRow& row : kFieldRows) {
     if (isTextField(row)) {
@@ -24,7 +32,7 @@ void TPanelControls::writeFields(const TPanelTexts& fields) {
       // Kept in the edit's undo (setText would empty it), and shown from its start.
       QLineEdit* e = edit(row.field);
       e->selectAll();
-      e->insert(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+      e->insert(fromEngineText(text));
       e->setCursorPosition(0);
     } else {
       checkBox(row.field)->setChecked(FieldFlag(fields, row.field));

@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "panel/control_panel.h"
 
@@ -23,6 +24,11 @@ class TDraw2DWindow;
 // engine rejects it too, but a byte above 127 cannot be mistaken for text the user typed).
 inline constexpr char kUnrepresentable = '\x80';
 std::string toEngineText(const QString& text);
+// An engine text (and any other 8-bit text of the program: the field table's names) as Qt holds
+// it, a byte a character.
+QString fromEngineText(std::string_view text);
+// A text the program writes in UTF-8 (the engine's messages, their meanings) as Qt holds it.
+QString fromUtf8(std::string_view text);
 
 // A description that a step did not draw: the Draw command's outcome, and what a note says of
 // it (the field where it failed and the message's English meaning, where known). The picture,

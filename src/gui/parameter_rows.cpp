@@ -28,15 +28,11 @@ constexpr int kPanelWidth = 183;
 constexpr int kLabelLeft = 1;
 constexpr int kBoxLeft = 14;
 
-QString latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QLineEdit* rowEdit(QWidget* parent, TPanelField field, int left, int top, int width) {
   const TFieldRow& row = fieldRow(field);
-  auto* e = new QLineEdit(latin1(row.defaultText), parent);
-  e->setObjectName(latin1(row.objectName));
-  e->setAccessibleName(latin1(row.accessibleName));
+  auto* e = new QLineEdit(fromEngineText(row.defaultText), parent);
+  e->setObjectName(fromEngineText(row.objectName));
+  e->setAccessibleName(fromEngineText(row.accessibleName));
   e->setGeometry(left, top, width, 21);
   e->setMaxLength(std::numeric_limits<int>::max());
   return e;
@@ -76,8 +72,8 @@ TParameterRows::TParameterRows(TPanelControls& panel, int top)
     r.box->setGeometry(kBoxLeft, top_ + static_cast<int>(i) * kRowHeight, kPanelWidth - kBoxLeft,
                        kRowHeight);
     // The letter is the panel's own child, as the form's captions are, placed with its row.
-    r.label = new QLabel(latin1(fieldRow(p.value).label), &parent);
-    r.label->setObjectName(latin1(fieldRow(p.value).labelObjectName));
+    r.label = new QLabel(fromEngineText(fieldRow(p.value).label), &parent);
+    r.label->setObjectName(fromEngineText(fieldRow(p.value).labelObjectName));
     r.label->setGeometry(kLabelLeft, top_ + static_cast<int>(i) * kRowHeight + 2, 12, 20);
     QFont labelFont(QStringLiteral("DejaVu Sans"));
     labelFont.setPixelSize(15);
@@ -226,8 +222,8 @@ void TParameterRows::drawPending() {
     text = FrameText(SliderValue(FieldNumber(FieldText(fields, p.from)),
                                  FieldNumber(FieldText(fields, p.to)), step));
   } catch (const FloatFault& fault) {
-    refuse(i, latin1(std::string(fieldRow(p.from).accessibleName) + " or " +
-                     std::string(fieldRow(p.to).accessibleName) + ": " + fault.what()));
+    refuse(i, fromEngineText(std::string(fieldRow(p.from).accessibleName) + " or " +
+                             std::string(fieldRow(p.to).accessibleName) + ": " + fault.what()));
     return;
   }
   FieldText(fields, p.value) = text;

@@ -21,15 +21,6 @@ namespace paramcurve {
 
 namespace {
 
-bool sameFields(const TPanelTexts& a, const TPanelTexts& b) {
-  for (const TFieldRow& row : kFieldRows) {
-    if (isTextField(row) ? FieldText(a, row.field) != FieldText(b, row.field)
-                         : FieldFlag(a, row.field) != FieldFlag(b, row.field))
-      return false;
-  }
-  return true;
-}
-
 std::string fileName(const QString& path) {
   return QFile::encodeName(path).toStdString();
 }
@@ -175,8 +166,7 @@ bool TPlotFiles::saveSoundTo(const QString& path) {
   if (outcome.kind != TDrawOutcome::Kind::Drawn) {
     // The Draw command's own text: the same message that "Draw" would show.
     if (showFailure) {
-      showFailure(QStringLiteral("No sound: the curve is not drawn: ") +
-                  QString::fromUtf8(outcome.Text.data(), qsizetype(outcome.Text.size())));
+      showFailure(QStringLiteral("No sound: the curve is not drawn: ") + fromUtf8(outcome.Text));
     }
     return false;
   }
@@ -189,7 +179,7 @@ bool TPlotFiles::saveSoundTo(const QString& path) {
 }
 
 bool TPlotFiles::modified() const {
-  return saved_.has_value() && !sameFields(*saved_, panel_.readFields());
+  return saved_.has_value() && *saved_ != panel_.readFields();
 }
 
 bool TPlotFiles::mayClose() {

@@ -17,18 +17,6 @@
 
 namespace paramcurve {
 
-namespace {
-
-QString fromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString latin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   installAccessibility();
   TDraw2DWindow& plot = panel_.draw2DWindow();
@@ -87,7 +75,7 @@ void TPlotSpeech::labelEdits() {
   for (const TFieldRow& row : kFieldRows) {
     QLineEdit* edit = panel_.edit(row.field);
     if (edit == nullptr) continue;
-    if (auto* label = form.findChild<QLabel*>(latin1(row.labelObjectName)))
+    if (auto* label = form.findChild<QLabel*>(fromEngineText(row.labelObjectName)))
       setAccessibleLabel(edit, label);
   }
 }

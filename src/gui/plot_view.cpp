@@ -75,14 +75,6 @@ class BusyCursor {
   bool on_;
 };
 
-QString fromEngineText(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString fromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // What a refused change says: the command's text, and where the place of the failure is
 // known, the field and the text's meaning in English.
 QString refusalText(const TPanelTexts& fields, const TDrawOutcome& outcome) {

@@ -19,10 +19,6 @@ namespace paramcurve {
 
 namespace {
 
-QString fromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // How long a note stays: long enough to read it twice.
 constexpr int kNoteMs = 10000;
 

@@ -182,9 +182,7 @@ TSyntaxWindow::TSyntaxWindow(TPanelControls& panel)
       "No spaces; write 2*T, not 2T.")));
   QList<std::pair<QString, QString>> messages;
   for (const TMessage& m : kMessages) {
-    messages.append(
-        {QString::fromUtf8(m.Text.data(), static_cast<qsizetype>(m.Text.size())),
-         QString::fromUtf8(m.Meaning.data(), static_cast<qsizetype>(m.Meaning.size()))});
+    messages.append({fromUtf8(m.Text), fromUtf8(m.Meaning)});
   }
   QTableWidget* messageTable = twoColumns(QStringLiteral("Messages"), messages);
   messageTable->setObjectName(QStringLiteral("Messages"));

@@ -112,10 +112,6 @@ class TraceLayer final : public QWidget {
   }
 };
 
-QString fromAscii(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 TTracer::TTracer(TPanelControls& panel, TPlotExplorer& explorer)
@@ -178,7 +174,7 @@ void TTracer::moveTo(int index) {
 void TTracer::refresh() {
   TDraw2D& plane = panel_.plane();
   const int index = *point_;
-  readout_ = fromAscii(PointReadout(panel_.model(), plane, index, count_));
+  readout_ = fromEngineText(PointReadout(panel_.model(), plane, index, count_));
   auto* layer = static_cast<TraceLayer*>(layer_);
   // The point's pixel, as the polyline's mapping puts it; one off the window has none to ring,
   // and the readout goes to the edge on its side.
@@ -258,7 +254,7 @@ void TTracer::copyPoints() {
   if (!fields) return;
   const TPointsRun run = RunPoints(*fields, ',');
   if (run.FontFailed) return;
-  QGuiApplication::clipboard()->setText(fromAscii(run.Table));
+  QGuiApplication::clipboard()->setText(fromEngineText(run.Table));
 }
 
 bool TTracer::eventFilter(QObject* watched, QEvent* event) {

@@ -49,6 +49,9 @@ struct TPanelTexts {
   std::string ParamY{fieldRow(TPanelField::ParamY).defaultText};
   std::string ParamYFrom{fieldRow(TPanelField::ParamYFrom).defaultText};
   std::string ParamYTo{fieldRow(TPanelField::ParamYTo).defaultText};
+
+  // Two descriptions are equal when every field is: each member is a field (see below).
+  bool operator==(const TPanelTexts&) const = default;
 };
 
 // Where each field is held in TPanelTexts, by field: its text, or (for a flag) its state.

@@ -4,19 +4,6 @@
 
 namespace paramcurve {
 
-namespace {
-
-bool sameRest(const TPanelTexts& a, const TPanelTexts& b) {
-  for (const TFieldRow& row : kFieldRows) {
-    if (isTextField(row) ? FieldText(a, row.field) != FieldText(b, row.field)
-                         : FieldFlag(a, row.field) != FieldFlag(b, row.field))
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 TPanelTexts TViewEntry::Whole() const {
   TPanelTexts whole = Rest ? *Rest : TPanelTexts{};
   for (std::size_t i = 0; i < Texts.size(); ++i) FieldText(whole, kScaleFields[i]) = Texts[i];
@@ -26,12 +13,12 @@ TPanelTexts TViewEntry::Whole() const {
 bool TViewEntry::SameTexts(const TViewEntry& other) const {
   if (Texts != other.Texts) return false;
   if (Rest == other.Rest) return true;
-  return Rest && other.Rest && sameRest(*Rest, *other.Rest);
+  return Rest && other.Rest && *Rest == *other.Rest;
 }
 
 std::shared_ptr<const TPanelTexts> ShareRest(TPanelTexts whole, const TViewEntry* like) {
   for (const TPanelField field : kScaleFields) FieldText(whole, field).clear();
-  if (like != nullptr && like->Rest && sameRest(*like->Rest, whole)) return like->Rest;
+  if (like != nullptr && like->Rest && *like->Rest == whole) return like->Rest;
   return std::make_shared<const TPanelTexts>(std::move(whole));
 }
 
