@@ -49,6 +49,8 @@ class TPanelControls {
 
   // The fields as the Draw command reads them.
   virtual TPanelTexts readFields() const = 0;
+  // The edits' texts as they hold them (UTF-8, every character kept) and the flags.
+  TPanelTexts editTexts() const;
   // Writes every field's text (and each flag) into its control; draws nothing.
   void writeFields(const TPanelTexts& fields);
 

@@ -56,7 +56,7 @@ TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   viewSettled_.setSingleShot(true);
   viewSettled_.setInterval(kViewSettleMs);
   connect(&viewSettled_, &QTimer::timeout, this,
-          [this] { announce(fromUtf8(ViewAnnouncement(fieldTexts()))); });
+          [this] { announce(fromUtf8(ViewAnnouncement(panel_.editTexts()))); });
   traceSettled_.setSingleShot(true);
   traceSettled_.setInterval(kTraceSettleMs);
   connect(&traceSettled_, &QTimer::timeout, this, [this] { announce(traceReadout_); });
@@ -87,19 +87,6 @@ bool TPlotSpeech::eventFilter(QObject* watched, QEvent* event) {
       picture_->setAccessibleName(panel_.draw2DWindow().windowTitle());
   }
   return false;
-}
-
-TPanelTexts TPlotSpeech::fieldTexts() const {
-  TPanelTexts texts;
-  for (const TFieldRow& row : kFieldRows) {
-    if (isTextField(row)) {
-      if (QLineEdit* edit = panel_.edit(row.field))
-        FieldText(texts, row.field) = edit->text().toUtf8().toStdString();
-    } else if (QCheckBox* box = panel_.checkBox(row.field)) {
-      FieldFlag(texts, row.field) = box->isChecked();
-    }
-  }
-  return texts;
 }
 
 void TPlotSpeech::drawEnded(const TDrawOutcome& outcome, const TDrawDiagnosis& place) {
@@ -150,7 +137,7 @@ void TPlotSpeech::updateDescription() {
     state_.OffWindow =
         PointsOffWindow(plane.Points, state_.Points, plane.X1, plane.X2, plane.Y1, plane.Y2);
   }
-  const TPanelTexts fields = fieldTexts();
+  const TPanelTexts fields = panel_.editTexts();
   state_.UsedParameters = UsedParameters(fields.EditEq1, fields.EditEq2).value_or(0);
   QString text = state_.Drawn || !state_.Message.empty() ? fromUtf8(PlotDescription(fields, state_))
                                                          : QStringLiteral("Nothing drawn yet.");

@@ -66,7 +66,6 @@ class TPlotSpeech final : public QObject {
  private:
   void labelEdits();
   void placeNotification();
-  TPanelTexts fieldTexts() const;
 
   TPanelControls& panel_;
   TPlotState state_;

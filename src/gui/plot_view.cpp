@@ -216,24 +216,12 @@ void TPlotExplorer::drawEnded(bool drew) {
   showCoordinates();
 }
 
-TPanelTexts TPlotExplorer::editTexts() const {
-  TPanelTexts texts;
-  for (const TFieldRow& row : kFieldRows) {
-    if (isTextField(row)) {
-      FieldText(texts, row.field) = panel_.edit(row.field)->text().toUtf8().toStdString();
-    } else {
-      FieldFlag(texts, row.field) = panel_.checkBox(row.field)->isChecked();
-    }
-  }
-  return texts;
-}
-
 // The view the plane now holds, with the texts of the fields that gave it.
 TViewEntry TPlotExplorer::entryOnScreen() const {
   TDraw2D& plane = panel_.plane();
   TViewEntry entry;
   entry.View = {plane.X1, plane.X2, plane.Y1, plane.Y2};
-  const TPanelTexts texts = editTexts();
+  const TPanelTexts texts = panel_.editTexts();
   for (std::size_t i = 0; i < 4; ++i) entry.Texts[i] = FieldText(texts, kScaleFields[i]);
   entry.Rest = ShareRest(texts, history_.HasView() ? &history_.Current() : nullptr);
   return entry;
@@ -320,7 +308,7 @@ bool TPlotExplorer::changeView(const TView& target, Step step) {
     return false;
   }
   // The other texts as they now stand in the edits: a gesture draws what the panel says.
-  TPanelTexts texts = editTexts();
+  TPanelTexts texts = panel_.editTexts();
   const std::string* scale[] = {&view->X1, &view->X2, &view->Y1, &view->Y2};
   for (std::size_t i = 0; i < 4; ++i) FieldText(texts, kScaleFields[i]) = *scale[i];
   return drawView(texts, step);

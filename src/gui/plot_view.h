@@ -120,8 +120,6 @@ class TPlotExplorer final : public QObject {
   // refusal with its note near the pointer.
   std::optional<TStepRefusal> tryDraw(const TPanelTexts& texts, Step step);
   bool drawView(const TPanelTexts& texts, Step step);
-  // The edits' texts (UTF-8, as they hold them) and the flag.
-  TPanelTexts editTexts() const;
   bool changeView(const TView& target, Step step);
   void refuse(const QString& why);
   TViewEntry entryOnScreen() const;
