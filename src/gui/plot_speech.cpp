@@ -1,7 +1,6 @@
 #include "gui/plot_speech.h"
 
 #include <QAccessible>
-#include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
