@@ -223,6 +223,8 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   speech_ = std::make_unique<TPlotSpeech>(*this);
   connect(explorer_.get(), &TPlotExplorer::stepDrawn, speech_.get(), &TPlotSpeech::viewDrawn);
   connect(explorer_.get(), &TPlotExplorer::told, speech_.get(), &TPlotSpeech::announce);
+  connect(tracer_.get(), &TTracer::readoutChanged, speech_.get(),
+          &TPlotSpeech::traceReadoutChanged);
   connect(tracer_.get(), &TTracer::moved, speech_.get(), &TPlotSpeech::traceMoved);
   connect(tracer_.get(), &TTracer::left, speech_.get(), &TPlotSpeech::traceLeft);
 }

@@ -46,6 +46,9 @@ class TPlotSpeech final : public QObject {
   // The trace's marker went to another point (the readout says which); told once the moves
   // pause, so that a held key or a sound that walks the curve is not told at every point.
   void traceMoved(const QString& readout);
+  // The trace's readout as it now stands, told nothing: the description that follows the
+  // redraw (or the move) holds it.
+  void traceReadoutChanged(const QString& readout) { traceReadout_ = readout; }
   // The trace has ended.
   void traceLeft();
 

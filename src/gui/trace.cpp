@@ -198,6 +198,7 @@ void TTracer::refresh() {
   layer_->show();
   layer_->raise();
   layer_->update();
+  emit readoutChanged(readout_);
 }
 
 void TTracer::snapTo(QPointF at) {

@@ -54,6 +54,9 @@ class TTracer final : public QObject {
  signals:
   // The marker was put on a point (entering the trace, or a move to another point).
   void moved(const QString& readout);
+  // The readout changed, by a move or by a redraw that left the marker on its point with
+  // other numbers (a slider's step, an animation's frame).
+  void readoutChanged(const QString& readout);
   // The trace has ended: Escape, or a Draw that left no curve.
   void left();
 

@@ -183,6 +183,14 @@ void TestAccessibility::pictureIsDescribedAfterEachChange() {
           QString::fromStdString(PointReadout(panel_->model(), panel_->plane(), 1, 501));
       QTRY_COMPARE(speech().announcement(), readout);
       QVERIFY(pictureDescription().endsWith(QStringLiteral(" Trace: ") + readout + '.'));
+      // A slider's step redraws the curve under the marker: the description has its new numbers.
+      panel_->parameterRows().slider('K')->setValue(20);
+      QTRY_COMPARE(edit(TPanelField::ParamK)->text(), QStringLiteral("2"));
+      const QString redrawn =
+          QString::fromStdString(PointReadout(panel_->model(), panel_->plane(), 1, 501));
+      QVERIFY(redrawn != readout);
+      QVERIFY2(pictureDescription().endsWith(QStringLiteral(" Trace: ") + redrawn + '.'),
+               qPrintable(pictureDescription()));
       QTest::keyClick(&plot(), Qt::Key_Escape);
       QVERIFY(!pictureDescription().contains(QStringLiteral("Trace:")));
       continue;
