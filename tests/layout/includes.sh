@@ -1,7 +1,7 @@
 #!/bin/sh
 # The includes of src: no include runs upward through the layers (engine, plane, panel, then
-# the command line and the windows, which may start the command line; the audio module over
-# the windows), and no two parts include each other, directly or round a loop. A part is a
+# the command line and the plot document, then the windows, which may start the command line;
+# the audio module over the windows), and no two parts include each other, directly or round a loop. A part is a
 # folder's header and its source.
 set -eu
 src=$1
@@ -15,8 +15,8 @@ below() {
     engine) echo "" ;;
     plane) echo "engine" ;;
     panel) echo "engine plane" ;;
-    cli | icon) echo "engine plane panel" ;;
-    gui) echo "engine plane panel cli" ;;
+    cli | icon | document) echo "engine plane panel" ;;
+    gui) echo "engine plane panel cli document" ;;
     audio) echo "gui" ;;
     *) echo "unknown" ;;
   esac

@@ -1,0 +1,226 @@
+#include "document/plot_document.h"
+
+#include <exception>
+#include <utility>
+
+#include "panel/number_text.h"
+#include "panel/plane_copy.h"
+#include "panel/start_up.h"
+
+namespace paramcurve {
+
+namespace {
+
+// The Draw command observed; an exception of the program (the command never throws a fault)
+// ends it like a fault, marked as thrown.
+TDrawOutcome runDraw(TControl_Panel& model, const TPanelTexts& texts, TDraw2D& plane,
+                     TDrawObserver& observer, bool& threw) {
+  threw = false;
+  try {
+    return model.Param_Curve(texts, plane, &observer);
+  } catch (const std::exception& e) {
+    threw = true;
+    TDrawOutcome outcome;
+    outcome.kind = TDrawOutcome::Kind::Fault;
+    outcome.Text = e.what();
+    return outcome;
+  }
+}
+
+TDrawDiagnosis placeOf(const TDrawOutcome& outcome, bool threw, const TDrawObserver& observer,
+                       const TControl_Panel& model, const TDraw2D& plane) {
+  if (threw) {
+    TDrawDiagnosis d;
+    d.Kind = outcome.kind;
+    d.Text = outcome.Text;
+    return d;
+  }
+  return DiagnoseDraw(outcome, observer, model, plane);
+}
+
+// A change without a run of the Draw command.
+TDocumentNotice changeOnly(std::uint8_t changed) {
+  TDocumentNotice notice;
+  notice.Changed = changed;
+  return notice;
+}
+
+}  // namespace
+
+std::string RefusalText(const TDrawOutcome& outcome, const TDrawDiagnosis& place) {
+  std::string text = outcome.Text;
+  if (place.Field != TPanelField::None) {
+    // The field's name is 8-bit text; every name in the table is ASCII.
+    text = std::string(fieldRow(place.Field).accessibleName) + ": " + text;
+  }
+  if (!place.Meaning.empty()) text += " (" + place.Meaning + ")";
+  return text;
+}
+
+TPanelTexts TextsAsUtf8(const TPanelTexts& texts) {
+  TPanelTexts utf8 = texts;
+  for (const TFieldRow& row : kFieldRows) {
+    if (!isTextField(row)) continue;
+    std::string& text = FieldText(utf8, row.field);
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x80) {
+        out.push_back(c);
+      } else {
+        out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+        out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+      }
+    }
+    text = std::move(out);
+  }
+  return utf8;
+}
+
+TPlotDocument::TPlotDocument()
+    : plane_(std::make_unique<TDraw2D>()), back_(std::make_unique<TDraw2D>()) {}
+
+TPlotDocument::~TPlotDocument() = default;
+
+void TPlotDocument::observe(Observer observer) {
+  observers_.push_back(std::move(observer));
+}
+
+void TPlotDocument::tell(const TDocumentNotice& notice) {
+  // By index: an observer may add another while it is told.
+  for (std::size_t i = 0; i < observers_.size(); ++i) observers_[i](notice);
+}
+
+void TPlotDocument::type(TPanelField field, const std::string& text) {
+  std::string& held = FieldText(typed_, field);
+  if (held == text) return;
+  held = text;
+  tell(changeOnly(kTypedChanged));
+}
+
+void TPlotDocument::setFlag(TPanelField field, bool on) {
+  bool& held = FieldFlag(typed_, field);
+  if (held == on) return;
+  held = on;
+  tell(changeOnly(kTypedChanged));
+}
+
+void TPlotDocument::typeAll(const TPanelTexts& texts) {
+  if (typed_ == texts) return;
+  typed_ = texts;
+  tell(changeOnly(kTypedChanged));
+}
+
+int TPlotDocument::pointsOnScreen() const {
+  return picture_ && picture_->Outcome.kind == TDrawOutcome::Kind::Drawn ? model_.Steps.Points()
+                                                                         : 0;
+}
+
+// The view the plane now holds, with the texts as typed that gave it.
+TViewEntry TPlotDocument::entryOnScreen() const {
+  TViewEntry entry;
+  entry.View = {plane_->X1, plane_->X2, plane_->Y1, plane_->Y2};
+  for (std::size_t i = 0; i < 4; ++i) entry.Texts[i] = FieldText(typed_, kScaleFields[i]);
+  entry.Rest = ShareRest(typed_, history_.HasView() ? &history_.Current() : nullptr);
+  return entry;
+}
+
+TDrawOutcome TPlotDocument::draw() {
+  TDrawObserver observer;
+  TPicture picture;
+  picture.Texts = typed_;
+  picture.Outcome = runDraw(model_, typed_, *plane_, observer, picture.Threw);
+  picture.Place = placeOf(picture.Outcome, picture.Threw, observer, model_, *plane_);
+  picture_ = std::move(picture);
+
+  TDocumentNotice notice{kPictureChanged, TDocumentRun::Draw, picture_->Outcome, picture_->Place,
+                         picture_->Threw};
+  if (notice.drew()) {
+    history_.StartFrom(entryOnScreen());
+    notice.Changed |= kHistoryChanged;
+  }
+  tell(notice);
+  return picture_->Outcome;
+}
+
+std::optional<TStepRefused> TPlotDocument::step(const TPanelTexts& texts, TStepKind kind) {
+  // The Draw command writes the plane and the panel's state: it runs on copies of both, which
+  // are kept only when it drew.
+  CopyPlaneState(*plane_, *back_);
+  TControl_Panel model = model_;
+  TDrawObserver observer;
+  bool threw = false;
+  const TDrawOutcome outcome = runDraw(model, texts, *back_, observer, threw);
+  if (outcome.kind != TDrawOutcome::Kind::Drawn) {
+    TDocumentNotice notice{kRunRefused, TDocumentRun::Step,
+                           outcome,     placeOf(outcome, threw, observer, model, *back_),
+                           threw,       kind};
+    TStepRefused refused{outcome, notice.Place, RefusalText(outcome, notice.Place)};
+    tell(notice);
+    return refused;
+  }
+
+  const bool typedChanged = typed_ != texts;
+  typed_ = texts;
+  CopyPlaneState(*back_, *plane_);
+  model_ = std::move(model);
+  picture_ = TPicture{texts, outcome, {}, false};
+  if (kind == TStepKind::Back) {
+    history_.SteppedBack();
+  } else {
+    const TViewEntry drawn = entryOnScreen();
+    if (kind == TStepKind::Moved && history_.HasView()) {
+      history_.Moved(drawn);
+    } else {
+      history_.Changed(drawn);
+    }
+  }
+  const std::uint8_t changed =
+      kPictureChanged | kHistoryChanged | (typedChanged ? kTypedChanged : 0);
+  TDocumentNotice notice = changeOnly(changed);
+  notice.Run = TDocumentRun::Step;
+  notice.Outcome = outcome;
+  notice.Step = kind;
+  tell(notice);
+  return std::nullopt;
+}
+
+std::optional<TStepRefused> TPlotDocument::stepToView(const TView& view, TStepKind kind) {
+  const auto texts = ViewTexts(view, kSurfaceSize, kSurfaceSize);
+  if (!texts) {
+    TStepRefused refused;
+    refused.Text = "the fields cannot hold this window";
+    return refused;
+  }
+  // The other texts as they are typed: a gesture draws what the panel says.
+  TPanelTexts fields = typed_;
+  const std::string* scale[] = {&texts->X1, &texts->X2, &texts->Y1, &texts->Y2};
+  for (std::size_t i = 0; i < 4; ++i) FieldText(fields, kScaleFields[i]) = *scale[i];
+  return step(fields, kind);
+}
+
+bool TPlotDocument::stepBack(std::optional<TStepRefused>* refused) {
+  const TViewEntry* previous = history_.Previous();
+  if (previous == nullptr) return false;
+  std::optional<TStepRefused> r = step(previous->Whole(), TStepKind::Back);
+  const bool drew = !r;
+  if (refused != nullptr) *refused = std::move(r);
+  return drew;
+}
+
+bool TPlotDocument::goHome(std::optional<TStepRefused>* refused) {
+  if (!history_.HasView() || history_.Current().SameTexts(history_.Home())) return false;
+  std::optional<TStepRefused> r = step(history_.Home().Whole(), TStepKind::New);
+  const bool drew = !r;
+  if (refused != nullptr) *refused = std::move(r);
+  return drew;
+}
+
+void TPlotDocument::savedAs(const std::string& path) {
+  path_ = path;
+  saved_ = typed_;
+  tell(changeOnly(kFileChanged));
+}
+
+}  // namespace paramcurve
