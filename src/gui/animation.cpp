@@ -280,7 +280,9 @@ std::string TAnimator::writeGif(const TAnimationSettings& settings, const std::s
   StartUpPlane(*plane);
   TControl_Panel model;
   TGifWriter writer(kSurfaceSize, kSurfaceSize, plane->Image1.Picture.ColorTable(), gif);
-  TPanelTexts fields = panel_.readFields();
+  // The frames of the picture on screen, whatever has been typed since it was drawn.
+  const TPanelTexts* drawn = panel_.document().pictureTexts();
+  TPanelTexts fields = drawn != nullptr ? *drawn : panel_.readFields();
   const std::int32_t length = PassLength(frames, settings.Loop);
   TAnimationSettings s = settings;
   s.Frames = frames;

@@ -187,6 +187,7 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   createControls();
   prepareEdits(*this);
   prepareFieldNotes(*this);
+  followTyping();
   SetDraw2D();
   explorer_ = std::make_unique<TPlotExplorer>(*this);
   connect(this, &TControlPanelWindow::drawStarting, explorer_.get(), &TPlotExplorer::drawStarting);
@@ -199,7 +200,11 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   connect(explorer_.get(), &TPlotExplorer::stepDrawn, tracer_.get(),
           [this] { tracer_->redrawn(true); });
   player_ = std::make_unique<TSoundPlayer>(*this);
-  player_->drawnTexts = [this] { return explorer_->lastDrawn(); };
+  player_->drawnTexts = [this]() -> std::optional<TPanelTexts> {
+    const TPanelTexts* drawn = document_.pictureTexts();
+    if (drawn == nullptr) return std::nullopt;
+    return *drawn;
+  };
   // A new Draw ends the sound of the curve before it.
   connect(this, &TControlPanelWindow::drawStarting, player_.get(), &TSoundPlayer::stop);
   // The marker shows the point being heard.
@@ -380,10 +385,9 @@ QCheckBox* TControlPanelWindow::checkBox(TPanelField field) const {
 
 // The panel's creation handler: the plot window is created and shown before the panel is.
 void TControlPanelWindow::SetDraw2D() {
-  plane_ = std::make_unique<TDraw2D>();
-  draw2D_ = std::make_unique<TDraw2DWindow>(*plane_);
+  draw2D_ = std::make_unique<TDraw2DWindow>(document_.plane());
   try {
-    StartUpPlane(*plane_);
+    StartUpPlane(document_.plane());
     draw2D_->setWindowTitle(QStringLiteral("Parametric Curve"));
     draw2D_->move(400, 40);
     draw2D_->show();
@@ -393,16 +397,54 @@ void TControlPanelWindow::SetDraw2D() {
   }
 }
 
-TPanelTexts TControlPanelWindow::readFields() const {
-  TPanelTexts fields;
+void TControlPanelWindow::followTyping() {
   for (const TFieldRow& row : kFieldRows) {
     if (isTextField(row)) {
-      FieldText(fields, row.field) = toEngineText(edit(row.field)->text());
+      connect(edit(row.field), &QLineEdit::textChanged, this,
+              [this, field = row.field](const QString& text) {
+                if (!showingTyped_) document_.type(field, toEngineText(text));
+              });
     } else {
-      FieldFlag(fields, row.field) = checkBox(row.field)->isChecked();
+      connect(checkBox(row.field), &QCheckBox::toggled, this, [this, field = row.field](bool on) {
+        if (!showingTyped_) document_.setFlag(field, on);
+      });
     }
   }
-  return fields;
+  // The edits' initial texts are the table's defaults, as the document's are.
+  TPanelTexts typed;
+  for (const TFieldRow& row : kFieldRows) {
+    if (isTextField(row)) {
+      FieldText(typed, row.field) = toEngineText(edit(row.field)->text());
+    } else {
+      FieldFlag(typed, row.field) = checkBox(row.field)->isChecked();
+    }
+  }
+  document_.typeAll(typed);
+  document_.observe([this](const TDocumentNotice& notice) { showTyped(notice); });
+}
+
+// Only the texts that differ are written, each a step that Ctrl+Z in its edit takes back; the
+// further course of a step (a drag) replaces its own write. An edit that holds a character the
+// engine cannot read keeps it while the document's byte for it is the same.
+void TControlPanelWindow::showTyped(const TDocumentNotice& notice) {
+  if (!notice.changed(kTypedChanged) || showingTyped_) return;
+  showingTyped_ = true;
+  const TPanelTexts& typed = document_.typed();
+  for (const TFieldRow& row : kFieldRows) {
+    if (isTextField(row)) {
+      QLineEdit* e = edit(row.field);
+      const std::string& text = FieldText(typed, row.field);
+      if (toEngineText(e->text()) == text) continue;
+      if (notice.Run == TDocumentRun::Step && notice.Step == TStepKind::Moved) {
+        rewriteEditText(e, fromEngineText(text));
+      } else {
+        writeEditText(e, fromEngineText(text));
+      }
+    } else {
+      checkBox(row.field)->setChecked(FieldFlag(typed, row.field));
+    }
+  }
+  showingTyped_ = false;
 }
 
 void TControlPanelWindow::Param_Curve() {
@@ -410,22 +452,19 @@ void TControlPanelWindow::Param_Curve() {
   clearFieldExplanations(*this);
   const TPanelTexts fields = readFields();
   const std::uint64_t repaintsBefore = draw2D_->repaintRequests();
-  TDrawOutcome outcome;
-  TDrawObserver observer;
   emit drawStarting();
-  try {
-    outcome = model_.Param_Curve(fields, *plane_, &observer);
-  } catch (const std::exception& e) {
+  const TDrawOutcome outcome = document_.draw();
+  if (document_.picture()->Threw) {
     emit drawEnded(false);
     draw2D_->repaint();
-    speech_->drawFailed(faultReportText(e.what()));
+    speech_->drawFailed(faultReportText(outcome.Text));
     // Nothing but a fault is expected here; anything else is reported the same way, and the
     // program goes on.
-    reporter_.showFault(faultReportText(e.what()));
+    reporter_.showFault(faultReportText(outcome.Text));
     return;
   }
-  // Where it failed, while the panel and the plane hold what the command left.
-  const TDrawDiagnosis place = DiagnoseDraw(outcome, observer, model_, *plane_);
+  // Where it failed, told by the command itself as it ran.
+  const TDrawDiagnosis place = document_.picture()->Place;
   emit drawEnded(outcome.kind == TDrawOutcome::Kind::Drawn);
   // The command asks for a repaint only when it drew; a Draw that ended with a message or a
   // fault has cleared the surface all the same. The window shows the surface after every Draw,

@@ -42,12 +42,8 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   QLineEdit* edit(TPanelField field) const override;
   QCheckBox* checkBox(TPanelField field) const override;
   int parameterRowsBottom() const override;
-  TControl_Panel& model() override { return model_; }
-  TDraw2D& plane() override { return *plane_; }
+  TPlotDocument& document() override { return document_; }
   TDraw2DWindow& draw2DWindow() override { return *draw2D_; }
-
-  // The fields, as the Draw command reads them.
-  TPanelTexts readFields() const override;
 
  public slots:
   // "Draw".
@@ -72,11 +68,16 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   void SetDraw2D();
   void addWindowActions();
   void run(TWindowAction action);
+  // The edits follow the document: they take what a step, an opened file or an example wrote
+  // into its texts, and give it what is typed.
+  void followTyping();
+  void showTyped(const TDocumentNotice& notice);
 
   BoxReporter& reporter_;
-  TControl_Panel model_;
-  std::unique_ptr<TDraw2D> plane_;
+  TPlotDocument document_;
   std::unique_ptr<TDraw2DWindow> draw2D_;
+  // While the edits show the document's texts, what they change is not typing.
+  bool showingTyped_ = false;
 
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;

@@ -25,18 +25,6 @@ QString fromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-TPanelTexts TPanelControls::editTexts() const {
-  TPanelTexts texts;
-  for (const TFieldRow& row : kFieldRows) {
-    if (isTextField(row)) {
-      FieldText(texts, row.field) = edit(row.field)->text().toUtf8().toStdString();
-    } else {
-      FieldFlag(texts, row.field) = checkBox(row.field)->isChecked();
-    }
-  }
-  return texts;
-}
-
 void TPanelControls::writeFields(const TPanelTexts& fields) {
   for (const TFieldRow& row : kFieldRows) {
     if (isTextField(row)) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "document/plot_document.h"
 #include "panel/control_panel.h"
 
 class QCheckBox;
@@ -47,10 +48,11 @@ class TPanelControls {
   virtual QLineEdit* edit(TPanelField field) const = 0;
   virtual QCheckBox* checkBox(TPanelField field) const = 0;
 
-  // The fields as the Draw command reads them.
-  virtual TPanelTexts readFields() const = 0;
-  // The edits' texts as they hold them (UTF-8, every character kept) and the flags.
-  TPanelTexts editTexts() const;
+  // The plot document that the windows show: the texts as typed, the picture on screen, the
+  // history and the file.
+  virtual TPlotDocument& document() = 0;
+  // The texts as typed, as the Draw command reads them (the document's).
+  TPanelTexts readFields() { return document().typed(); }
   // Writes every field's text (and each flag) into its control; draws nothing.
   void writeFields(const TPanelTexts& fields);
 
@@ -64,8 +66,8 @@ class TPanelControls {
   // Where the parameters' rows end (with the note below them), 0 while none shows: what the
   // panel shows below its controls is stacked under them.
   virtual int parameterRowsBottom() const = 0;
-  virtual TControl_Panel& model() = 0;
-  virtual TDraw2D& plane() = 0;
+  TControl_Panel& model() { return document().model(); }
+  TDraw2D& plane() { return document().plane(); }
   virtual TDraw2DWindow& draw2DWindow() = 0;
 
  protected:

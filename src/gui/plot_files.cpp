@@ -27,16 +27,15 @@ std::string fileName(const QString& path) {
 
 }  // namespace
 
-TPlotFiles::TPlotFiles(TPanelControls& panel) : panel_(panel) {
+TPlotFiles::TPlotFiles(TPanelControls& panel) : panel_(panel), document_(panel.document()) {
   QWidget& plot = panel_.draw2DWindow();
   plot.installEventFilter(this);
-  for (const TFieldRow& row : kFieldRows) {
-    if (QLineEdit* e = panel_.edit(row.field)) {
-      connect(e, &QLineEdit::textChanged, this, &TPlotFiles::fieldsChanged);
-    } else if (QCheckBox* box = panel_.checkBox(row.field)) {
-      connect(box, &QCheckBox::toggled, this, &TPlotFiles::fieldsChanged);
-    }
-  }
+  // With no file open there is nothing to compare with, and every keystroke stays as cheap as
+  // it was; with one, the title follows whether the texts differ from it.
+  document_.observe([this](const TDocumentNotice& notice) {
+    if (document_.path().empty()) return;
+    if (notice.changed(kFileChanged) || document_.modified() != shownModified_) showTitle();
+  });
 
   chooseOpenPath = [&plot] {
     return QFileDialog::getOpenFileName(&plot, QStringLiteral("Open Plot"), QString(),
@@ -59,7 +58,7 @@ TPlotFiles::TPlotFiles(TPanelControls& panel) : panel_(panel) {
   };
   askSaveChanges = [this, &plot] {
     QMessageBox box(QMessageBox::Warning, applicationTitle(),
-                    QStringLiteral("Save the changes to %1?").arg(QFileInfo(path_).fileName()),
+                    QStringLiteral("Save the changes to %1?").arg(QFileInfo(filePath()).fileName()),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &plot);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Save);
@@ -107,14 +106,10 @@ bool TPlotFiles::open(const QString& path) {
     fail(reading.Text);
     return false;
   }
-  // The file is taken as open before the fields change, so that the title follows them.
-  path_ = path;
-  saved_ = reading.Fields;
   // One step of the plot window's history: Ctrl+Z there returns to the plot before the file.
   panel_.drawAsStep(reading.Fields);
-  // What the edits hold of the texts is what a later save compares with.
-  saved_ = panel_.readFields();
-  showTitle();
+  // The texts as they then stand are what a later save compares with.
+  document_.savedAs(fileName(path));
   return true;
 }
 
@@ -125,25 +120,23 @@ void TPlotFiles::openPlot() {
 }
 
 bool TPlotFiles::saveTo(const QString& path) {
-  const TPanelTexts fields = panel_.readFields();
-  const std::string failure = savePlotFile(fileName(path), fields);
+  // The texts as typed: nothing typed is lost, drawn or not.
+  const std::string failure = savePlotFile(fileName(path), document_.typed());
   if (!failure.empty()) {
     fail(failure);
     return false;
   }
-  path_ = path;
-  saved_ = fields;
-  showTitle();
+  document_.savedAs(fileName(path));
   return true;
 }
 
 bool TPlotFiles::savePlot() {
-  return path_.isEmpty() ? savePlotAs() : saveTo(path_);
+  return document_.path().empty() ? savePlotAs() : saveTo(filePath());
 }
 
 bool TPlotFiles::savePlotAs() {
   const QString proposed =
-      path_.isEmpty() ? QStringLiteral("plot.pcurve") : QFileInfo(path_).fileName();
+      document_.path().empty() ? QStringLiteral("plot.pcurve") : QFileInfo(filePath()).fileName();
   const QString path = chooseSavePath ? chooseSavePath(QStringLiteral("Save Plot As"),
                                                        QStringLiteral("Plot files (*.pcurve)"),
                                                        QStringLiteral("pcurve"), proposed)
@@ -161,8 +154,14 @@ bool TPlotFiles::saveSound() {
 }
 
 bool TPlotFiles::saveSoundTo(const QString& path) {
+  // The sound of the picture on screen, as "Play Curve" plays it.
+  const TPanelTexts* drawn = document_.pictureTexts();
+  if (drawn == nullptr) {
+    if (showFailure) showFailure(QStringLiteral("No sound: no curve has been drawn yet."));
+    return false;
+  }
   std::vector<std::int16_t> samples;
-  const TDrawOutcome outcome = drawSound(panel_.readFields(), samples);
+  const TDrawOutcome outcome = drawSound(*drawn, samples);
   if (outcome.kind != TDrawOutcome::Kind::Drawn) {
     // The Draw command's own text: the same message that "Draw" would show.
     if (showFailure) {
@@ -178,8 +177,12 @@ bool TPlotFiles::saveSoundTo(const QString& path) {
   return true;
 }
 
+QString TPlotFiles::filePath() const {
+  return QFile::decodeName(QByteArray::fromStdString(document_.path()));
+}
+
 bool TPlotFiles::modified() const {
-  return saved_.has_value() && *saved_ != panel_.readFields();
+  return document_.modified();
 }
 
 bool TPlotFiles::mayClose() {
@@ -195,18 +198,11 @@ bool TPlotFiles::mayClose() {
   return false;
 }
 
-void TPlotFiles::fieldsChanged() {
-  // With no file open there is nothing to compare with, and every keystroke stays as cheap as
-  // it was.
-  if (!saved_) return;
-  if (modified() != shownModified_) showTitle();
-}
-
 void TPlotFiles::showTitle() {
-  if (path_.isEmpty()) return;
+  if (document_.path().empty()) return;
   shownModified_ = modified();
   panel_.draw2DWindow().setWindowTitle((shownModified_ ? QStringLiteral("*") : QString()) +
-                                       QFileInfo(path_).fileName() + QStringLiteral(" - ") +
+                                       QFileInfo(filePath()).fileName() + QStringLiteral(" - ") +
                                        QLatin1String(kCaption));
 }
 

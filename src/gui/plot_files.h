@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "document/plot_document.h"
 #include "gui/window_actions.h"
 #include "panel/control_panel.h"
 
@@ -49,14 +50,14 @@ class TPlotFiles final : public QObject {
   void openPlot();
   bool savePlot();
   bool savePlotAs();
-  // The sound of the current fields' curve, as `render --sound` writes it.
+  // The sound of the picture on screen, as `render --sound` writes it for its texts.
   bool saveSound();
   bool saveSoundTo(const QString& path);
   void run(TWindowAction action);
 
   // The plot file open, "" when none is.
-  const QString& filePath() const { return path_; }
-  // Whether a plot file is open and the fields differ from what it holds.
+  QString filePath() const;
+  // Whether a plot file is open and the texts as typed differ from what it holds.
   bool modified() const;
   // Before the program ends: true when it may (nothing unsaved, or the user saved or
   // discarded it), false when the user cancelled.
@@ -67,14 +68,11 @@ class TPlotFiles final : public QObject {
 
  private:
   bool saveTo(const QString& path);
-  void fieldsChanged();
   void showTitle();
   void fail(const std::string& text);
 
   TPanelControls& panel_;
-  QString path_;
-  // The fields as the open file holds them.
-  std::optional<TPanelTexts> saved_;
+  TPlotDocument& document_;
   bool shownModified_ = false;
 };
 

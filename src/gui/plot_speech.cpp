@@ -55,7 +55,7 @@ TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   viewSettled_.setSingleShot(true);
   viewSettled_.setInterval(kViewSettleMs);
   connect(&viewSettled_, &QTimer::timeout, this,
-          [this] { announce(fromUtf8(ViewAnnouncement(panel_.editTexts()))); });
+          [this] { announce(fromUtf8(ViewAnnouncement(onScreen()))); });
   traceSettled_.setSingleShot(true);
   traceSettled_.setInterval(kTraceSettleMs);
   connect(&traceSettled_, &QTimer::timeout, this, [this] { announce(traceReadout_); });
@@ -136,7 +136,7 @@ void TPlotSpeech::updateDescription() {
     state_.OffWindow =
         PointsOffWindow(plane.Points, state_.Points, plane.X1, plane.X2, plane.Y1, plane.Y2);
   }
-  const TPanelTexts fields = panel_.editTexts();
+  const TPanelTexts fields = onScreen();
   state_.UsedParameters = UsedParameters(fields.EditEq1, fields.EditEq2).value_or(0);
   QString text = state_.Drawn || !state_.Message.empty() ? fromUtf8(PlotDescription(fields, state_))
                                                          : QStringLiteral("Nothing drawn yet.");
@@ -145,6 +145,11 @@ void TPlotSpeech::updateDescription() {
   picture_->setAccessibleDescription(text);
   QAccessibleEvent changed(picture_, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&changed);
+}
+
+TPanelTexts TPlotSpeech::onScreen() {
+  const TPanelTexts* drawn = panel_.document().pictureTexts();
+  return TextsAsUtf8(drawn != nullptr ? *drawn : panel_.document().typed());
 }
 
 QString TPlotSpeech::description() const {

@@ -68,6 +68,8 @@ class TPlotSpeech final : public QObject {
 
  private:
   void labelEdits();
+  // The texts of the picture on screen (UTF-8), whatever the edits hold since.
+  TPanelTexts onScreen();
   void placeNotification();
 
   TPanelControls& panel_;

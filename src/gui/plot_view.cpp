@@ -75,39 +75,10 @@ class BusyCursor {
   bool on_;
 };
 
-// What a refused change says: the command's text, and where the place of the failure is
-// known, the field and the text's meaning in English.
-QString refusalText(const TPanelTexts& fields, const TDrawOutcome& outcome) {
-  QString text = fromUtf8(outcome.Text);
-  try {
-    const TDrawDiagnosis d = DiagnoseDraw(fields, kSurfaceSize, kSurfaceSize);
-    if (d.Kind != outcome.kind || d.Text != outcome.Text) return text;
-    if (d.Field != TPanelField::None)
-      text = fromEngineText(std::string(fieldRow(d.Field).accessibleName)) + QStringLiteral(": ") +
-             text;
-    if (!d.Meaning.empty()) text += QStringLiteral(" (") + fromUtf8(d.Meaning) + QLatin1Char(')');
-  } catch (const std::exception&) {
-    // Without its place the text still says what went wrong.
-  }
-  return text;
-}
-
-// The engine's texts as the edits hold them.
-TPanelTexts editTextsOf(const TPanelTexts& fields) {
-  TPanelTexts texts = fields;
-  for (const TFieldRow& row : kFieldRows) {
-    if (isTextField(row)) {
-      std::string& text = FieldText(texts, row.field);
-      text = fromEngineText(text).toUtf8().toStdString();
-    }
-  }
-  return texts;
-}
-
 }  // namespace
 
 TPlotExplorer::TPlotExplorer(TPanelControls& panel)
-    : panel_(panel), window_(panel.draw2DWindow()), scratch_(std::make_unique<TDraw2D>()) {
+    : panel_(panel), document_(panel.document()), window_(panel.draw2DWindow()) {
   window_.installEventFilter(this);
   window_.setMouseTracking(true);
   window_.setFocusPolicy(Qt::ClickFocus);
@@ -200,118 +171,50 @@ void TPlotExplorer::timed(const TPanelTexts& fields, qint64 ms) {
 }
 
 void TPlotExplorer::drawStarting() {
-  lastDrawn_ = panel_.readFields();
   commandAction_->setEnabled(true);
-  busyForClick_ = expectSlow(*lastDrawn_);
+  busyForClick_ = expectSlow(document_.typed());
   if (busyForClick_) QApplication::setOverrideCursor(Qt::WaitCursor);
   clickClock_.start();
 }
 
-void TPlotExplorer::drawEnded(bool drew) {
-  if (lastDrawn_) timed(*lastDrawn_, clickClock_.elapsed());
+void TPlotExplorer::drawEnded(bool) {
+  timed(document_.typed(), clickClock_.elapsed());
   if (busyForClick_) QApplication::restoreOverrideCursor();
   busyForClick_ = false;
-  // A click of "Draw" that drew starts a new history from its view.
-  if (drew) history_.StartFrom(entryOnScreen());
   showCoordinates();
 }
 
-// The view the plane now holds, with the texts of the fields that gave it.
-TViewEntry TPlotExplorer::entryOnScreen() const {
-  TDraw2D& plane = panel_.plane();
-  TViewEntry entry;
-  entry.View = {plane.X1, plane.X2, plane.Y1, plane.Y2};
-  const TPanelTexts texts = panel_.editTexts();
-  for (std::size_t i = 0; i < 4; ++i) entry.Texts[i] = FieldText(texts, kScaleFields[i]);
-  entry.Rest = ShareRest(texts, history_.HasView() ? &history_.Current() : nullptr);
-  return entry;
-}
-
-std::optional<TStepRefusal> TPlotExplorer::tryDraw(const TPanelTexts& texts, Step step) {
-  TPanelTexts fields = texts;
-  for (const TFieldRow& row : kFieldRows) {
-    if (isTextField(row))
-      FieldText(fields, row.field) = toEngineText(fromUtf8(FieldText(texts, row.field)));
-  }
-
-  // The Draw command writes the plane and the panel's state: it runs on copies of both, and
-  // they are kept only when it drew.
-  TDraw2D& plane = panel_.plane();
-  CopyPlaneState(plane, *scratch_);
-  TControl_Panel model = panel_.model();
-  TDrawOutcome outcome;
+std::optional<TStepRefusal> TPlotExplorer::tryStep(
+    const std::function<std::optional<TStepRefused>()>& step) {
+  // A step's cost is that of the texts as typed: it changes at most the view, which costs
+  // nothing of its own.
+  std::optional<TStepRefused> refused;
   QElapsedTimer clock;
   {
-    const BusyCursor busy(expectSlow(fields));
+    const BusyCursor busy(expectSlow(document_.typed()));
     clock.start();
-    try {
-      outcome = model.Param_Curve(fields, *scratch_);
-    } catch (const std::exception& e) {
-      outcome.kind = TDrawOutcome::Kind::Fault;
-      outcome.Text = e.what();
-    }
-    timed(fields, clock.elapsed());
+    refused = step();
+    timed(document_.typed(), clock.elapsed());
   }
-  if (outcome.kind != TDrawOutcome::Kind::Drawn)
-    return TStepRefusal{outcome, refusalText(fields, outcome)};
+  if (refused) return TStepRefusal{refused->Outcome, fromUtf8(refused->Text)};
 
-  // Only the texts that change are written, each a step that Ctrl+Z in its edit takes back.
-  for (const TFieldRow& row : kFieldRows) {
-    if (isTextField(row)) {
-      const QString text = fromUtf8(FieldText(texts, row.field));
-      QLineEdit* edit = panel_.edit(row.field);
-      if (edit->text() == text) continue;
-      if (step == Step::Moved) {
-        rewriteEditText(edit, text);
-      } else {
-        writeEditText(edit, text);
-      }
-    } else {
-      panel_.checkBox(row.field)->setChecked(FieldFlag(texts, row.field));
-    }
-  }
-  CopyPlaneState(*scratch_, plane);
-  panel_.model() = model;
-  lastDrawn_ = fields;
   commandAction_->setEnabled(true);
   if (note_ != nullptr) note_->hide();
-
-  const TViewEntry drawn = entryOnScreen();
-  switch (step) {
-    case Step::New:
-      history_.Changed(drawn);
-      break;
-    case Step::Moved:
-      history_.Moved(drawn);
-      break;
-    case Step::Back:
-      history_.SteppedBack();
-      break;
-  }
   window_.repaint();
   showCoordinates();
   emit stepDrawn();
   return std::nullopt;
 }
 
-bool TPlotExplorer::drawView(const TPanelTexts& texts, Step step) {
-  const std::optional<TStepRefusal> refused = tryDraw(texts, step);
+bool TPlotExplorer::stepShown(const std::function<std::optional<TStepRefused>()>& step) {
+  const std::optional<TStepRefusal> refused = tryStep(step);
   if (refused) refuse(refused->Text);
   return !refused;
 }
 
-bool TPlotExplorer::changeView(const TView& target, Step step) {
-  if (!history_.HasView()) return false;
-  const auto view = ViewTexts(target, kSurfaceSize, kSurfaceSize);
-  if (!view) {
-    refuse(QStringLiteral("the fields cannot hold this window"));
-    return false;
-  }
-  // The other texts as they now stand in the edits: a gesture draws what the panel says.
-  TPanelTexts texts = panel_.editTexts();
-  const std::string* scale[] = {&view->X1, &view->X2, &view->Y1, &view->Y2};
-  for (std::size_t i = 0; i < 4; ++i) FieldText(texts, kScaleFields[i]) = *scale[i];
-  return drawView(texts, step);
+bool TPlotExplorer::changeView(const TView& target, TStepKind step) {
+  if (!history().HasView()) return false;
+  return stepShown([&] { return document_.stepToView(target, step); });
 }
 
 void TPlotExplorer::refuse(const QString& why) {
@@ -338,48 +241,52 @@ QString TPlotExplorer::coordinatesText() const {
 // --- The view changes ---------------------------------------------------------------------
 
 bool TPlotExplorer::zoomAt(QPointF surfacePoint, double factor) {
-  if (!history_.HasView()) return false;
+  if (!history().HasView()) return false;
   const QPoint pixel = TDraw2DWindow::surfacePixel(surfacePoint);
   return changeView(
-      ZoomView(history_.Current().View, factor, pixel.x(), pixel.y(), kSurfaceSize, kSurfaceSize),
-      Step::New);
+      ZoomView(history().Current().View, factor, pixel.x(), pixel.y(), kSurfaceSize, kSurfaceSize),
+      TStepKind::New);
 }
 
 bool TPlotExplorer::panBy(double dCol, double dRow) {
-  if (!history_.HasView()) return false;
-  return changeView(PanView(history_.Current().View, dCol, dRow, kSurfaceSize, kSurfaceSize),
-                    Step::New);
+  if (!history().HasView()) return false;
+  return changeView(PanView(history().Current().View, dCol, dRow, kSurfaceSize, kSurfaceSize),
+                    TStepKind::New);
 }
 
 bool TPlotExplorer::zoomToRect(QPoint corner0, QPoint corner1) {
-  if (!history_.HasView()) return false;
+  if (!history().HasView()) return false;
   // A rectangle without width or height shows nothing.
   if (corner0.x() == corner1.x() || corner0.y() == corner1.y()) return false;
-  return changeView(RectView(history_.Current().View, corner0.x(), corner0.y(), corner1.x(),
+  return changeView(RectView(history().Current().View, corner0.x(), corner0.y(), corner1.x(),
                              corner1.y(), kSurfaceSize, kSurfaceSize),
-                    Step::New);
+                    TStepKind::New);
 }
 
 bool TPlotExplorer::stepBack() {
-  const TViewEntry* previous = history_.Previous();
+  const TViewEntry* previous = history().Previous();
   if (previous == nullptr) return false;
-  return drawView(previous->Whole(), Step::Back);
+  const TPanelTexts texts = previous->Whole();
+  return stepShown([&] { return document_.step(texts, TStepKind::Back); });
 }
 
 bool TPlotExplorer::goHome() {
-  if (!history_.HasView() || history_.Current().SameTexts(history_.Home())) return false;
-  return drawView(history_.Home().Whole(), Step::New);
+  if (!history().HasView() || history().Current().SameTexts(history().Home())) return false;
+  const TPanelTexts texts = history().Home().Whole();
+  return stepShown([&] { return document_.step(texts, TStepKind::New); });
 }
 
 bool TPlotExplorer::drawAsStep(const TPanelTexts& fields) {
-  if (history_.HasView() && !tryDraw(editTextsOf(fields), Step::New)) return true;
+  if (history().HasView() && !tryStep([&] { return document_.step(fields, TStepKind::New); }))
+    return true;
   panel_.writeFields(fields);
   panel_.Param_Curve();
   return false;
 }
 
 std::optional<TStepRefusal> TPlotExplorer::drawInStep(const TPanelTexts& fields, bool continuing) {
-  return tryDraw(editTextsOf(fields), continuing && history_.HasView() ? Step::Moved : Step::New);
+  const TStepKind kind = continuing ? TStepKind::Moved : TStepKind::New;
+  return tryStep([&] { return document_.step(fields, kind); });
 }
 
 // --- Keeping the picture ------------------------------------------------------------------
@@ -392,8 +299,9 @@ void TPlotExplorer::saveImage() {
   if (imageFormatFor(file) == TImageFormat::Svg) {
     // The same plot as vectors, drawn from the texts of the picture on screen.
     // Before the first Draw there are no texts to draw it from.
-    failure = lastDrawn_ ? writeFileWhole(file, plotSvg(*lastDrawn_))
-                         : "cannot write " + file + ": nothing has been drawn yet";
+    const TPanelTexts* drawn = document_.pictureTexts();
+    failure = drawn != nullptr ? writeFileWhole(file, plotSvg(*drawn))
+                               : "cannot write " + file + ": nothing has been drawn yet";
   } else {
     failure = WritePalettePng(file, panel_.plane().Image1.Picture);
   }
@@ -411,8 +319,9 @@ void TPlotExplorer::copyImage() {
 }
 
 void TPlotExplorer::copyAsCommand() {
-  if (!lastDrawn_) return;
-  QGuiApplication::clipboard()->setText(fromEngineText(RenderCommand(*lastDrawn_, "plot.png")));
+  const TPanelTexts* drawn = document_.pictureTexts();
+  if (drawn == nullptr) return;
+  QGuiApplication::clipboard()->setText(fromEngineText(RenderCommand(*drawn, "plot.png")));
   emit told(QStringLiteral("command copied"));
 }
 
@@ -472,12 +381,12 @@ void TPlotExplorer::setKeyMode(TActionMode mode) {
 }
 
 void TPlotExplorer::showCoordinates() {
-  if (keyMode_ == kTracingMode || !history_.HasView() ||
+  if (keyMode_ == kTracingMode || !history().HasView() ||
       !QRectF(window_.rect()).contains(pointer_)) {
     if (coordinates_ != nullptr) coordinates_->hide();
     return;
   }
-  const TView& v = history_.Current().View;
+  const TView& v = history().Current().View;
   const QPoint pixel = TDraw2DWindow::surfacePixel(window_.surfacePoint(pointer_));
   const double pixelX = (v.X2 - v.X1) / kSurfaceSize, pixelY = (v.Y2 - v.Y1) / kSurfaceSize;
   const std::string x = PointerText(WorldX(v, pixel.x(), kSurfaceSize), pixelX);
@@ -502,7 +411,7 @@ void TPlotExplorer::pointerMoved(QPointF at) {
       // From the view at the press, so that the steps of a drag never add up rounding.
       const TView target =
           PanView(dragFrom_.View, shift.x(), shift.y(), kSurfaceSize, kSurfaceSize);
-      if (changeView(target, dragDrew_ ? Step::Moved : Step::New)) {
+      if (changeView(target, dragDrew_ ? TStepKind::Moved : TStepKind::New)) {
         dragDrew_ = true;
         dragShift_ = shift;
       }
@@ -515,7 +424,7 @@ void TPlotExplorer::pointerMoved(QPointF at) {
 }
 
 void TPlotExplorer::wheel(QPointF at, int angle) {
-  if (!history_.HasView()) return;
+  if (!history().HasView()) return;
   // High-resolution wheels and touchpads send parts of a notch; a notch zooms once.
   wheelAngle_ += angle;
   while (std::abs(wheelAngle_) >= kNotch) {
@@ -593,9 +502,10 @@ bool TPlotExplorer::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonPress: {
       auto* e = static_cast<QMouseEvent*>(event);
-      if (e->button() != Qt::LeftButton || !history_.HasView() || drag_ != Drag::None) return false;
+      if (e->button() != Qt::LeftButton || !history().HasView() || drag_ != Drag::None)
+        return false;
       pressAt_ = window_.surfacePoint(e->position());
-      dragFrom_ = history_.Current();
+      dragFrom_ = history().Current();
       dragDrew_ = false;
       dragShift_ = QPoint();
       if (e->modifiers() & Qt::ShiftModifier) {

@@ -47,7 +47,7 @@ class TPlotExplorer final : public QObject {
   void drawStarting();
   void drawEnded(bool drew);
 
-  const TViewHistory& history() const { return history_; }
+  const TViewHistory& history() const { return document_.history(); }
   // The plot window's context menu: the image's actions first, then, after a separator, the
   // actions added here (windows that other parts of the program open, such as the panel, the
   // equation syntax and the about box).
@@ -99,8 +99,6 @@ class TPlotExplorer final : public QObject {
   // The mode of the keys: while the trace shows, its keys replace the pans, a drag under way
   // ends and the pointer's coordinates are hidden (the trace's readout tells them).
   void setKeyMode(TActionMode mode);
-  // The texts of the last Draw command run on the plane, drawn or not (none before the first).
-  const std::optional<TPanelTexts>& lastDrawn() const { return lastDrawn_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -113,16 +111,13 @@ class TPlotExplorer final : public QObject {
   void told(const QString& text);
 
  private:
-  enum class Step { New, Moved, Back };
-
-  // Runs the Draw command for this description (the edits' texts, UTF-8) on copies; takes it
-  // over, and writes the texts that differ into their edits, when it drew. drawView tells a
-  // refusal with its note near the pointer.
-  std::optional<TStepRefusal> tryDraw(const TPanelTexts& texts, Step step);
-  bool drawView(const TPanelTexts& texts, Step step);
-  bool changeView(const TView& target, Step step);
+  // Runs a step of the document (a view, a description, a step back) under the busy cursor
+  // when it may be slow, and shows the picture when it drew. stepShown tells a refusal with its
+  // note near the pointer.
+  std::optional<TStepRefusal> tryStep(const std::function<std::optional<TStepRefused>()>& step);
+  bool stepShown(const std::function<std::optional<TStepRefused>()>& step);
+  bool changeView(const TView& target, TStepKind step);
   void refuse(const QString& why);
-  TViewEntry entryOnScreen() const;
 
   void pointerMoved(QPointF at);
   void showCoordinates();
@@ -133,12 +128,8 @@ class TPlotExplorer final : public QObject {
   bool key(int key, Qt::KeyboardModifiers modifiers);
 
   TPanelControls& panel_;
+  TPlotDocument& document_;
   TDraw2DWindow& window_;
-  TViewHistory history_;
-  // The texts of the last Draw command run on the plane: what `render` needs for its picture.
-  std::optional<TPanelTexts> lastDrawn_;
-  // The copies a change of view is tried on.
-  std::unique_ptr<TDraw2D> scratch_;
   // How long the last Draw took, and the texts that its cost depends on (the equations, the
   // parameter range, the segments): a Draw of the same texts takes as long again.
   std::string timedTexts_;

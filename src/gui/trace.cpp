@@ -132,9 +132,9 @@ TTracer::~TTracer() {
 
 void TTracer::redrawn(bool drew) {
   if (copyPointsAction_ != nullptr)
-    copyPointsAction_->setEnabled(explorer_.lastDrawn().has_value());
+    copyPointsAction_->setEnabled(panel_.document().pictureTexts() != nullptr);
   // The points of a Draw that drew are those its steps reached, one list each.
-  count_ = drew ? panel_.model().Steps.Points() : 0;
+  count_ = drew ? panel_.document().pointsOnScreen() : 0;
   if (!point_) return;
   if (count_ <= 0) {
     leave();
@@ -251,8 +251,8 @@ bool TTracer::run(TWindowAction action) {
 }
 
 void TTracer::copyPoints() {
-  const std::optional<TPanelTexts>& fields = explorer_.lastDrawn();
-  if (!fields) return;
+  const TPanelTexts* fields = panel_.document().pictureTexts();
+  if (fields == nullptr) return;
   const TPointsRun run = RunPoints(*fields, ',');
   if (run.FontFailed) return;
   QGuiApplication::clipboard()->setText(fromEngineText(run.Table));

@@ -301,13 +301,21 @@ void TestPlotFiles::keysWorkInBothWindows() {
 }
 
 // The WAV saved from the windows holds the bytes that drawSound and the WAV writer give for
-// the fields, and those that `render --sound` writes for the same texts.
+// the texts of the picture on screen, and those that `render --sound` writes for them: a text
+// typed since the Draw is not heard until it is drawn.
 void TestPlotFiles::saveSoundWritesTheCurvesWave() {
+  QVERIFY(!files().saveSoundTo(path("none.wav")));
+  QCOMPARE(failures_.size(), 1);
+  failures_.clear();
   typeInto(edit(TPanelField::EditSeg), QStringLiteral("120"));
+  panel_->Param_Curve();
+  typeInto(edit(TPanelField::EditSeg), QStringLiteral("250"));
   chosen_ << path("curve.wav");
   QVERIFY(files().saveSound());
   std::vector<std::int16_t> samples;
-  QVERIFY(drawSound(panel_->readFields(), samples).kind == TDrawOutcome::Kind::Drawn);
+  TPanelTexts drawn = panel_->readFields();
+  drawn.EditSeg = "120";
+  QVERIFY(drawSound(drawn, samples).kind == TDrawOutcome::Kind::Drawn);
   QVERIFY(!samples.empty());
   QCOMPARE(bytesOf(path("curve.wav")), waveFile(samples));
   // The command line's file for the same texts, byte for byte.
@@ -321,6 +329,7 @@ void TestPlotFiles::saveSoundWritesTheCurvesWave() {
 
   // A curve that does not draw has no sound: told, and nothing written.
   typeInto(edit(TPanelField::EditEq1), QStringLiteral("2 * T"));
+  panel_->Param_Curve();
   QVERIFY(!files().saveSoundTo(path("bad.wav")));
   QCOMPARE(failures_.size(), 1);
   QVERIFY(!QFile::exists(path("bad.wav")));
