@@ -80,7 +80,7 @@ class BusyCursor {
 QString refusalText(const TPanelTexts& fields, const TDrawOutcome& outcome) {
   QString text = fromUtf8(outcome.Text);
   try {
-    const TDrawDiagnosis d = DiagnoseDraw(fields, kSurfaceSize, kSurfaceSize);
+    const TDrawDiagnosis d = DiagnoseDraw(fields);
     if (d.Kind != outcome.kind || d.Text != outcome.Text) return text;
     if (d.Field != TPanelField::None)
       text = fromEngineText(std::string(fieldRow(d.Field).accessibleName)) + QStringLiteral(": ") +
