@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 
 #include "cli/cli.h"
 #include "cli/show_place.h"
+#include "panel/animation.h"
 #include "panel/control_panel.h"
 #include "panel/curve_sound.h"
 #include "panel/frame_values.h"
@@ -67,30 +67,28 @@ bool chooseFormat(const std::string* format, const std::string& output, TOutputF
   return true;
 }
 
-// The Draw command's surface as PNG bytes, or the same plot as an SVG document. When the
-// labels went without their glyphs (the face would not load: short of memory, or a broken
-// installation), the surface is not the plot: noFace is set and nothing is encoded. With a
-// plane given, the surface is left there (for a GIF's frame) and not encoded.
-TDrawOutcome drawImage(const TPanelTexts& fields, TOutputFormat format, std::string& bytes,
-                       std::string& failure, bool& noFace, TDraw2D* keep = nullptr) {
+// The surface a Draw command left as PNG bytes, or the plot as the SVG document it was drawn
+// into. When the labels went without their glyphs (the face would not load: short of memory,
+// or a broken installation), the surface is not the plot: noFace is set and nothing is encoded.
+void imageBytes(const TFreshDraw& drawn, TSvgPlot& svg, TOutputFormat format, std::string& bytes,
+                std::string& failure, bool& noFace) {
   if (format == TOutputFormat::Svg) {
-    TDrawOutcome outcome;
-    bytes = plotSvg(fields, outcome);
-    return outcome;
+    bytes = svg.Document();
+    return;
   }
-  // As start-up leaves it: the 500 x 500 surface with the fixed palette, cleared to white.
-  std::unique_ptr<TDraw2D> own;
-  TDraw2D* plane = keep;
-  if (plane == nullptr) {
-    own = std::make_unique<TDraw2D>();
-    plane = own.get();
-  }
-  StartUpPlane(*plane);
-  TControl_Panel panel;
-  const TDrawOutcome outcome = panel.Param_Curve(fields, *plane);
-  noFace = plane->FontFailed();
-  if (!noFace && keep == nullptr) failure = EncodePalettePng(plane->Image1.Picture, bytes);
-  return outcome;
+  noFace = drawn.Plane->FontFailed();
+  if (!noFace) failure = EncodePalettePng(drawn.Plane->Image1.Picture, bytes);
+}
+
+// The Draw command on a plane as start-up leaves it (the 500 x 500 surface with the fixed
+// palette, cleared to white), and its picture as imageBytes gives it.
+TDrawOutcome drawImage(const TPanelTexts& fields, TOutputFormat format, std::string& bytes,
+                       std::string& failure, bool& noFace) {
+  TFreshDraw drawn;
+  TSvgPlot svg(*drawn.Plane);
+  DrawFresh(drawn, fields, format == TOutputFormat::Svg ? svg.Seams() : TDrawSeams{});
+  imageBytes(drawn, svg, format, bytes, failure, noFace);
+  return drawn.Outcome;
 }
 
 int usage(std::ostream& err, std::string_view what) {
@@ -204,106 +202,91 @@ TRenderOptions renderOptions(const CliArgs& args) {
   return o;
 }
 
-// An animation as the options give it.
-struct TAnimation {
-  TPanelField field = TPanelField::None;
-  std::string name, from, to;
-  std::int32_t frames = 1;
-  TGifSettings gif;
-  TLoop loop = TLoop::Once;
-};
+// "--NAME must be a whole number from 1 to HIGH".
+std::string wholeNumberFrom1(std::string_view name, std::int32_t high) {
+  return "--" + std::string(name) + " must be a whole number from 1 to " + std::to_string(high);
+}
 
 // Reads --animate, --frames, --fps and --loop; a usage error's text on failure. Without
 // --animate, the others are refused.
-std::string readAnimation(const TRenderOptions& o, std::optional<TAnimation>& animation) {
+std::string readAnimation(const TRenderOptions& o, std::optional<TAnimationSettings>& animation) {
   animation.reset();
   if (o.animate == nullptr) {
     if (o.frames != nullptr || o.fps != nullptr || o.loop != nullptr)
       return "--frames, --fps and --loop go with --animate=NAME:FROM:TO";
     return {};
   }
-  TAnimation a;
+  TAnimationSettings a;
   const std::string& text = *o.animate;
   const std::size_t first = text.find(':');
   const std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
-  a.name = text.substr(0, first);
-  const TFieldRow* row = fieldRowNamed(a.name);
+  const std::string name = text.substr(0, first);
+  const TFieldRow* row = fieldRowNamed(name);
   if (row == nullptr || row->kind != TFieldKind::Number)
-    return "--animate needs a number field's name, not '" + a.name + "'";
-  a.field = row->field;
+    return "--animate needs a number field's name, not '" + name + "'";
+  a.Field = row->field;
   if (second == std::string::npos) return "--animate needs NAME:FROM:TO";
-  a.from = text.substr(first + 1, second - first - 1);
-  a.to = text.substr(second + 1);
-  if (a.from.empty() || a.to.empty()) return "--animate needs NAME:FROM:TO";
+  a.From = text.substr(first + 1, second - first - 1);
+  a.To = text.substr(second + 1);
+  if (a.From.empty() || a.To.empty()) return "--animate needs NAME:FROM:TO";
   if (o.frames == nullptr) return "--animate needs --frames=N";
-  const auto frames = boundedNumber(*o.frames, 1, 10000);
-  if (!frames) return "--frames must be a whole number from 1 to 10000";
-  a.frames = *frames;
+  const auto frames = boundedNumber(*o.frames, 1, TAnimationSettings::kMaxFrames);
+  if (!frames) return wholeNumberFrom1("frames", TAnimationSettings::kMaxFrames);
+  a.Frames = *frames;
   if (o.fps != nullptr) {
-    const auto fps = boundedNumber(*o.fps, 1, 50);
-    if (!fps) return "--fps must be a whole number from 1 to 50";
-    a.gif.Fps = *fps;
+    const auto fps = boundedNumber(*o.fps, 1, TAnimationSettings::kMaxFps);
+    if (!fps) return wholeNumberFrom1("fps", TAnimationSettings::kMaxFps);
+    a.Fps = *fps;
   }
   if (o.loop != nullptr) {
     const auto loop = LoopFromName(*o.loop);
     if (!loop) return "--loop must be once, loop or bounce";
-    a.loop = *loop;
+    a.Loop = *loop;
   }
-  a.gif.LoopForever = a.loop != TLoop::Once;
   animation = std::move(a);
   return {};
 }
 
-// Frame k's fields: the animated field holds the frame's text. A text beyond the field's range
-// is that frame's fault.
-bool frameFields(const TPanelTexts& base, const TAnimation& a, std::int32_t k, TPanelTexts& fields,
-                 TDrawOutcome& failed) {
-  fields = base;
-  try {
-    FieldText(fields, a.field) = FrameFieldText(a.from, a.to, a.frames, k);
-  } catch (const FloatFault& fault) {
-    failed.kind = TDrawOutcome::Kind::Fault;
-    failed.Text = faultText(fault.kind());
-    return false;
-  }
-  return true;
+TGifSettings gifSettings(const TAnimationSettings& a) {
+  TGifSettings gif;
+  gif.Fps = a.Fps;
+  gif.LoopForever = a.Loop != TLoop::Once;
+  return gif;
 }
 
 std::string framePrefix(std::int32_t k) {
   return "frame=" + std::to_string(k) + ": ";
 }
 
-// The frames of an animation (or the one plot) as a GIF, written only when every frame drew.
-int renderGif(const TPanelTexts& base, const std::optional<TAnimation>& animation,
+// The frames of an animation (or the one plot, a pass of one frame that moves no field) as a
+// GIF, written only when every frame drew.
+int renderGif(const TPanelTexts& base, const std::optional<TAnimationSettings>& animation,
               const std::string& output, std::ostream& out, std::ostream& err) {
-  const TAnimation one{};
-  const TAnimation& a = animation ? *animation : one;
-  auto plane = std::make_unique<TDraw2D>();
+  TAnimationSettings one;
+  one.Field = TPanelField::None;
+  one.Frames = 1;
+  const TAnimationSettings& a = animation ? *animation : one;
   std::optional<TGifWriter> writer;
-  const std::int32_t pass = animation ? PassLength(a.frames, a.loop) : 1;
-  for (std::int32_t i = 0; i < pass; ++i) {
-    const std::int32_t k = animation ? PassFrame(a.frames, a.loop, i) : 0;
-    TPanelTexts fields = base;
-    TDrawOutcome outcome;
-    std::string bytes, failure;
-    bool noFace = false;
-    if (!animation || frameFields(base, a, k, fields, outcome)) {
-      outcome = drawImage(fields, TOutputFormat::Png, bytes, failure, noFace, plane.get());
-    }
-    if (noFace) return noFaceExit(err);
-    if (outcome.kind != TDrawOutcome::Kind::Drawn) {
-      return reportOutcome(outcome, fields, err, animation ? framePrefix(k) : std::string());
-    }
+  TAnimationPass pass(base, a);
+  pass.Run([&](const TAnimationFrame& frame, const TFreshDraw& drawn) {
+    if (drawn.Plane->FontFailed()) return false;
     // The way back of a back-and-forth pass shows frames already told.
-    if (i < a.frames) {
-      if (animation) err << "frame=" << k << " ";
-      (output == kStandardOutput || animation ? err : out) << "points=" << outcome.Points << "\n";
+    if (frame.Place < a.Frames) {
+      if (animation) err << "frame=" << frame.Index << " ";
+      (output == kStandardOutput || animation ? err : out)
+          << "points=" << frame.Outcome.Points << "\n";
     }
-    if (!writer) {
-      writer.emplace(plane->Image1.Picture.Width(), plane->Image1.Picture.Height(),
-                     plane->Image1.Picture.ColorTable(), a.gif);
-    }
-    writer->AddFrame(plane->Image1.Picture);
+    const TBitmap& picture = drawn.Plane->Image1.Picture;
+    if (!writer)
+      writer.emplace(picture.Width(), picture.Height(), picture.ColorTable(), gifSettings(a));
+    writer->AddFrame(picture);
+    return true;
+  });
+  if (pass.Drawn().Plane->FontFailed()) return noFaceExit(err);
+  const TAnimationFrame& last = pass.Frame();
+  if (!last.drawn()) {
+    return reportOutcome(last.Outcome, last.Fields, err,
+                         animation ? framePrefix(last.Index) : std::string());
   }
   std::string bytes;
   std::string failure = writer->Finish(bytes);
@@ -321,19 +304,23 @@ int renderGif(const TPanelTexts& base, const std::optional<TAnimation>& animatio
 
 // One image file per frame, numbered by the frame; a failing frame stops the run and the
 // files before it stay.
-int renderFrameFiles(const TPanelTexts& base, const TAnimation& a, const TFramePattern& pattern,
-                     TOutputFormat format, std::ostream& err) {
-  for (std::int32_t k = 0; k < a.frames; ++k) {
-    TPanelTexts fields;
-    TDrawOutcome outcome;
+int renderFrameFiles(const TPanelTexts& base, const TAnimationSettings& a,
+                     const TFramePattern& pattern, TOutputFormat format, std::ostream& err) {
+  // Each frame once, whatever the loop: the files are the frames, not a showing of them.
+  TAnimationSettings once = a;
+  once.Loop = TLoop::Once;
+  TAnimationPass pass(base, once);
+  while (!pass.Done()) {
+    TSvgPlot svg(*pass.Drawn().Plane);
+    const TAnimationFrame& frame =
+        pass.DrawNext(format == TOutputFormat::Svg ? svg.Seams() : TDrawSeams{});
+    if (pass.Drawn().Plane->FontFailed()) return noFaceExit(err);
+    if (!frame.drawn())
+      return reportOutcome(frame.Outcome, frame.Fields, err, framePrefix(frame.Index));
     std::string bytes, failure;
     bool noFace = false;
-    if (frameFields(base, a, k, fields, outcome)) {
-      outcome = drawImage(fields, format, bytes, failure, noFace);
-    }
-    if (noFace) return noFaceExit(err);
-    if (outcome.kind != TDrawOutcome::Kind::Drawn)
-      return reportOutcome(outcome, fields, err, framePrefix(k));
+    imageBytes(pass.Drawn(), svg, format, bytes, failure, noFace);
+    const std::int32_t k = frame.Index;
     const std::string name = pattern.name(k);
     failure =
         failure.empty() ? writeFileWhole(name, bytes) : "cannot write " + name + ": " + failure;
@@ -341,7 +328,7 @@ int renderFrameFiles(const TPanelTexts& base, const TAnimation& a, const TFrameP
       err << "paramcurve: " << failure << "\n";
       return kExitCantWrite;
     }
-    err << "frame=" << k << " points=" << outcome.Points << "\n";
+    err << "frame=" << k << " points=" << frame.Outcome.Points << "\n";
   }
   return kExitOk;
 }
@@ -451,7 +438,7 @@ int runRender(const CliArgs& args, std::ostream& out, std::ostream& err) {
   if (o.output != nullptr && !chooseFormat(o.format, *o.output, format)) {
     return usage(err, "--format must be png, svg, gif or plot");
   }
-  std::optional<TAnimation> animation;
+  std::optional<TAnimationSettings> animation;
   if (const std::string what = readAnimation(o, animation); !what.empty()) return usage(err, what);
   std::optional<TFramePattern> pattern;
   if (animation) {

@@ -110,8 +110,7 @@ void showEquationPlace(std::ostream& err, std::string_view equation, const TVari
 
 void showDrawPlace(std::ostream& err, const TPanelTexts& fields) {
   if (!isTerminal(err)) return;
-  constexpr std::int32_t kSurfaceSize = 500;
-  const TDrawDiagnosis d = DiagnoseDraw(fields, kSurfaceSize, kSurfaceSize);
+  const TDrawDiagnosis d = DiagnoseDraw(fields);
   if (d.Field == TPanelField::None || !isTextField(fieldRow(d.Field))) return;
   const std::string& text = FieldText(fields, d.Field);
   const TTextSpan place = d.Whole ? TTextSpan{0, static_cast<int>(text.size())} : d.Place;

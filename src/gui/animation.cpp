@@ -27,18 +27,6 @@ namespace paramcurve {
 
 namespace {
 
-// The Draw command on these texts; a fault is an outcome like a message.
-TDrawOutcome drawGuarded(TControl_Panel& model, const TPanelTexts& fields, TDraw2D& plane) {
-  try {
-    return model.Param_Curve(fields, plane);
-  } catch (const std::exception& e) {
-    TDrawOutcome outcome;
-    outcome.kind = TDrawOutcome::Kind::Fault;
-    outcome.Text = e.what();
-    return outcome;
-  }
-}
-
 // A frame's text; a "from" or "to" beyond the field's range has none, and says why.
 std::optional<std::string> frameText(const TAnimationSettings& s, std::int32_t k,
                                      std::string& why) {
@@ -272,30 +260,27 @@ QString TAnimator::noteText() const {
 }
 
 std::string TAnimator::writeGif(const TAnimationSettings& settings, const std::string& path) {
-  const std::int32_t frames = std::clamp(settings.Frames, 1, kMaxFrames);
+  TAnimationSettings s = settings;
+  s.Frames = std::clamp(settings.Frames, 1, kMaxFrames);
   TGifSettings gif;
   gif.Fps = std::clamp(settings.Fps, 1, kMaxFps);
   gif.LoopForever = settings.Loop != TLoop::Once;
-  auto plane = std::make_unique<TDraw2D>();
-  StartUpPlane(*plane);
-  TControl_Panel model;
-  TGifWriter writer(kSurfaceSize, kSurfaceSize, plane->Image1.Picture.ColorTable(), gif);
   // The frames of the picture on screen, whatever has been typed since it was drawn.
   const TPanelTexts* drawn = panel_.document().pictureTexts();
-  TPanelTexts fields = drawn != nullptr ? *drawn : panel_.readFields();
-  const std::int32_t length = PassLength(frames, settings.Loop);
-  TAnimationSettings s = settings;
-  s.Frames = frames;
-  for (std::int32_t i = 0; i < length; ++i) {
-    const std::int32_t k = PassFrame(frames, settings.Loop, i);
-    std::string why;
-    const std::optional<std::string> text = frameText(s, k, why);
-    if (!text) return "cannot write " + path + ": " + frameNote(s, k, "", why).toStdString();
-    FieldText(fields, settings.Field) = *text;
-    const TDrawOutcome outcome = drawGuarded(model, fields, *plane);
-    if (outcome.kind != TDrawOutcome::Kind::Drawn)
-      return "cannot write " + path + ": " + frameNote(s, k, *text, outcome.Text).toStdString();
-    writer.AddFrame(plane->Image1.Picture);
+  TAnimationPass pass(drawn != nullptr ? *drawn : panel_.readFields(), s);
+  TGifWriter writer(kSurfaceSize, kSurfaceSize, panel_.plane().Image1.Picture.ColorTable(), gif);
+  try {
+    pass.Run([&writer](const TAnimationFrame&, const TFreshDraw& frame) {
+      writer.AddFrame(frame.Plane->Image1.Picture);
+      return true;
+    });
+  } catch (const std::exception& e) {
+    return "cannot write " + path + ": " + e.what();
+  }
+  const TAnimationFrame& last = pass.Frame();
+  if (!last.drawn()) {
+    return "cannot write " + path + ": " +
+           frameNote(s, last.Index, last.Text, last.Outcome.Text).toStdString();
   }
   return WriteGif(path, writer);
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "gui/window_actions.h"
+#include "panel/animation.h"
 #include "panel/control_panel.h"
 #include "panel/frame_values.h"
 
@@ -24,20 +25,11 @@ namespace paramcurve {
 
 class TPanelControls;
 
-struct TAnimationSettings {
-  TPanelField Field = TPanelField::EditT2;
-  std::string From = "1";  // texts, read as the field reads its own
-  std::string To = "6.2833";
-  std::int32_t Frames = 50;  // 1 to kMaxFrames
-  std::int32_t Fps = 25;     // 1 to kMaxFps
-  TLoop Loop = TLoop::Once;
-};
-
 class TAnimator final : public QObject {
   Q_OBJECT
  public:
-  static constexpr std::int32_t kMaxFrames = 10000;
-  static constexpr std::int32_t kMaxFps = 50;
+  static constexpr std::int32_t kMaxFrames = TAnimationSettings::kMaxFrames;
+  static constexpr std::int32_t kMaxFps = TAnimationSettings::kMaxFps;
 
   explicit TAnimator(TPanelControls& panel);
   ~TAnimator() override;

@@ -198,14 +198,11 @@ std::string waveFile(const std::vector<std::int16_t>& samples) {
 }
 
 TDrawOutcome drawSound(const TPanelTexts& fields, std::vector<std::int16_t>& samples) {
-  auto plane = std::make_unique<TDraw2D>();
-  StartUpPlane(*plane);
-  plane->SetCanvas(std::make_unique<TSilentCanvas>());
-  TControl_Panel panel;
-  const TDrawOutcome outcome = panel.Param_Curve(fields, *plane);
+  const TFreshDraw run = DrawFresh(fields, {.Canvas = std::make_unique<TSilentCanvas>()});
   samples.clear();
-  if (outcome.kind == TDrawOutcome::Kind::Drawn) samples = curveSamples(*plane, outcome.Points);
-  return outcome;
+  if (run.Outcome.kind == TDrawOutcome::Kind::Drawn)
+    samples = curveSamples(*run.Plane, run.Outcome.Points);
+  return run.Outcome;
 }
 
 std::string writeSoundFile(const std::string& path, const std::vector<std::int16_t>& samples) {

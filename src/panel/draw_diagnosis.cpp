@@ -10,6 +10,7 @@
 
 #include "engine/fpu.h"
 #include "engine/messages.h"
+#include "panel/start_up.h"
 #include "plane/draw2d.h"
 
 namespace paramcurve {
@@ -109,13 +110,10 @@ TDrawDiagnosis DiagnoseDraw(const TDrawOutcome& outcome, const TDrawObserver& ob
   return d;
 }
 
-TDrawDiagnosis DiagnoseDraw(const TPanelTexts& fields, std::int32_t width, std::int32_t height) {
-  const auto plane = std::make_unique<TDraw2D>();
-  plane->InitPlane(width, height);
-  TControl_Panel panel;
+TDrawDiagnosis DiagnoseDraw(const TPanelTexts& fields) {
   TDrawObserver observer;
-  const TDrawOutcome outcome = panel.Param_Curve(fields, *plane, &observer);
-  return DiagnoseDraw(outcome, observer, panel, *plane);
+  const TFreshDraw run = DrawFresh(fields, {.Observer = &observer});
+  return DiagnoseDraw(run.Outcome, observer, run.Panel, *run.Plane);
 }
 
 std::string WhereText(const TDrawDiagnosis& d) {

@@ -35,8 +35,8 @@ struct TDrawDiagnosis {
 TDrawDiagnosis DiagnoseDraw(const TDrawOutcome& outcome, const TDrawObserver& observer,
                             const TControl_Panel& panel, const TDraw2D& plane);
 
-// Runs the Draw command for these texts on a fresh width x height plane, observed.
-TDrawDiagnosis DiagnoseDraw(const TPanelTexts& fields, std::int32_t width, std::int32_t height);
+// Runs the Draw command for these texts on a plane fresh from start-up, observed.
+TDrawDiagnosis DiagnoseDraw(const TPanelTexts& fields);
 
 // "at t = 1 (point 80)", t with the fewest digits that read back to it; empty without a t.
 std::string WhereText(const TDrawDiagnosis& d);

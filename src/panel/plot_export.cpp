@@ -13,15 +13,13 @@
 
 namespace paramcurve {
 
-namespace {
-
 // The curve as DrawPolyline draws it: runs of consecutive segments that wrote pixels, each run
 // as the positions of its points before rounding, in document units (a point lies in the unit
 // square of the pixel it rounds to). A segment that the surface shows cut at its edge is cut
 // where the pixels written end along its longer axis: the exact line and the walk between the
 // rounded ends stay within a pixel of each other there, while the place where the exact line
 // crosses the edge may lie many pixels from the walk's when the line runs nearly along it.
-class CurveRuns final : public TSegmentSink {
+class TSvgPlot::CurveRuns final : public TSegmentSink {
  public:
   explicit CurveRuns(const TDraw2D& plane) : plane_(plane) {}
 
@@ -80,8 +78,6 @@ class CurveRuns final : public TSegmentSink {
   std::vector<std::vector<TSvgPoint>> runs_;
 };
 
-}  // namespace
-
 TImageFormat imageFormatFor(std::string_view path) {
   constexpr std::string_view kSvg = ".svg";
   if (path.size() < kSvg.size()) return TImageFormat::Png;
@@ -92,22 +88,30 @@ TImageFormat imageFormatFor(std::string_view path) {
   return svg ? TImageFormat::Svg : TImageFormat::Png;
 }
 
+TSvgPlot::TSvgPlot(const TDraw2D& plane) : curve_(std::make_unique<CurveRuns>(plane)) {}
+
+TSvgPlot::~TSvgPlot() = default;
+
+TDrawSeams TSvgPlot::Seams() {
+  auto canvas = std::make_unique<TSvgCanvas>(kSurfaceSize, kSurfaceSize);
+  svg_ = canvas.get();
+  return {std::move(canvas), curve_.get()};
+}
+
+std::string TSvgPlot::Document() {
+  for (const auto& run : curve_->take()) svg_->Polyline(run, kIndexBlue);
+  return svg_->Document();
+}
+
 // The Draw command runs on a scratch plane whose canvas is the SVG document, so the axes are
 // written there call for call, and whose polyline tells its segments as it draws them: after
 // a message or a sampling fault there are none, after a fault within the polyline those drawn
 // before it.
 std::string plotSvg(const TPanelTexts& fields, TDrawOutcome& outcome) {
-  auto plane = std::make_unique<TDraw2D>();
-  StartUpPlane(*plane);
-  auto canvas = std::make_unique<TSvgCanvas>(kSurfaceSize, kSurfaceSize);
-  TSvgCanvas& svg = *canvas;
-  plane->SetCanvas(std::move(canvas));
-  CurveRuns curve(*plane);
-  plane->SetSegmentSink(&curve);
-
-  TControl_Panel panel;
-  outcome = panel.Param_Curve(fields, *plane);
-  for (const auto& run : curve.take()) svg.Polyline(run, kIndexBlue);
+  TFreshDraw run;
+  TSvgPlot svg(*run.Plane);
+  DrawFresh(run, fields, svg.Seams());
+  outcome = run.Outcome;
   return svg.Document();
 }
 

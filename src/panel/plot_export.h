@@ -1,10 +1,12 @@
 // The plot as an image file: the format a file name asks for, and the plot as SVG vectors.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "panel/control_panel.h"
+#include "panel/start_up.h"
 
 namespace paramcurve {
 
@@ -20,5 +22,25 @@ TImageFormat imageFormatFor(std::string_view path);
 // message or a fault it holds what the surface then shows. The outcome is the Draw command's.
 std::string plotSvg(const TPanelTexts& fields, TDrawOutcome& outcome);
 std::string plotSvg(const TPanelTexts& fields);
+
+class TSvgCanvas;
+
+// That document for a Draw command run through DrawFresh on `plane` with Seams(), which puts the
+// document in the place of the plane's canvas; Document() once the command has ended.
+class TSvgPlot {
+ public:
+  explicit TSvgPlot(const TDraw2D& plane);
+  ~TSvgPlot();
+  TSvgPlot(const TSvgPlot&) = delete;
+  TSvgPlot& operator=(const TSvgPlot&) = delete;
+
+  TDrawSeams Seams();
+  std::string Document();
+
+ private:
+  class CurveRuns;
+  std::unique_ptr<CurveRuns> curve_;
+  TSvgCanvas* svg_ = nullptr;  // owned by the plane once Seams() has been handed over
+};
 
 }  // namespace paramcurve

@@ -68,16 +68,15 @@ std::string PointsTable(const TControl_Panel& panel, const TDraw2D& plane, int c
 
 TPointsRun RunPoints(const TPanelTexts& fields, char separator) {
   TPointsRun run;
-  auto plane = std::make_unique<TDraw2D>();
-  StartUpPlane(*plane);
-  TControl_Panel panel;
-  run.Outcome = panel.Param_Curve(fields, *plane, &run.Where);
-  run.FontFailed = plane->FontFailed();
+  TFreshDraw drawn;
+  DrawFresh(drawn, fields, {.Observer = &run.Where});
+  run.Outcome = drawn.Outcome;
+  run.FontFailed = drawn.Plane->FontFailed();
   if (run.FontFailed) return run;
+  const TParameterSteps& steps = drawn.Panel.Steps;
   // Never more than the steps hold: those are the points whose t is known.
-  const int count =
-      std::min(SampledPoints(run.Outcome, run.Where, panel.Steps), panel.Steps.Points());
-  run.Table = PointsTable(panel, *plane, count, separator);
+  const int count = std::min(SampledPoints(run.Outcome, run.Where, steps), steps.Points());
+  run.Table = PointsTable(drawn.Panel, *drawn.Plane, count, separator);
   return run;
 }
 

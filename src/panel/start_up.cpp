@@ -1,10 +1,27 @@
 #include "panel/start_up.h"
 
+#include <utility>
+
 namespace paramcurve {
 
 void StartUpPlane(TDraw2D& plane) {
   plane.InitPlane(kSurfaceSize, kSurfaceSize);
   plane.FillPlane(kIndexWhite);
+}
+
+void DrawFresh(TFreshDraw& run, const TPanelTexts& fields, TDrawSeams seams) {
+  TDraw2D& plane = *run.Plane;
+  StartUpPlane(plane);
+  if (seams.Canvas) plane.SetCanvas(std::move(seams.Canvas));
+  plane.SetSegmentSink(seams.Sink);
+  run.Panel = TControl_Panel{};
+  run.Outcome = run.Panel.Param_Curve(fields, plane, seams.Observer);
+}
+
+TFreshDraw DrawFresh(const TPanelTexts& fields, TDrawSeams seams) {
+  TFreshDraw run;
+  DrawFresh(run, fields, std::move(seams));
+  return run;
 }
 
 }  // namespace paramcurve

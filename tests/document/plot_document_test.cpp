@@ -121,7 +121,7 @@ TEST_P(RefusedStep, ChangesNothingAndTellsThePlaceOfItsOwnRun) {
 
   const std::optional<TStepRefused> refused = doc.step(texts, TStepKind::New);
   ASSERT_TRUE(refused);
-  const TDrawDiagnosis fresh = DiagnoseDraw(texts, kSurfaceSize, kSurfaceSize);
+  const TDrawDiagnosis fresh = DiagnoseDraw(texts);
   EXPECT_EQ(refused->Outcome.kind, fresh.Kind);
   EXPECT_EQ(refused->Outcome.Text, fresh.Text);
   EXPECT_EQ(refused->Place.Field, fresh.Field);

@@ -69,7 +69,7 @@ TEST_P(DrawDiagnosis, FindsTheFieldAndThePlace) {
   TControl_Panel panel;
   const TDrawOutcome outcome = panel.Param_Curve(fields, *plane);
 
-  const TDrawDiagnosis d = DiagnoseDraw(fields, 500, 500);
+  const TDrawDiagnosis d = DiagnoseDraw(fields);
   // The diagnosis ends exactly as the command.
   EXPECT_EQ(d.Kind, outcome.kind);
   EXPECT_EQ(d.Text, outcome.Text);
@@ -196,7 +196,7 @@ TEST_P(DrawDiagnosis, ObservingTheCommandChangesNothingItLeaves) {
   EXPECT_TRUE(a.surface == b.surface) << "the surfaces differ";
 
   const TDrawDiagnosis d = DiagnoseDraw(observed, observer, panels[0], *planes[0]);
-  const TDrawDiagnosis fresh = DiagnoseDraw(fields, 500, 500);
+  const TDrawDiagnosis fresh = DiagnoseDraw(fields);
   EXPECT_EQ(d.Field, fresh.Field);
   EXPECT_EQ(d.Whole, fresh.Whole);
   EXPECT_EQ(d.Place, fresh.Place);
@@ -206,7 +206,7 @@ TEST_P(DrawDiagnosis, ObservingTheCommandChangesNothingItLeaves) {
 TEST(DiagnosisText, HoldsTheMessageItsMeaningTheHintAndWhere) {
   TPanelTexts fields;
   fields.EditEq1 = "3*ln(t-1)";
-  EXPECT_EQ(DiagnosisText(DiagnoseDraw(fields, 500, 500)),
+  EXPECT_EQ(DiagnosisText(DiagnoseDraw(fields)),
             "Nepřípustný argument logaritmu\n"
             "Inadmissible argument of the logarithm.\n"
             "The logarithm needs an argument above 1e-15.\n"

@@ -152,7 +152,7 @@ TEST_F(ParameterDraw, AFaultInAParameterEndsTheDraw) {
     EXPECT_EQ(plane_->R, 1.0);
     EXPECT_EQ(plane_->N, 0.0);
 
-    const TDrawDiagnosis d = DiagnoseDraw(fields, 500, 500);
+    const TDrawDiagnosis d = DiagnoseDraw(fields);
     EXPECT_EQ(d.Kind, Kind::Fault) << bad;
     EXPECT_EQ(d.Text, want.Text) << bad;
     EXPECT_EQ(d.Field, TPanelField::ParamK) << bad;
