@@ -131,9 +131,6 @@ void TAnimator::run(TWindowAction action) {
     case TWindowAction::PlayPause:
       playPause();
       break;
-    case TWindowAction::Stop:
-      stop();
-      break;
     default:
       break;
   }

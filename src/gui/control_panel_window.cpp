@@ -210,11 +210,15 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   // The marker shows the point being heard.
   connect(player_.get(), &TSoundPlayer::playingPoint, tracer_.get(), &TTracer::showPoint);
   explorer_->runElsewhere = [this](TWindowAction action) {
-    // Escape stops what plays, the sound and the animation; with nothing playing it ends the
-    // trace.
-    if (action == TWindowAction::Stop && (player_->active() || animator_->running())) {
-      player_->stop();
-      animator_->stop();
+    // The one place that decides what Escape stops first: what plays (the sound and an
+    // animation), and with nothing playing, the trace.
+    if (action == TWindowAction::Stop) {
+      if (player_->active() || animator_->running()) {
+        player_->stop();
+        animator_->stop();
+      } else {
+        tracer_->leave();
+      }
       return;
     }
     if (player_->run(action) || tracer_->run(action)) return;

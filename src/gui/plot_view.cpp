@@ -92,8 +92,9 @@ TPlotExplorer::TPlotExplorer(TPanelControls& panel)
     QAction* action = makeAction(row, window_);
     connect(action, &QAction::triggered, this, [this, id = row.action] { run(id); });
     imageActions_.append(action);
-    if (row.action == TWindowAction::CopyAsCommand) commandAction_ = action;
+    made_[static_cast<std::size_t>(row.action)] = action;
   }
+  commandAction_ = action(TWindowAction::CopyAsCommand);
   commandAction_->setEnabled(false);
 
   chooseSavePath = [this] {

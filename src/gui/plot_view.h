@@ -55,6 +55,8 @@ class TPlotExplorer final : public QObject {
   void addWindowAction(QAction* action);
   // The plot's files (open, save, the sound, animations) follow the image's actions.
   void addFileAction(QAction* action) { fileActions_.append(action); }
+  // The picture's action made here for a row of the table (null for the others' actions).
+  QAction* action(TWindowAction id) const { return made_[static_cast<std::size_t>(id)]; }
 
   // Where "Save Image..." writes (an empty text when the user cancels), and how a failed write
   // is told. A dialog and a box by default; tests put their own in.
@@ -153,6 +155,7 @@ class TPlotExplorer final : public QObject {
   QList<QAction*> windowActions_;
   QAction* windowsSeparator_ = nullptr;
   QAction* commandAction_ = nullptr;
+  std::array<QAction*, kActionRows.size()> made_{};
   QLabel* coordinates_ = nullptr;
   QLabel* note_ = nullptr;
   QTimer noteTimer_;

@@ -71,9 +71,6 @@ bool TSoundPlayer::run(TWindowAction action) {
       if (!active()) return false;
       playPause();
       return true;
-    case TWindowAction::Stop:
-      stop();
-      return false;
     default:
       return false;
   }

@@ -54,8 +54,8 @@ class TSoundPlayer final : public QObject {
   // Escape: the sound ends where it is.
   void stop();
   // The plot window's keys and menu entries that are the sound's: true when the action was the
-  // sound's alone. Space is the sound's while it plays or is paused; Escape stops it and goes
-  // on to whatever else it stops.
+  // sound's alone. Space is the sound's while it plays or is paused (Escape is decided by the
+  // window, which stops the sound with stop()).
   bool run(TWindowAction action);
 
   State state() const { return state_; }

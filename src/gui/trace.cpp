@@ -119,9 +119,7 @@ TTracer::TTracer(TPanelControls& panel, TPlotExplorer& explorer)
   layer_ = new TraceLayer(&window_);
   layer_->setGeometry(window_.rect());
   window_.installEventFilter(this);
-  for (QAction* action : window_.actions()) {
-    if (action->objectName() == QLatin1String("copy-points")) copyPointsAction_ = action;
-  }
+  copyPointsAction_ = explorer_.action(TWindowAction::CopyPoints);
   if (copyPointsAction_ != nullptr) copyPointsAction_->setEnabled(false);
 }
 
@@ -216,11 +214,6 @@ bool TTracer::run(TWindowAction action) {
       return true;
     case TWindowAction::CopyPoints:
       copyPoints();
-      return true;
-    case TWindowAction::Stop:
-      // Escape ends the trace first; without one it goes on to the animation.
-      if (!point_) return false;
-      leave();
       return true;
     default:
       break;

@@ -46,7 +46,8 @@ class TTracer final : public QObject {
   void leave();
   // The marker to the point whose pixel is nearest to the pixel under a point of the window.
   void snapTo(QPointF at);
-  // The trace's actions, Escape while it shows, and "Copy Points"; false for any other.
+  // The trace's actions and "Copy Points"; false for any other (Escape is decided by the
+  // window, which ends the trace with leave()).
   bool run(TWindowAction action);
   // "Copy Points": the `points --format=csv` table of the last Draw's texts.
   void copyPoints();
