@@ -195,10 +195,6 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   files_ = std::make_unique<TPlotFiles>(*this);
   animator_ = std::make_unique<TAnimator>(*this);
   tracer_ = std::make_unique<TTracer>(*this, *explorer_);
-  // The trace follows every picture drawn, and ends with a Draw that failed.
-  connect(this, &TControlPanelWindow::drawEnded, tracer_.get(), &TTracer::redrawn);
-  connect(explorer_.get(), &TPlotExplorer::stepDrawn, tracer_.get(),
-          [this] { tracer_->redrawn(true); });
   player_ = std::make_unique<TSoundPlayer>(*this);
   player_->drawnTexts = [this]() -> std::optional<TPanelTexts> {
     const TPanelTexts* drawn = document_.pictureTexts();
@@ -224,13 +220,11 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
     if (player_->run(action) || tracer_->run(action)) return;
     animator_->run(action);
   };
-  // The rows follow the equations and the values of every picture drawn as a step.
-  connect(explorer_.get(), &TPlotExplorer::stepDrawn, parameterRows_, &TParameterRows::update);
   connect(parameterRows_, &TParameterRows::playClicked, animator_.get(), &TAnimator::playParameter);
   connect(animator_.get(), &TAnimator::playing, parameterRows_, &TParameterRows::showPlaying);
   addWindowActions();
   speech_ = std::make_unique<TPlotSpeech>(*this);
-  connect(explorer_.get(), &TPlotExplorer::stepDrawn, speech_.get(), &TPlotSpeech::viewDrawn);
+  document_.observe([this](const TDocumentNotice& notice) { pictureChanged(notice); });
   connect(explorer_.get(), &TPlotExplorer::told, speech_.get(), &TPlotSpeech::announce);
   connect(tracer_.get(), &TTracer::readoutChanged, speech_.get(),
           &TPlotSpeech::traceReadoutChanged);
@@ -368,8 +362,6 @@ void TControlPanelWindow::createControls() {
     for (const TPanelField field : {p.value, p.from, p.to})
       edits_[static_cast<std::size_t>(field)] = parameterRows_->edit(field);
   }
-  // The rows follow the equations as each Draw reads them.
-  connect(this, &TControlPanelWindow::drawEnded, parameterRows_, &TParameterRows::update);
 
   connect(Button1, &QPushButton::clicked, this, &TControlPanelWindow::Param_Curve);
   connect(Button2, &QPushButton::clicked, this, &TControlPanelWindow::Finish);
@@ -398,6 +390,22 @@ void TControlPanelWindow::SetDraw2D() {
   } catch (const std::exception& e) {
     // As the general error report would: shown, and the panel's creation goes on.
     reporter_.showFault(faultReportText(e.what()));
+  }
+}
+
+// What follows every picture, from the document's notification: the trace (which stays on its
+// point, or ends when nothing was drawn), the parameters' rows (the equations and the values
+// drawn), and what a screen reader is told, the trace's readout among it.
+void TControlPanelWindow::pictureChanged(const TDocumentNotice& notice) {
+  if (!notice.changed(kPictureChanged)) return;
+  tracer_->redrawn(notice.drew());
+  parameterRows_->update();
+  if (notice.Run == TDocumentRun::Step) {
+    speech_->viewDrawn();
+  } else if (notice.Threw) {
+    speech_->drawFailed(faultReportText(notice.Outcome.Text));
+  } else {
+    speech_->drawEnded(notice.Outcome, notice.Place);
   }
 }
 
@@ -461,7 +469,6 @@ void TControlPanelWindow::Param_Curve() {
   if (document_.picture()->Threw) {
     emit drawEnded(false);
     draw2D_->repaint();
-    speech_->drawFailed(faultReportText(outcome.Text));
     // Nothing but a fault is expected here; anything else is reported the same way, and the
     // program goes on.
     reporter_.showFault(faultReportText(outcome.Text));
@@ -475,7 +482,6 @@ void TControlPanelWindow::Param_Curve() {
   // before any box opens, so that the screen, "Save Image" and `render` agree.
   if (draw2D_->repaintRequests() == repaintsBefore) draw2D_->repaint();
   markIllFormedFields(*this, fields);
-  speech_->drawEnded(outcome, place);
   switch (outcome.kind) {
     case TDrawOutcome::Kind::Drawn:
       break;

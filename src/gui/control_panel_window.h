@@ -72,6 +72,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   // into its texts, and give it what is typed.
   void followTyping();
   void showTyped(const TDocumentNotice& notice);
+  void pictureChanged(const TDocumentNotice& notice);
 
   BoxReporter& reporter_;
   TPlotDocument document_;

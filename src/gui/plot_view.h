@@ -106,8 +106,9 @@ class TPlotExplorer final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  signals:
-  // A step of the history was drawn (a view change, a step back, a slider's step, a frame):
-  // the fields hold the texts of the picture on screen.
+  // A step of the history was drawn (a view change, a step back, a slider's step, a frame) and
+  // shown: the fields hold the texts of the picture on screen. What follows the picture itself
+  // hears of it from the document.
   void stepDrawn();
   // What a change refused, or a picture kept, tells the user ("View not changed: ...").
   void told(const QString& text);
