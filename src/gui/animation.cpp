@@ -250,6 +250,11 @@ void TAnimator::finish() {
 void TAnimator::showNote(const QString& text) {
   if (note_ == nullptr) note_ = plotNote(panel_.draw2DWindow(), "AnimationNote");
   showPlotNote(*note_, text, TNoteEdge::Bottom);
+  emit noted(text);
+}
+
+void TAnimator::hideNote() {
+  if (note_ != nullptr) note_->hide();
 }
 
 QString TAnimator::noteText() const {

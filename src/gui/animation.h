@@ -60,8 +60,10 @@ class TAnimator final : public QObject {
   bool running() const { return running_; }
   bool paused() const { return running_ && !timer_.isActive(); }
   std::int32_t framesDrawn() const { return drawn_; }
-  // The note of a frame that failed ("" when none shows).
+  // The note of a frame that failed ("" when none shows). It stays until the next picture or
+  // the next run.
   QString noteText() const;
+  void hideNote();
 
   // Writes the frames of one pass as a GIF, each drawn on a plane of its own from the fields
   // with the frame's text; the file is whole or not written. Empty on success, otherwise one
@@ -74,6 +76,8 @@ class TAnimator final : public QObject {
   void ended();
   // It started, paused, went on or ended: the field it moves while it plays, None otherwise.
   void playing(TPanelField field);
+  // A note was shown with this text (to be told once).
+  void noted(const QString& text);
 
  private:
   bool drawFrame();

@@ -225,7 +225,11 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   addWindowActions();
   speech_ = std::make_unique<TPlotSpeech>(*this);
   document_.observe([this](const TDocumentNotice& notice) { pictureChanged(notice); });
+  // Every note is told once, when it is shown.
   connect(explorer_.get(), &TPlotExplorer::told, speech_.get(), &TPlotSpeech::announce);
+  connect(parameterRows_, &TParameterRows::noted, speech_.get(), &TPlotSpeech::announce);
+  connect(animator_.get(), &TAnimator::noted, speech_.get(), &TPlotSpeech::announce);
+  connect(player_.get(), &TSoundPlayer::noted, speech_.get(), &TPlotSpeech::announce);
   connect(tracer_.get(), &TTracer::readoutChanged, speech_.get(),
           &TPlotSpeech::traceReadoutChanged);
   connect(tracer_.get(), &TTracer::moved, speech_.get(), &TPlotSpeech::traceMoved);
@@ -399,6 +403,10 @@ void TControlPanelWindow::SetDraw2D() {
 void TControlPanelWindow::pictureChanged(const TDocumentNotice& notice) {
   if (!notice.changed(kPictureChanged)) return;
   tracer_->redrawn(notice.drew());
+  // A note stays until what it says changes: a new picture.
+  explorer_->hideNote();
+  parameterRows_->hideNote();
+  animator_->hideNote();
   parameterRows_->update();
   if (notice.Run == TDocumentRun::Step) {
     speech_->viewDrawn();

@@ -107,12 +107,12 @@ TParameterRows::TParameterRows(TPanelControls& panel, int top)
     connect(r.from, &QLineEdit::editingFinished, this, [this, i] { placeHandle(i); });
     connect(r.to, &QLineEdit::editingFinished, this, [this, i] { placeHandle(i); });
     connect(r.value, &QLineEdit::editingFinished, this, [this, i] { placeHandle(i); });
+    for (QLineEdit* e : {r.value, r.from, r.to}) {
+      connect(e, &QLineEdit::textEdited, this, [this, i] {
+        if (noteRow_ == i) hideNote();
+      });
+    }
   }
-  noteTimer_.setSingleShot(true);
-  noteTimer_.setInterval(3000);
-  connect(&noteTimer_, &QTimer::timeout, this, [this] {
-    if (note_ != nullptr) note_->hide();
-  });
   // Moves that arrive while a Draw runs wait in the event queue; the one timer run after them
   // draws only the latest.
   pending_.setSingleShot(true);
@@ -176,12 +176,27 @@ void TParameterRows::update() {
     r.box->setVisible(show);
     r.label->setVisible(show);
   }
-  noteTop_ = top_ + shown * kRowHeight;
-  if (note_ != nullptr) note_->setGeometry(4, noteTop_, kPanelWidth - 8, kNoteHeight);
+  shown_ = shown;
+  placeNote();
+}
+
+void TParameterRows::hideNote() {
+  if (note_ == nullptr || note_->isHidden()) return;
+  note_->hide();
+  placeNote();
+}
+
+void TParameterRows::placeNote() {
+  noteTop_ = top_ + shown_ * kRowHeight;
+  // Whole: a note longer than its room wraps, and its room grows.
+  const int noteHeight = note_ == nullptr || note_->isHidden()
+                             ? kNoteHeight
+                             : std::max(kNoteHeight, note_->heightForWidth(kPanelWidth - 8));
+  if (note_ != nullptr) note_->setGeometry(4, noteTop_, kPanelWidth - 8, noteHeight);
   QWidget& panel = panel_.panelWidget();
   // With no row the panel keeps the form's size.
-  bottom_ = shown == 0 ? 0 : top_ + shown * kRowHeight + kNoteHeight;
-  const int height = shown == 0 ? top_ : bottom_;
+  bottom_ = shown_ == 0 ? 0 : noteTop_ + noteHeight;
+  const int height = shown_ == 0 ? top_ : bottom_;
   if (panel.height() != height) {
     panel.resize(panel.width(), height);
     // The explanations of the fields, if any show, go below the rows.
@@ -237,7 +252,6 @@ void TParameterRows::drawPending() {
     return;
   }
   if (r.slider->isSliderDown()) dragDrew_ = true;
-  if (note_ != nullptr) note_->hide();
   r.drawnStep = step;
 }
 
@@ -260,7 +274,9 @@ void TParameterRows::refuse(std::size_t i, const QString& why) {
   note_->setText(QChar::fromLatin1(letter) + QStringLiteral(" not changed: ") + why);
   note_->show();
   note_->raise();
-  noteTimer_.start();
+  noteRow_ = i;
+  placeNote();
+  emit noted(note_->text());
 }
 
 }  // namespace paramcurve

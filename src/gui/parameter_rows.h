@@ -52,10 +52,15 @@ class TParameterRows final : public QObject {
   void showPlaying(TPanelField field);
   // Where the rows and their note end, 0 while no row shows.
   int bottom() const { return bottom_; }
+  // The note of a refused step stays until what it says changes: a picture drawn, or an edit
+  // of the row it is about.
+  void hideNote();
 
  signals:
   // A row's play button: animate its parameter from its "from" to its "to".
   void playClicked(const TParameterFields& parameter);
+  // A note was shown with this text (to be told once).
+  void noted(const QString& text);
 
  private:
   struct Row {
@@ -73,6 +78,9 @@ class TParameterRows final : public QObject {
   void drawPending();
   void placeHandle(std::size_t row);
   void refuse(std::size_t row, const QString& why);
+  // The note below the shown rows, as high as its wrapped text needs, and the panel sized to
+  // hold both.
+  void placeNote();
 
   TPanelControls& panel_;
   int top_;
@@ -80,7 +88,8 @@ class TParameterRows final : public QObject {
   QLabel* note_ = nullptr;
   int noteTop_ = 0;
   int bottom_ = 0;
-  QTimer noteTimer_;
+  int shown_ = 0;
+  std::size_t noteRow_ = 0;
   QTimer pending_;
   std::size_t pendingRow_ = 0;
   int pendingStep_ = 0;

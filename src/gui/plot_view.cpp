@@ -200,7 +200,6 @@ std::optional<TStepRefusal> TPlotExplorer::tryStep(
   if (refused) return TStepRefusal{refused->Outcome, fromUtf8(refused->Text)};
 
   commandAction_->setEnabled(true);
-  if (note_ != nullptr) note_->hide();
   window_.repaint();
   showCoordinates();
   emit stepDrawn();
@@ -229,6 +228,10 @@ void TPlotExplorer::refuse(const QString& why) {
   note_->raise();
   noteTimer_.start();
   emit told(note_->text());
+}
+
+void TPlotExplorer::hideNote() {
+  if (note_ != nullptr) note_->hide();
 }
 
 QString TPlotExplorer::noteText() const {

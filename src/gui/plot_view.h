@@ -93,6 +93,8 @@ class TPlotExplorer final : public QObject {
 
   // The text of the note that the last refused change left ("" when there is none showing).
   QString noteText() const;
+  // A new picture: the note about the one before no longer holds.
+  void hideNote();
   // The coordinates shown near the pointer ("" when hidden).
   QString coordinatesText() const;
   // Opens the context menu from the keyboard, its first entry active.

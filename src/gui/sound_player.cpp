@@ -176,6 +176,7 @@ void TSoundPlayer::showNote(const QString& text) {
   // At the top: the animation's notes take the bottom.
   showPlotNote(*note_, text, TNoteEdge::Top);
   noteTimer_.start();
+  emit noted(text);
 }
 
 QString TSoundPlayer::noteText() const {

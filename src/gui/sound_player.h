@@ -68,6 +68,8 @@ class TSoundPlayer final : public QObject {
   void playingPoint(int index);
   // The sound ended: played to its end, stopped, or the device failed.
   void ended();
+  // A note was shown with this text (to be told once).
+  void noted(const QString& text);
 
  private:
   void follow();

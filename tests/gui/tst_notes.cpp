@@ -1,0 +1,160 @@
+// The notes that say why something did not happen (a refused view change, "K not changed", an
+// animation that stopped, a sound with no device): each is told once through the one
+// notification, shows its text whole, and stays until what it says changes, which for all but
+// the sound is the next picture drawn.
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gui/animation.h"
+#include "gui/control_panel_window.h"
+#include "gui/draw2d_window.h"
+#include "gui/gui_test_util.h"
+#include "gui/parameter_rows.h"
+#include "gui/plot_speech.h"
+#include "gui/plot_view.h"
+#include "gui/sound_player.h"
+
+namespace paramcurve::test {
+
+enum class NoteKind { RefusedStep, ParameterStep, AnimationStopped, NoAudioDevice };
+
+class TestNotes : public QObject, public DesktopFixture {
+  Q_OBJECT
+ private slots:
+  void init() { startPanel(); }
+  void cleanup() { closePanel(); }
+  void eachNoteIsToldOnceAndStaysUntilItsStateChanges_data();
+  void eachNoteIsToldOnceAndStaysUntilItsStateChanges();
+  void aLongParameterNoteIsShownWhole();
+
+ private:
+  // Makes the note of this kind; returns the note's text as its owner shows it.
+  QString makeNote(NoteKind kind);
+  QString noteOf(NoteKind kind);
+  static void settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+};
+
+QString TestNotes::noteOf(NoteKind kind) {
+  switch (kind) {
+    case NoteKind::RefusedStep:
+      return panel_->explorer().noteText();
+    case NoteKind::ParameterStep:
+      return panel_->parameterRows().noteText();
+    case NoteKind::AnimationStopped:
+      return panel_->animator().noteText();
+    case NoteKind::NoAudioDevice:
+      return panel_->player().noteText();
+  }
+  return {};
+}
+
+QString TestNotes::makeNote(NoteKind kind) {
+  switch (kind) {
+    case NoteKind::RefusedStep:
+      // Typed but not drawn: the zoom draws it, and it is too many points.
+      typeInto(panel_->edit(TPanelField::EditSeg), QStringLiteral("1000"));
+      panel_->explorer().run(TWindowAction::ZoomIn);
+      break;
+    case NoteKind::ParameterStep:
+      panel_->parameterRows().slider('K')->setValue(0);
+      settle();
+      break;
+    case NoteKind::AnimationStopped: {
+      TAnimationSettings s;
+      s.Field = TPanelField::EditSeg;
+      s.From = "100";
+      s.To = "1000";
+      s.Frames = 2;
+      panel_->animator().start(s);
+      if (!QTest::qWaitFor([this] { return !panel_->animator().running(); }, 10000))
+        qWarning("the animation did not end");
+      break;
+    }
+    case NoteKind::NoAudioDevice:
+      panel_->player().makeOutput = [](std::string& why) {
+        why = "no sound device";
+        return std::unique_ptr<TSoundOutput>();
+      };
+      panel_->player().play();
+      break;
+  }
+  return noteOf(kind);
+}
+
+void TestNotes::eachNoteIsToldOnceAndStaysUntilItsStateChanges_data() {
+  QTest::addColumn<int>("row");
+  QTest::addColumn<QString>("starts");
+  QTest::addColumn<bool>("goesWithAPicture");
+  QTest::newRow("refused step") << int(NoteKind::RefusedStep)
+                                << "View not changed: number of segments: " << true;
+  QTest::newRow("K not changed") << int(NoteKind::ParameterStep)
+                                 << "K not changed: x equation: " << true;
+  QTest::newRow("animation stopped")
+      << int(NoteKind::AnimationStopped)
+      << "Animation stopped: frame 2 (number of segments = 1000): " << true;
+  QTest::newRow("no audio device")
+      << int(NoteKind::NoAudioDevice) << "Cannot play the sound: no sound device." << false;
+}
+
+void TestNotes::eachNoteIsToldOnceAndStaysUntilItsStateChanges() {
+  QFETCH(int, row);
+  const auto kind = static_cast<NoteKind>(row);
+  QFETCH(QString, starts);
+  QFETCH(bool, goesWithAPicture);
+  panel_->edit(TPanelField::ParamK)->setText(QStringLiteral("5"));
+  panel_->edit(TPanelField::EditEq1)->setText(QStringLiteral("3*sin(3*t)+ln(k)"));
+  panel_->Param_Curve();
+  QVERIFY(reporter_.errors.isEmpty());
+
+  QLabel& told = panel_->speech().notification();
+  int shown = 0;
+  struct Counter : QObject {
+    int& n;
+    QLabel& label;
+    Counter(int& count, QLabel& l) : n(count), label(l) { label.installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (watched == &label && event->type() == QEvent::Show) ++n;
+      return false;
+    }
+  } counter(shown, told);
+
+  const QString note = makeNote(kind);
+  QVERIFY2(note.startsWith(starts), qPrintable(note));
+  QCOMPARE(shown, 1);
+  QCOMPARE(panel_->speech().announcement(), note);
+
+  // A Draw of other texts is a new picture: the notes about the one before go with it.
+  typeInto(panel_->edit(TPanelField::EditSeg), QStringLiteral("400"));
+  panel_->Param_Curve();
+  QCOMPARE(noteOf(kind).isEmpty(), goesWithAPicture);
+}
+
+void TestNotes::aLongParameterNoteIsShownWhole() {
+  panel_->edit(TPanelField::ParamK)->setText(QStringLiteral("5"));
+  panel_->edit(TPanelField::EditEq1)->setText(QStringLiteral("3*sin(3*t)+ln(k)"));
+  panel_->Param_Curve();
+  const int before = panel_->height();
+  makeNote(NoteKind::ParameterStep);
+  auto* note = panel_->findChild<QLabel*>(QStringLiteral("ParameterNote"));
+  QVERIFY(note != nullptr);
+  // Every line of the wrapped text fits the note, and the panel grew to hold it.
+  QVERIFY(note->height() >= note->heightForWidth(note->width()));
+  QVERIFY(note->geometry().bottom() < panel_->height());
+  QVERIFY(panel_->height() >= before);
+  // An edit of the row it is about: what it said no longer holds.
+  QTest::keyClick(panel_->edit(TPanelField::ParamKFrom), Qt::Key_1);
+  QVERIFY(panel_->parameterRows().noteText().isEmpty());
+  QCOMPARE(panel_->height(), before);
+}
+
+}  // namespace paramcurve::test
+
+QTEST_MAIN(paramcurve::test::TestNotes)
+#include "tst_notes.moc"
