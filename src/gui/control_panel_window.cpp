@@ -212,8 +212,9 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
       if (player_->active() || animator_->running()) {
         player_->stop();
         animator_->stop();
-      } else {
+      } else if (tracer_->tracing()) {
         tracer_->leave();
+        speech_->announce(QStringLiteral("trace ended"));
       }
       return;
     }
@@ -230,6 +231,8 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   connect(parameterRows_, &TParameterRows::noted, speech_.get(), &TPlotSpeech::announce);
   connect(animator_.get(), &TAnimator::noted, speech_.get(), &TPlotSpeech::announce);
   connect(player_.get(), &TSoundPlayer::noted, speech_.get(), &TPlotSpeech::announce);
+  connect(files_.get(), &TPlotFiles::told, speech_.get(), &TPlotSpeech::announce);
+  connect(tracer_.get(), &TTracer::told, speech_.get(), &TPlotSpeech::announce);
   connect(tracer_.get(), &TTracer::readoutChanged, speech_.get(),
           &TPlotSpeech::traceReadoutChanged);
   connect(tracer_.get(), &TTracer::moved, speech_.get(), &TPlotSpeech::traceMoved);

@@ -110,6 +110,7 @@ bool TPlotFiles::open(const QString& path) {
   panel_.drawAsStep(reading.Fields);
   // The texts as they then stand are what a later save compares with.
   document_.savedAs(fileName(path));
+  emit told(QStringLiteral("plot opened: ") + QFileInfo(path).fileName());
   return true;
 }
 
@@ -127,6 +128,7 @@ bool TPlotFiles::saveTo(const QString& path) {
     return false;
   }
   document_.savedAs(fileName(path));
+  emit told(QStringLiteral("plot saved: ") + QFileInfo(path).fileName());
   return true;
 }
 
@@ -174,6 +176,7 @@ bool TPlotFiles::saveSoundTo(const QString& path) {
     fail(failure);
     return false;
   }
+  emit told(QStringLiteral("sound saved: ") + QFileInfo(path).fileName());
   return true;
 }
 

@@ -63,6 +63,10 @@ class TPlotFiles final : public QObject {
   // discarded it), false when the user cancelled.
   bool mayClose();
 
+ signals:
+  // What a file opened or saved tells the user ("plot saved: name.pcurve").
+  void told(const QString& text);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

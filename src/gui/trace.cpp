@@ -249,6 +249,7 @@ void TTracer::copyPoints() {
   const TPointsRun run = RunPoints(*fields, ',');
   if (run.FontFailed) return;
   QGuiApplication::clipboard()->setText(fromEngineText(run.Table));
+  emit told(QStringLiteral("points copied"));
 }
 
 bool TTracer::eventFilter(QObject* watched, QEvent* event) {

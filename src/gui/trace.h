@@ -60,6 +60,8 @@ class TTracer final : public QObject {
   void readoutChanged(const QString& readout);
   // The trace has ended: Escape, or a Draw that left no curve.
   void left();
+  // What "Copy Points" tells the user.
+  void told(const QString& text);
 
  public slots:
   // A Draw command ran on the plane. A trace that shows stays on its point (or the last point

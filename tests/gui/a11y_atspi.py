@@ -101,6 +101,34 @@ CASES = [
         "notification": "point 2 of 501 ...",
         "after": [("plot key", "Escape")],
     },
+    {
+        "name": "typed but not drawn",
+        "steps": [("set", "x equation", "5*sin(t)"), ("plot key", "t")],
+        # The picture, and the trace on it, are still those drawn.
+        "description": "x = 3*sin(3*t), y = 3*cos(5*t); x from -3.2 to 3.2, y from -3.2 to 3.2, "
+        "t from 0 to 6.2833; 501 points; axes on; all points inside the window. "
+        "Trace: point 1 of 501 ...",
+        "notification": "point 1 of 501 ...",
+    },
+    {
+        "name": "trace ended",
+        "steps": [("plot key", "Escape")],
+        "description": "x = 3*sin(3*t), y = 3*cos(5*t); x from -3.2 to 3.2, ...",
+        "notification": "trace ended",
+    },
+    {
+        "name": "image copied",
+        "steps": [("plot key", "ctrl+c")],
+        "description": "x = 3*sin(3*t), y = 3*cos(5*t); x from -3.2 to 3.2, ...",
+        "notification": "image copied",
+    },
+    {
+        "name": "points copied",
+        # The context menu opens with its first entry active; "Copy Points" is the fifth.
+        "steps": [("plot key", "shift+F10"), ("key", "Down Down Down Down Return")],
+        "description": "x = 3*sin(3*t), y = 3*cos(5*t); x from -3.2 to 3.2, ...",
+        "notification": "points copied",
+    },
 ]
 
 failures = []
@@ -187,6 +215,11 @@ def do(app, step):
         subprocess.run(["xdotool", "windowfocus", "--sync", plot], check=False)
         time.sleep(0.2)
         subprocess.run(["xdotool", "key", "--clearmodifiers", step[1]], check=False)
+    elif verb == "key":
+        # To whatever has the focus (an open menu), a key at a time.
+        for key in step[1].split():
+            subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=False)
+            time.sleep(0.1)
     time.sleep(0.3)
 
 

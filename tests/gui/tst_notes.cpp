@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -15,9 +16,11 @@
 #include "gui/draw2d_window.h"
 #include "gui/gui_test_util.h"
 #include "gui/parameter_rows.h"
+#include "gui/plot_files.h"
 #include "gui/plot_speech.h"
 #include "gui/plot_view.h"
 #include "gui/sound_player.h"
+#include "gui/trace.h"
 
 namespace paramcurve::test {
 
@@ -31,6 +34,8 @@ class TestNotes : public QObject, public DesktopFixture {
   void eachNoteIsToldOnceAndStaysUntilItsStateChanges_data();
   void eachNoteIsToldOnceAndStaysUntilItsStateChanges();
   void aLongParameterNoteIsShownWhole();
+  void eachOutcomeIsToldOnce_data();
+  void eachOutcomeIsToldOnce();
 
  private:
   // Makes the note of this kind; returns the note's text as its owner shows it.
@@ -152,6 +157,61 @@ void TestNotes::aLongParameterNoteIsShownWhole() {
   QTest::keyClick(panel_->edit(TPanelField::ParamKFrom), Qt::Key_1);
   QVERIFY(panel_->parameterRows().noteText().isEmpty());
   QCOMPARE(panel_->height(), before);
+}
+
+// The outcomes of what the user asked for, each told once by the one notification.
+void TestNotes::eachOutcomeIsToldOnce_data() {
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("told");
+  QTest::newRow("plot saved") << "save plot"
+                              << "plot saved: a.pcurve";
+  QTest::newRow("plot opened") << "open plot"
+                               << "plot opened: a.pcurve";
+  QTest::newRow("sound saved") << "save sound"
+                               << "sound saved: a.wav";
+  QTest::newRow("points copied") << "copy points"
+                                 << "points copied";
+  QTest::newRow("trace ended") << "end trace"
+                               << "trace ended";
+}
+
+void TestNotes::eachOutcomeIsToldOnce() {
+  QFETCH(QString, action);
+  QFETCH(QString, told);
+  QTemporaryDir dir;
+  const QString plot = dir.filePath(QStringLiteral("a.pcurve"));
+  TPlotFiles& files = panel_->plotFiles();
+  files.chooseSavePath = [&](const QString&, const QString&, const QString& suffix,
+                             const QString&) {
+    return dir.filePath(QStringLiteral("a.") + suffix);
+  };
+  files.chooseOpenPath = [&] { return plot; };
+  panel_->Param_Curve();
+  if (action == QLatin1String("open plot")) QVERIFY(files.savePlotAs());
+  if (action == QLatin1String("end trace")) panel_->tracer().enter();
+  QTest::qWait(TPlotSpeech::kTraceSettleMs * 2);
+
+  int shown = 0;
+  struct Counter : QObject {
+    int& n;
+    QLabel& label;
+    Counter(int& count, QLabel& l) : n(count), label(l) { label.installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (watched == &label && event->type() == QEvent::Show) ++n;
+      return false;
+    }
+  } counter(shown, panel_->speech().notification());
+
+  if (action == QLatin1String("save plot")) QVERIFY(files.savePlotAs());
+  if (action == QLatin1String("open plot")) files.openPlot();
+  if (action == QLatin1String("save sound")) QVERIFY(files.saveSound());
+  if (action == QLatin1String("copy points")) panel_->explorer().run(TWindowAction::CopyPoints);
+  if (action == QLatin1String("end trace")) panel_->explorer().run(TWindowAction::Stop);
+  QCOMPARE(panel_->speech().announcement(), told);
+  // A view drawn by the opened file is told before it, not after.
+  QTest::qWait(TPlotSpeech::kViewSettleMs * 2);
+  QCOMPARE(panel_->speech().announcement(), told);
+  QCOMPARE(shown, 1);
 }
 
 }  // namespace paramcurve::test
