@@ -229,7 +229,7 @@ std::string readAnimation(const TRenderOptions& o, std::optional<TAnimation>& an
   a.name = text.substr(0, first);
   const TFieldRow* row = fieldRowNamed(a.name);
   if (row == nullptr || row->kind != TFieldKind::Number)
-    return "--animate needs a number field's name, not '" + a.name + "'";
+    return "--animate needs a number field's name, not '" + a.name + "': " + numberFieldNames();
   a.field = row->field;
   if (second == std::string::npos) return "--animate needs NAME:FROM:TO";
   a.from = text.substr(first + 1, second - first - 1);
