@@ -57,6 +57,17 @@ std::set<std::string> completionOptions() {
   return options;
 }
 
+// The names that the bash completion offers after --animate=, without their colons.
+std::set<std::string> completionAnimationNames() {
+  const std::string script = fileText(PARAMCURVE_COMPLETION);
+  const std::string animate = section(script, "    --animate=*)", "      ;;");
+  const std::size_t open = animate.find('\''), close = animate.find('\'', open + 1);
+  std::istringstream words(animate.substr(open + 1, close - open - 1));
+  std::set<std::string> names;
+  for (std::string w; words >> w;) names.insert(w.ends_with(':') ? w.substr(0, w.size() - 1) : w);
+  return names;
+}
+
 // The options of the render synopsis in the manual page, spelled as roff() spells them.
 std::set<std::string> manualSynopsisOptions() {
   const std::string synopsis = section(fileText(PARAMCURVE_MANUAL), ".B paramcurve render", ".br");
@@ -285,7 +296,8 @@ void TestFieldTable::completionAndManualListNothingElse() {
 }
 
 // The names an animation takes, in the one phrase that the usage text, the refusal of another
-// name and the manual page give; the plot files' names in the manual page.
+// name and the manual page give, and as the completion offers them; the plot files' names in
+// the manual page.
 void TestFieldTable::numberFieldNamesEverywhere() {
   std::set<std::string> numberFields;
   for (const TFieldRow& row : kFieldRows) {
@@ -303,6 +315,7 @@ void TestFieldTable::numberFieldNamesEverywhere() {
   std::ostringstream out, err;
   QCOMPARE(runCli({"render", "--animate=x:1:2", "--frames=2", "--output=-"}, out, err), kExitUsage);
   QVERIFY2(err.str().find("not 'x': " + names + " (") != std::string::npos, err.str().c_str());
+  QVERIFY(completionAnimationNames() == numberFields);
 
   const std::string manual = fileText(PARAMCURVE_MANUAL);
   const std::string animate = shownText(section(section(manual, ".SH COMMANDS", ".SH EXIT STATUS"),
