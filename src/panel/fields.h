@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace paramcurve {
 
@@ -227,28 +225,7 @@ inline std::string optionName(const TFieldRow& row) {
 // and the manual page, which a test holds to it: the panel's by name, then a parameter's three
 // with K standing for its letter, and the letters. "x-from, x-to, ..., segments, param-K,
 // param-K-from or param-K-to with K one of R S Z K N X Y".
-inline std::string numberFieldNames() {
-  constexpr char kLetter = 'K';
-  std::vector<std::string> names;
-  for (const TFieldRow& row : kFieldRows) {
-    if (row.kind == TFieldKind::Number && !isParameterField(row.field))
-      names.emplace_back(row.name);
-  }
-  const TParameterFields& first = kParameterFields.front();
-  for (const TPanelField field : {first.value, first.from, first.to}) {
-    std::string name(fieldRow(field).name);
-    name[name.find(first.letter)] = kLetter;
-    names.push_back(std::move(name));
-  }
-  std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
-    text += names[i];
-  }
-  text += std::string(" with ") + kLetter + " one of";
-  for (const TParameterFields& p : kParameterFields) text += std::string(" ") + p.letter;
-  return text;
-}
+std::string numberFieldNames();
 
 // No two rows share a name, an object name or an accessible name.
 constexpr bool namesUnique() {
