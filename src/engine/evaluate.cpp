@@ -73,22 +73,6 @@ template <EvalPath P>
         return top;
       case kKindNumber:
         PC_PUSH(item->Value)
-      case 'T':
-        PC_PUSH(*Slots.T)
-      case 'X':
-        PC_PUSH(*Slots.X)
-      case 'Y':
-        PC_PUSH(*Slots.Y)
-      case 'R':
-        PC_PUSH(*Slots.R)
-      case 'S':
-        PC_PUSH(*Slots.S)
-      case 'Z':
-        PC_PUSH(*Slots.Z)
-      case 'K':
-        PC_PUSH(*Slots.K)
-      case 'N':
-        PC_PUSH(*Slots.N)
       case '+':
         PC_BINARY('+', add<P>(x, top))
       case '-':
@@ -146,8 +130,11 @@ template <EvalPath P>
         top = unaryRare(item->Kind, top, ErrText);
         if (!ErrText.empty()) return 0.0;
         continue;
-      default:
-        goto malformed;
+      default: {
+        const std::int8_t slot = kVariableSlot[item->Kind];
+        if (slot < 0) goto malformed;
+        PC_PUSH(*Slots[static_cast<std::size_t>(slot)])
+      }
     }
   }
 #undef PC_PUSH

@@ -29,7 +29,8 @@ void PrintTo(const TSegment& s, std::ostream* os) {
   *os << ")";
 }
 
-TDraw2D::TDraw2D() : slots_{&X, &Y, &T, &R, &S, &Z, &K, &N} {
+TDraw2D::TDraw2D() {
+  for (std::size_t i = 0; i < slots_.size(); ++i) slots_[i] = &(this->*kSlotMembers[i]);
   auto canvas = std::make_unique<TBitmapCanvas>(Image1.Picture, CanvasSettings);
   surfaceCanvas_ = canvas.get();
   canvas_ = std::move(canvas);
