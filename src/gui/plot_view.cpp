@@ -32,7 +32,6 @@
 #include "gui/reporter.h"
 #include "panel/draw_diagnosis.h"
 #include "panel/number_text.h"
-#include "panel/plane_copy.h"
 #include "panel/plot_export.h"
 #include "panel/render_command.h"
 #include "panel/start_up.h"
@@ -237,7 +236,7 @@ std::optional<TStepRefusal> TPlotExplorer::tryDraw(const TPanelTexts& texts, Ste
   // The Draw command writes the plane and the panel's state: it runs on copies of both, and
   // they are kept only when it drew.
   TDraw2D& plane = panel_.plane();
-  CopyPlaneState(plane, *scratch_);
+  scratch_->TakeState(plane);
   TControl_Panel model = panel_.model();
   TDrawOutcome outcome;
   QElapsedTimer clock;
@@ -270,7 +269,7 @@ std::optional<TStepRefusal> TPlotExplorer::tryDraw(const TPanelTexts& texts, Ste
       panel_.checkBox(row.field)->setChecked(FieldFlag(texts, row.field));
     }
   }
-  CopyPlaneState(*scratch_, plane);
+  plane.TakeState(*scratch_);
   panel_.model() = model;
   lastDrawn_ = fields;
   commandAction_->setEnabled(true);
