@@ -87,8 +87,8 @@ const std::array<CommandSpec, 4>& commands() {
   return table;
 }
 
-// The usage text after render's synopsis.
-constexpr std::string_view kUsageTail =
+// The usage text after render's synopsis, up to the names an animation takes.
+constexpr std::string_view kUsageRender =
     "       paramcurve points [--plot=FILE] [field options as render] [--format=csv]\n"
     "       paramcurve FILE.pcurve             open the desktop program with a plot file\n"
     "       paramcurve --help | --version\n"
@@ -98,7 +98,10 @@ constexpr std::string_view kUsageTail =
     "--plot=FILE starts from a plot file's texts (- reads standard input); each option then\n"
     "sets its field. --sound=FILE.wav writes the curve as sound, with or without --output.\n"
     "--animate=NAME:FROM:TO --frames=N [--fps=F] [--loop=once|loop|bounce] moves a number\n"
-    "field through N frames into --output=FILE.gif or frame files --output=frame-%03d.png.\n"
+    "field through N frames into --output=FILE.gif or frame files --output=frame-%03d.png.\n";
+
+// The rest of the usage text, after the names.
+constexpr std::string_view kUsageTail =
     "points prints each sampled point: point, t, x, y and visible, by tabs or commas.\n"
     "\n"
     "Equations: numbers with a decimal point or comma (no exponent), T (the parameter),\n"
@@ -116,6 +119,31 @@ constexpr std::string_view kUsageTail =
 // render's synopsis is at most this wide; an option that would reach beyond starts a new line,
 // under the first option.
 constexpr std::size_t kUsageWidth = 84;
+// The width of the prose below it.
+constexpr std::size_t kProseWidth = 89;
+
+// The names an animation takes, as a sentence of the usage text, broken at spaces.
+std::string animationNames() {
+  const std::string sentence = "NAME is " + numberFieldNames() + ".";
+  std::string text;
+  std::size_t column = 0, start = 0;
+  while (start < sentence.size()) {
+    std::size_t end = sentence.find(' ', start);
+    if (end == std::string::npos) end = sentence.size();
+    const std::size_t length = end - start;
+    if (column > 0 && column + 1 + length > kProseWidth) {
+      text += '\n';
+      column = 0;
+    } else if (column > 0) {
+      text += ' ';
+      ++column;
+    }
+    text.append(sentence, start, length);
+    column += length;
+    start = end + 1;
+  }
+  return text + "\n";
+}
 
 // render's synopsis: the output, the field table's options, the format.
 std::string renderSynopsis() {
@@ -147,7 +175,7 @@ const std::string& usage() {
       "usage: paramcurve                      open the desktop program\n"
       "       paramcurve eval EQUATION [--t=NUMBER] [--param-K=TEXT ...]\n"
       "       paramcurve compile EQUATION\n" +
-      renderSynopsis() + std::string(kUsageTail);
+      renderSynopsis() + std::string(kUsageRender) + animationNames() + std::string(kUsageTail);
   return text;
 }
 

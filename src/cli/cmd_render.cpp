@@ -217,7 +217,7 @@ std::string readAnimation(const TRenderOptions& o, std::optional<TAnimationSetti
   const std::string name = text.substr(0, first);
   const TFieldRow* row = fieldRowNamed(name);
   if (row == nullptr || row->kind != TFieldKind::Number)
-    return "--animate needs a number field's name, not '" + name + "'";
+    return "--animate needs a number field's name, not '" + name + "': " + numberFieldNames();
   a.Field = row->field;
   if (second == std::string::npos) return "--animate needs NAME:FROM:TO";
   a.From = text.substr(first + 1, second - first - 1);

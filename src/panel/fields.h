@@ -254,6 +254,12 @@ inline std::string optionName(const TFieldRow& row) {
   return "no-" + std::string(row.name);
 }
 
+// The number fields' names as one phrase, for the usage text, the refusal of an animation's name
+// and the manual page, which a test holds to it: the panel's by name, then a parameter's three
+// with K standing for its letter, and the letters. "x-from, x-to, ..., segments, param-K,
+// param-K-from or param-K-to with K one of R S Z K N X Y".
+std::string numberFieldNames();
+
 // No two rows share a name, an object name or an accessible name.
 constexpr bool namesUnique() {
   for (std::size_t i = 0; i < kFieldRows.size(); ++i) {

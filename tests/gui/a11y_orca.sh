@@ -2,19 +2,47 @@
 # The screen reader itself (Orca) over the running program, run by a11y_xvfb.sh. Orca runs
 # without a speech server; its debug log holds every line it would speak. For each row of the
 # table: the keys pressed (xdotool names, in the window named first), and the words Orca must
-# then speak. Fails, never skips, when Orca is missing or does not start.
+# then speak. Fails when Orca is missing or does not start; skips (77) only when another Orca of
+# the same user runs and the system allows no private process namespace to keep them apart.
 set -u
 work=$PARAMCURVE_A11Y_WORK
 log=$work/orca.log
+skip=77
+busy='Another screen reader process is already running for this session'
 
 command -v orca >/dev/null || { echo "FAIL: orca is not installed: run scripts/setup"; exit 1; }
+
+# Orca refuses to start while any other Orca of the same user runs (it looks for one by name
+# among all the user's processes, whatever the display or D-Bus session), and ending that one
+# (--replace) would end the user's own screen reader. In a PID namespace of its own it sees only
+# itself: as root, or through a user namespace that maps the user to itself (the D-Bus buses
+# check that a client is who it says). The namespace ends with it.
+private=
+for way in "unshare --pid --kill-child --mount-proc" \
+  "unshare --map-current-user --pid --kill-child --mount-proc"; do
+  if $way true >/dev/null 2>&1; then
+    private=$way
+    break
+  fi
+done
+if [ -z "$private" ] && pgrep -u "$(id -u)" -x orca >/dev/null; then
+  echo "SKIP: $busy, and this system allows no private PID namespace to start another in"
+  exit "$skip"
+fi
+
 # Its own settings, in the scratch folder: none of the user's. Orca writes its log through a
 # buffer that a quiet moment leaves unwritten; written to a terminal it goes out line by line,
 # so it writes to the terminal of `script`, which copies each line to the log at once.
 # It speaks English whatever the locale the tests run in, as the table's words are.
+# It never reaches a speech server, whatever is installed: with speech-dispatcher's modules and
+# audio plug-ins but no sound device, a real server blocks Orca's every call, and Orca then
+# answers no key event. The address names a socket that does not exist and the command that
+# would start a server there is missing, so Orca finds no server and only logs what it says.
 HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
   LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE= \
-  script -qfec "orca --debug-file=/dev/tty -u '$work/orca'" "$log" >/dev/null 2>&1 </dev/null &
+  SPEECHD_ADDRESS="unix_socket:$work/no-speech-server" SPEECHD_CMD="$work/no-speech-dispatcher" \
+  script -qfec "$private orca --debug-file=/dev/tty -u '$work/orca'" "$log" >/dev/null 2>&1 \
+  </dev/null &
 orca=$!
 trap 'kill "$orca" 2>/dev/null' EXIT
 
@@ -35,6 +63,11 @@ expect_words() {
 }
 
 expect_words 1 "Screen reader on" || {
+  # Another Orca that started after the look above.
+  if [ -z "$private" ] && grep -qF "$busy" "$log"; then
+    echo "SKIP: $busy, and this system allows no private PID namespace to start another in"
+    exit "$skip"
+  fi
   echo "FAIL: Orca did not start"
   tail -n 20 "$log"
   exit 1

@@ -35,5 +35,6 @@ timeout 20 xdotool search --sync --onlyvisible --name '^Parametric Curve$' >/dev
 "$check" "$pid"
 status=$?
 [ -n "$shot" ] && import -window root "$shot"
-[ "$status" -eq 0 ] || cat "$work/app.err"
+# 77: the check could not run here, and says why.
+[ "$status" -eq 0 ] || [ "$status" -eq 77 ] || cat "$work/app.err"
 exit "$status"

@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -23,6 +23,7 @@
 #include "gui/desktop.h"
 #include "gui/plot_view.h"
 #include "gui_test_util.h"
+#include "manual_page.h"
 #include "panel/fields.h"
 #include "panel/render_command.h"
 #include "plane/png.h"
@@ -45,36 +46,6 @@ const std::map<std::string_view, const char*> kSampleTexts = {
     {"param-Y-from", "-2"}, {"param-Y-to", "5"},
 };
 
-std::string fileText(const char* path) {
-  QFile file(QString::fromUtf8(path));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll().toStdString();
-}
-
-// The lines of `text` from the one starting with `from` up to (not including) the next line
-// starting with `to`.
-std::string section(const std::string& text, std::string_view from, std::string_view to) {
-  std::istringstream in(text);
-  std::string line, out;
-  bool inside = false;
-  while (std::getline(in, line)) {
-    if (inside && line.starts_with(to)) break;
-    if (line.starts_with(from)) inside = true;
-    if (inside) out += line + '\n';
-  }
-  return out;
-}
-
-// How the manual page writes an option: each "-" as "\-".
-std::string roff(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '-') out += '\\';
-    out += c;
-  }
-  return out;
-}
-
 // The option words of render in the bash completion ("--x=", "--no-axes", ...).
 std::set<std::string> completionOptions() {
   const std::string script = fileText(PARAMCURVE_COMPLETION);
@@ -84,6 +55,17 @@ std::set<std::string> completionOptions() {
   std::set<std::string> options;
   for (std::string w; words >> w;) options.insert(w);
   return options;
+}
+
+// The names that the bash completion offers after --animate=, without their colons.
+std::set<std::string> completionAnimationNames() {
+  const std::string script = fileText(PARAMCURVE_COMPLETION);
+  const std::string animate = section(script, "    --animate=*)", "      ;;");
+  const std::size_t open = animate.find('\''), close = animate.find('\'', open + 1);
+  std::istringstream words(animate.substr(open + 1, close - open - 1));
+  std::set<std::string> names;
+  for (std::string w; words >> w;) names.insert(w.ends_with(':') ? w.substr(0, w.size() - 1) : w);
+  return names;
 }
 
 // The options of the render synopsis in the manual page, spelled as roff() spells them.
@@ -119,6 +101,61 @@ std::set<std::string> tableOptions() {
   return options;
 }
 
+// A phrase of numberFieldNames()'s form taken apart: the names it lists ("param-K" among
+// them), the letter that stands for a parameter's, and the letters it stands for.
+struct TNamesPhrase {
+  std::vector<std::string> names;
+  char placeholder = '\0';
+  std::vector<char> letters;
+};
+
+TNamesPhrase takenApart(const std::string& phrase) {
+  TNamesPhrase parts;
+  const std::size_t with = phrase.rfind(" with ");
+  const std::size_t oneOf = phrase.find(" one of ", with);
+  if (with == std::string::npos || oneOf != with + 7) return parts;
+  parts.placeholder = phrase[with + 6];
+  std::istringstream letters(phrase.substr(oneOf + 8));
+  for (std::string w; letters >> w;) parts.letters.push_back(w[0]);
+  std::istringstream words(phrase.substr(0, with));
+  for (std::string w; words >> w;) {
+    if (w.ends_with(',')) w.pop_back();
+    if (w != "or") parts.names.push_back(w);
+  }
+  return parts;
+}
+
+// The fields' names that the phrase lists, the placeholder taken by each of its letters.
+std::set<std::string> namesListed(const TNamesPhrase& phrase) {
+  std::set<std::string> names;
+  for (const std::string& name : phrase.names) {
+    const std::size_t at = name.find(phrase.placeholder);
+    if (at == std::string::npos) {
+      names.insert(name);
+      continue;
+    }
+    for (const char letter : phrase.letters) {
+      std::string each = name;
+      each[at] = letter;
+      names.insert(each);
+    }
+  }
+  return names;
+}
+
+// Whether `word` stands in `text` as a word of its own, not as part of a longer name.
+bool hasWord(const std::string& text, const std::string& word) {
+  const auto partOfName = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+  };
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || !partOfName(text[at - 1])) && (end == text.size() || !partOfName(text[end])))
+      return true;
+  }
+  return false;
+}
+
 // The words of a command line as a POSIX shell splits them.
 std::vector<std::string> shellWords(const std::string& line) {
   const std::string script = "set -- " + line + "; for a in \"$@\"; do printf '%s\\n' \"$a\"; done";
@@ -148,6 +185,7 @@ class TestFieldTable : public QObject, private DesktopFixture {
   void everyRowAgreesEverywhere_data();
   void everyRowAgreesEverywhere();
   void completionAndManualListNothingElse();
+  void numberFieldNamesEverywhere();
 };
 
 void TestFieldTable::everyRowAgreesEverywhere_data() {
@@ -255,6 +293,49 @@ void TestFieldTable::completionAndManualListNothingElse() {
   std::set<std::string> manual;
   for (const std::string& option : tableOptions()) manual.insert(roff(option));
   QCOMPARE(manualSynopsisOptions(), manual);
+}
+
+// The names an animation takes, in the one phrase that the usage text, the refusal of another
+// name and the manual page give, and as the completion offers them; the plot files' names in
+// the manual page.
+void TestFieldTable::numberFieldNamesEverywhere() {
+  std::set<std::string> numberFields;
+  for (const TFieldRow& row : kFieldRows) {
+    if (row.kind == TFieldKind::Number) numberFields.insert(std::string(row.name));
+  }
+  const std::string names = numberFieldNames();
+  const TNamesPhrase phrase = takenApart(names);
+  QVERIFY2(namesListed(phrase) == numberFields, names.c_str());
+
+  std::ostringstream help, none;
+  runCli({"--help"}, help, none);
+  std::string usage = help.str();
+  std::replace(usage.begin(), usage.end(), '\n', ' ');
+  QVERIFY2(usage.find("NAME is " + names + ".") != std::string::npos, help.str().c_str());
+  std::ostringstream out, err;
+  QCOMPARE(runCli({"render", "--animate=x:1:2", "--frames=2", "--output=-"}, out, err), kExitUsage);
+  QVERIFY2(err.str().find("not 'x': " + names + " (") != std::string::npos, err.str().c_str());
+  QVERIFY(completionAnimationNames() == numberFields);
+
+  const std::string manual = fileText(PARAMCURVE_MANUAL);
+  const std::string animate = shownText(section(section(manual, ".SH COMMANDS", ".SH EXIT STATUS"),
+                                                ".BI \\-\\-animate= NAME", ".TP"));
+  QVERIFY2(animate.find("the number field NAME (" + names + ")") != std::string::npos,
+           animate.c_str());
+
+  // Every key of a plot file, the parameters' as the same phrase gives them.
+  const std::string plotFiles = shownText(
+      section(section(manual, ".SH PLOT FILES", ".SH EXAMPLES"), "The names are", "They may"));
+  std::vector<std::string> keys;
+  for (const TFieldRow& row : kFieldRows) {
+    if (!isParameterField(row.field)) keys.emplace_back(row.name);
+  }
+  for (const std::string& name : phrase.names) {
+    if (name.find(phrase.placeholder) != std::string::npos) keys.push_back(name);
+  }
+  for (const std::string& key : keys) QVERIFY2(hasWord(plotFiles, key), key.c_str());
+  QVERIFY2(plotFiles.find(names.substr(names.rfind(" with "))) != std::string::npos,
+           plotFiles.c_str());
 }
 
 QTEST_MAIN(TestFieldTable)

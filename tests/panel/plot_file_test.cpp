@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "support/test_support.h"
@@ -532,13 +534,39 @@ const UnreadableCase kUnreadableCases[] = {
      "Not a directory"},
 };
 
+// A folder that the unprivileged reader can enter wherever the build tree lives: a checkout in
+// a home folder of mode 700 (root's, in a container build) is closed to `nobody`, and so is every
+// scratch folder under it. Under the system's temporary folder, entered but not listed by
+// others, and removed with what it holds when the case ends, passed or failed.
+class OpenScratchFolder {
+ public:
+  OpenScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "paramcurve-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    path_ = pattern;
+    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  }
+  ~OpenScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  OpenScratchFolder(const OpenScratchFolder&) = delete;
+  OpenScratchFolder& operator=(const OpenScratchFolder&) = delete;
+
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
 class PlotFileUnreadable : public ::testing::TestWithParam<UnreadableCase> {};
 
 TEST_P(PlotFileUnreadable, IsRefusedNamingTheFileAndTheReason) {
-  const fs::path folder = test::ScratchFolder();
+  const OpenScratchFolder scratch;
+  ASSERT_FALSE(scratch.path().empty()) << "no folder under " << fs::temp_directory_path();
+  const fs::path& folder = scratch.path();
   // The folder must be open to the unprivileged reader, so that only the case itself denies it;
   // a readable file beside it shows that it is.
-  fs::permissions(folder, fs::perms::all);
   writeBytes(folder / "readable.pcurve", kDefaultFile);
   ::chmod((folder / "readable.pcurve").c_str(), 0644);
   ASSERT_TRUE(readUnprivileged((folder / "readable.pcurve").string()).ok());
