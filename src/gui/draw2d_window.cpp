@@ -66,8 +66,9 @@ QPoint TDraw2DWindow::surfacePixel(QPointF surfacePoint) {
 }
 
 QPointF TDraw2DWindow::pointerPoint(const QSinglePointEvent& event) const {
-  // Qt keeps the fraction of the device pixel only in the event's place in the top-level
-  // window.
+  // Qt keeps the fraction of the device pixel in a mouse event's place in the top-level window,
+  // and in a wheel event only in its place on the screen.
+  if (event.type() == QEvent::Wheel) return mapFromGlobal(event.globalPosition());
   return mapFrom(window(), event.scenePosition());
 }
 

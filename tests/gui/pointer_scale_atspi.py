@@ -4,7 +4,8 @@ show plot pixel k, and the program must read pixel k at both.
 
 The X server moves the pointer to whole device pixels (an odd one lies half-way between two of
 the window's logical coordinates), and the program is read as a user reads it: the pointer's
-readout over AT-SPI, and the scale fields after a Shift+drag between odd device pixels. Run by
+readout over AT-SPI, the scale fields after a Shift+drag between odd device pixels, and the
+world point under the pointer before and after wheel notches at an odd device pixel. Run by
 a11y_xvfb.sh with QT_SCALE_FACTOR=2 on a screen that the doubled windows fit."""
 
 import re
@@ -33,6 +34,9 @@ POINTER_CASES = [
 # A Shift+drag between odd device pixels, and the plot pixels of the rectangle's corners.
 DRAG_FROM, DRAG_TO = (101, 201), (601, 801)
 DRAG_PIXELS = ((50, 100), (300, 400))
+
+# Wheel notches at an odd device pixel, which must keep the world point under the pointer there.
+WHEEL_AT, NOTCHES, ZOOM_STEP = (301, 501), 10, 1.25
 
 SCALE_FIELDS = ("x from", "x to", "y from", "y to")
 
@@ -120,26 +124,36 @@ def readout(frame):
     return None
 
 
-def check_pointer(frame, view, plot):
-    for (dx, dy), want in POINTER_CASES:
-        xdotool("mousemove", "--window", plot, str(dx), str(dy))
-        under = dict(line.split("=", 1) for line in xdotool("getmouselocation",
-                                                            "--shell").split())
-        if under.get("WINDOW") != plot:
-            fail("device (%d,%d): the pointer is not over the plot window" % (dx, dy))
-            continue
+def point_at(plot, device):
+    """Moves the pointer to a place of the plot window in device pixels; False if the plot is
+    not the window under it there."""
+    xdotool("mousemove", "--window", plot, str(device[0]), str(device[1]))
+    under = dict(line.split("=", 1) for line in xdotool("getmouselocation", "--shell").split())
+    if under.get("WINDOW") != plot:
+        fail("device %s: the pointer is not over the plot window" % (device,))
+        return False
+    return True
 
-        def read():
-            at = readout(frame)
-            return at and (view.column(at[0]), view.row(at[1]))
-        # The readout of the case before may still show: wait for this one's, then take what
-        # shows.
-        wait_for(lambda: read() == want, 5)
-        got = read()
+
+def pixel_read(frame, view, want):
+    """The plot pixel that the readout names, once it names `want` or after a while: the
+    readout of the place before may still show."""
+    def read():
+        at = readout(frame)
+        return at and (view.column(at[0]), view.row(at[1]))
+    wait_for(lambda: read() == want, 5)
+    return read()
+
+
+def check_pointer(frame, view, plot):
+    for device, want in POINTER_CASES:
+        if not point_at(plot, device):
+            continue
+        got = pixel_read(frame, view, want)
         if got != want:
-            fail("device (%d,%d) reads plot pixel %s, not %s" % (dx, dy, got, want))
+            fail("device %s reads plot pixel %s, not %s" % (device, got, want))
         else:
-            print("ok: device (%d,%d) reads plot pixel %s" % (dx, dy, want))
+            print("ok: device %s reads plot pixel %s" % (device, want))
 
 
 def check_drag(app, view, plot):
@@ -162,6 +176,30 @@ def check_drag(app, view, plot):
     else:
         print("ok: the Shift+drag from device %s to %s zoomed to plot pixels %s"
               % (DRAG_FROM, DRAG_TO, DRAG_PIXELS))
+
+
+def check_wheel(app, frame, plot):
+    view = View(app)
+    want = (WHEEL_AT[0] // SCALE, WHEEL_AT[1] // SCALE)
+    if not point_at(plot, WHEEL_AT) or pixel_read(frame, view, want) != want:
+        fail("no readout at device %s before the wheel" % (WHEEL_AT,))
+        return
+    before = readout(frame)
+    goal = (view.x2 - view.x1) / ZOOM_STEP ** NOTCHES * 1.001
+    xdotool("click", "--repeat", str(NOTCHES), "--delay", "50", "4")
+
+    def kept():
+        zoomed, at = View(app), readout(frame)
+        if zoomed.x2 - zoomed.x1 > goal or at is None:
+            return False
+        # The readout names a world point within a quarter of a pixel.
+        return (abs(at[0] - before[0]) <= (zoomed.x2 - zoomed.x1) / SURFACE / 2
+                and abs(at[1] - before[1]) <= (zoomed.y2 - zoomed.y1) / SURFACE / 2)
+    if not wait_for(kept, 10):
+        fail("%d wheel notches at device %s moved the point under it from %s to %s"
+             % (NOTCHES, WHEEL_AT, before, readout(frame)))
+    else:
+        print("ok: %d wheel notches at device %s kept the point under it" % (NOTCHES, WHEEL_AT))
 
 
 def main():
@@ -190,6 +228,7 @@ def main():
     view = View(app)
     check_pointer(frame, view, plot)
     check_drag(app, view, plot)
+    check_wheel(app, frame, plot)
     return 1 if failures else 0
 
 
