@@ -51,25 +51,14 @@ int runEval(const CliArgs& args, std::ostream& out, std::ostream& err) {
   }
   // The other letters as the Draw command sets them: 0 unless given, a given text read as a
   // number field is. A fault while reading one ends the command as the evaluation's would.
-  std::array<double, kParameterFields.size()> values{};
-  const auto at = [&values](char letter) -> double* {
-    for (std::size_t i = 0; i < kParameterFields.size(); ++i) {
-      if (kParameterFields[i].letter == letter) return &values[i];
-    }
-    return nullptr;
-  };
-  const TVariableSlots slots{.X = at('X'),
-                             .Y = at('Y'),
-                             .T = &t,
-                             .R = at('R'),
-                             .S = at('S'),
-                             .Z = at('Z'),
-                             .K = at('K'),
-                             .N = at('N')};
+  std::array<double, kVariableLetters.size()> values{};
+  values[variableSlot('T')] = t;
+  TVariableSlots slots{};
+  for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = &values[i];
   try {
-    for (std::size_t i = 0; i < kParameterFields.size(); ++i) {
-      const std::string* text = option(args, fieldRow(kParameterFields[i].value).name);
-      if (text != nullptr) values[i] = FieldNumber(*text);
+    for (const TParameterFields& p : kParameterFields) {
+      const std::string* text = option(args, fieldRow(p.value).name);
+      if (text != nullptr) values[variableSlot(p.letter)] = FieldNumber(*text);
     }
   } catch (const FloatFault& f) {
     return reportFault(f, err);

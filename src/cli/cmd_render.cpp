@@ -11,6 +11,7 @@
 
 #include "cli/cli.h"
 #include "cli/show_place.h"
+#include "engine/text.h"
 #include "panel/animation.h"
 #include "panel/control_panel.h"
 #include "panel/curve_sound.h"
@@ -33,19 +34,12 @@ constexpr std::string_view kStandardOutput = "-";
 
 enum class TOutputFormat : std::uint8_t { Png, Svg, Plot, Gif };
 
-bool endsWithNoCase(std::string_view text, std::string_view end) {
-  if (text.size() < end.size()) return false;
-  return std::equal(
-      end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-      [](char lower, char c) { return (c >= 'A' && c <= 'Z' ? c + 32 : c) == lower; });
-}
-
 // The format an explicit --format names, or the one the file name asks for.
 bool chooseFormat(const std::string* format, const std::string& output, TOutputFormat& chosen) {
   if (format == nullptr) {
-    if (endsWithNoCase(output, kPlotFileExtension)) {
+    if (EndsWithNoCase(output, kPlotFileExtension)) {
       chosen = TOutputFormat::Plot;
-    } else if (endsWithNoCase(output, ".gif")) {
+    } else if (EndsWithNoCase(output, ".gif")) {
       chosen = TOutputFormat::Gif;
     } else {
       chosen =

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "panel/number_text.h"
-#include "panel/plane_copy.h"
 #include "panel/start_up.h"
 
 namespace paramcurve {
@@ -147,7 +146,7 @@ TDrawOutcome TPlotDocument::draw() {
 std::optional<TStepRefused> TPlotDocument::step(const TPanelTexts& texts, TStepKind kind) {
   // The Draw command writes the plane and the panel's state: it runs on copies of both, which
   // are kept only when it drew.
-  CopyPlaneState(*plane_, *back_);
+  back_->TakeState(*plane_);
   TControl_Panel model = model_;
   TDrawObserver observer;
   bool threw = false;
@@ -163,7 +162,7 @@ std::optional<TStepRefused> TPlotDocument::step(const TPanelTexts& texts, TStepK
 
   const bool typedChanged = typed_ != texts;
   typed_ = texts;
-  CopyPlaneState(*back_, *plane_);
+  plane_->TakeState(*back_);
   model_ = std::move(model);
   picture_ = TPicture{texts, outcome, {}, false};
   if (kind == TStepKind::Back) {

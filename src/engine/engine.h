@@ -4,6 +4,7 @@
 // are FloatFault exceptions (fpu.h) that end the running command.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,17 +37,9 @@ bool ReadToken(std::string_view text, int Position, double& Value, unsigned char
 void CompileExpression(std::string_view text, std::string& ErrText, TPostfixProgram& Program,
                        TCompileObserver* observer = nullptr);
 
-// Where the evaluator reads the variable slots: one address a letter. The plane owns them.
-struct TVariableSlots {
-  const double* X;
-  const double* Y;
-  const double* T;
-  const double* R;
-  const double* S;
-  const double* Z;
-  const double* K;
-  const double* N;
-};
+// Where the evaluator reads the variable letters: one address a letter, at the letter's slot
+// (variableSlot, postfix.h). The plane owns the values.
+using TVariableSlots = std::array<const double*, kVariableLetters.size()>;
 
 // Evaluates a compiled program for the slots' current values. ErrText holding a compile message
 // on entry is passed through untouched; otherwise it is emptied, then set on failure. An

@@ -47,6 +47,9 @@ template <EvalPath P>
     ++depth;                                   \
     continue;                                  \
   }
+#define PC_LETTER(row)               \
+  case kVariableLetters[row].Letter: \
+    PC_PUSH(*Slots[kVariableLetters[row].Slot])
 // An operation's operands are checked against its arity in the table: the one below the top
 // of a two-operand operation is taken off the stack as x.
 #define PC_UNARY(code, expr)                     \
@@ -73,22 +76,17 @@ template <EvalPath P>
         return top;
       case kKindNumber:
         PC_PUSH(item->Value)
-      case 'T':
-        PC_PUSH(*Slots.T)
-      case 'X':
-        PC_PUSH(*Slots.X)
-      case 'Y':
-        PC_PUSH(*Slots.Y)
-      case 'R':
-        PC_PUSH(*Slots.R)
-      case 'S':
-        PC_PUSH(*Slots.S)
-      case 'Z':
-        PC_PUSH(*Slots.Z)
-      case 'K':
-        PC_PUSH(*Slots.K)
-      case 'N':
-        PC_PUSH(*Slots.N)
+        // A case a row of the letters' table, each reading its constant slot: a letter is the
+        // most frequent item, and the jump goes straight to its push.
+        PC_LETTER(0)
+        PC_LETTER(1)
+        PC_LETTER(2)
+        PC_LETTER(3)
+        PC_LETTER(4)
+        PC_LETTER(5)
+        PC_LETTER(6)
+        PC_LETTER(7)
+        static_assert(kVariableLetters.size() == 8, "a case for each row of the letters' table");
       case '+':
         PC_BINARY('+', add<P>(x, top))
       case '-':
@@ -151,6 +149,7 @@ template <EvalPath P>
     }
   }
 #undef PC_PUSH
+#undef PC_LETTER
 #undef PC_UNARY
 #undef PC_BINARY
   if (At != nullptr) *At = kProgramSize;  // no end marker among the items

@@ -234,36 +234,16 @@ template <EvalPath P>
       bool refused = false;
       for (const TPostfixItem* item = Program.Items.data(); item->Kind != kKindEnd; ++item) {
         auto push = [&](Column c) { stack[static_cast<std::size_t>(depth++)] = c; };
-        switch (item->Kind) {
-          case kKindNumber:
-            push(Column{nullptr, item->Value});
-            continue;
-          case 'T':
-            push(Column{Ts + base, 0.0});
-            continue;
-          case 'X':
-            push(Column{nullptr, *Slots.X});
-            continue;
-          case 'Y':
-            push(Column{nullptr, *Slots.Y});
-            continue;
-          case 'R':
-            push(Column{nullptr, *Slots.R});
-            continue;
-          case 'S':
-            push(Column{nullptr, *Slots.S});
-            continue;
-          case 'Z':
-            push(Column{nullptr, *Slots.Z});
-            continue;
-          case 'K':
-            push(Column{nullptr, *Slots.K});
-            continue;
-          case 'N':
-            push(Column{nullptr, *Slots.N});
-            continue;
-          default:
-            break;
+        if (item->Kind == kKindNumber) {
+          push(Column{nullptr, item->Value});
+          continue;
+        }
+        // T runs through the block's values; every other letter stays as its slot holds it.
+        if (const std::int8_t slot = kVariableSlot[item->Kind]; slot >= 0) {
+          push(static_cast<std::size_t>(slot) == variableSlot('T')
+                   ? Column{Ts + base, 0.0}
+                   : Column{nullptr, *Slots[static_cast<std::size_t>(slot)]});
+          continue;
         }
         // blockDepth has checked the operands: one or two values lie on the stack. Each level
         // of the stack has two columns; an item leaves its result in the one of its level that

@@ -132,7 +132,7 @@ inline constexpr std::array<std::int8_t, 256> kArity = [] {
   std::array<std::int8_t, 256> a{};
   for (std::int8_t& v : a) v = -1;
   a[kKindNumber] = 0;
-  for (unsigned char c : {'K', 'N', 'R', 'S', 'T', 'X', 'Y', 'Z'}) a[c] = 0;
+  for (const TVariableLetter& v : kVariableLetters) a[static_cast<unsigned char>(v.Letter)] = 0;
   for (const TOperation& op : kOperations) a[op.Code] = static_cast<std::int8_t>(op.Arity);
   return a;
 }();

@@ -41,10 +41,57 @@ inline constexpr unsigned char kKindPi = 'P';
 // The number that "PI" compiles to: the double nearest pi.
 inline constexpr double kPi = 3.141592653589793;
 
+// The letters an equation reads, each an item kind of its own, with the slot the evaluators
+// read it from (TVariableSlots, engine.h). In the order the panel lists them: every letter but
+// T is a parameter, which the panel's field table makes three fields of, in this order (the
+// fields' order is that of plot files and fuzz seeds). The slots run X Y T R S Z K N, the order
+// in which the plane, the tests and the benchmarks write their lists of slots.
+struct TVariableLetter {
+  char Letter;
+  std::uint8_t Slot;
+};
+inline constexpr std::array<TVariableLetter, 8> kVariableLetters{{
+    {'R', 3},
+    {'S', 4},
+    {'Z', 5},
+    {'K', 6},
+    {'N', 7},
+    {'X', 0},
+    {'Y', 1},
+    {'T', 2},
+}};
+
+// The slot of each byte that is a variable letter, -1 for every other byte.
+inline constexpr std::array<std::int8_t, 256> kVariableSlot = [] {
+  std::array<std::int8_t, 256> slot{};
+  for (std::int8_t& s : slot) s = -1;
+  for (const TVariableLetter& v : kVariableLetters)
+    slot[static_cast<unsigned char>(v.Letter)] = static_cast<std::int8_t>(v.Slot);
+  return slot;
+}();
+
 constexpr bool isVariableLetter(unsigned char c) {
-  return c == 'K' || c == 'N' || c == 'R' || c == 'S' || c == 'T' || c == 'X' || c == 'Y' ||
-         c == 'Z';
+  return kVariableSlot[c] >= 0;
 }
+
+// The slot of a letter known to be a variable letter.
+constexpr std::size_t variableSlot(char letter) {
+  return static_cast<std::size_t>(kVariableSlot[static_cast<unsigned char>(letter)]);
+}
+
+// Every slot is one letter's, and the letters are capitals (what translation leaves of them).
+static_assert(
+    [] {
+      std::array<bool, kVariableLetters.size()> taken{};
+      for (const TVariableLetter& v : kVariableLetters) {
+        if (v.Slot >= taken.size() || taken[v.Slot] || v.Letter < 'A' || v.Letter > 'Z')
+          return false;
+        taken[v.Slot] = true;
+      }
+      return true;
+    }(),
+    "one letter a slot");
+static_assert(variableSlot('T') == 2 && !isVariableLetter('t') && !isVariableLetter('P'));
 
 struct TPostfixItem {
   unsigned char Kind = kKindEnd;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,18 @@ inline std::string ShowCodes(std::string_view text) {
     }
   }
   return out;
+}
+
+// Whether the text ends with `end`, written in small letters, in any case of the ASCII letters:
+// the C library's case rules follow the user's locale in the desktop program.
+inline bool EndsWithNoCase(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  const std::string_view tail = text.substr(text.size() - end.size());
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    const char c = tail[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != end[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace paramcurve

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSinglePointEvent>
 #include <cmath>
 
 #include "panel/start_up.h"
@@ -62,6 +63,13 @@ QPointF TDraw2DWindow::surfacePoint(QPointF at) const {
 QPoint TDraw2DWindow::surfacePixel(QPointF surfacePoint) {
   return {static_cast<int>(std::floor(surfacePoint.x())),
           static_cast<int>(std::floor(surfacePoint.y()))};
+}
+
+QPointF TDraw2DWindow::pointerPoint(const QSinglePointEvent& event) const {
+  // Qt keeps the fraction of the device pixel in a mouse event's place in the top-level window,
+  // and in a wheel event only in its place on the screen.
+  if (event.type() == QEvent::Wheel) return mapFromGlobal(event.globalPosition());
+  return mapFrom(window(), event.scenePosition());
 }
 
 void TDraw2DWindow::fitToScale() {

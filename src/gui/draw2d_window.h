@@ -11,6 +11,8 @@
 
 #include "plane/draw2d.h"
 
+class QSinglePointEvent;
+
 namespace paramcurve {
 
 // A QImage over the surface's own bytes (no copy), with the fixed colour table. Valid while
@@ -38,6 +40,10 @@ class TDraw2DWindow : public QWidget {
   // fractional column and row: the pixel is their whole parts.
   QPointF surfacePoint(QPointF at) const;
   static QPoint surfacePixel(QPointF surfacePoint);
+  // The point of the window (in its own coordinates) that a mouse or wheel event over it points
+  // at, unrounded: on a screen scaled by 2, device pixel 2k + 1 lies at k + 0.5, and the event's
+  // position(), rounded to whole coordinates, would put it on the next surface pixel.
+  QPointF pointerPoint(const QSinglePointEvent& event) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -32,7 +32,6 @@
 #include "gui/reporter.h"
 #include "panel/draw_diagnosis.h"
 #include "panel/number_text.h"
-#include "panel/plane_copy.h"
 #include "panel/plot_export.h"
 #include "panel/render_command.h"
 #include "panel/start_up.h"
@@ -501,21 +500,21 @@ bool TPlotExplorer::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Wheel: {
       // One change at a time: a drag under way owns the view until it ends.
       auto* e = static_cast<QWheelEvent*>(event);
-      if (drag_ == Drag::None) wheel(e->position(), e->angleDelta().y());
+      if (drag_ == Drag::None) wheel(window_.pointerPoint(*e), e->angleDelta().y());
       return true;
     }
     case QEvent::MouseButtonPress: {
       auto* e = static_cast<QMouseEvent*>(event);
       if (e->button() != Qt::LeftButton || !history().HasView() || drag_ != Drag::None)
         return false;
-      pressAt_ = window_.surfacePoint(e->position());
+      pressAt_ = window_.surfacePoint(window_.pointerPoint(*e));
       dragFrom_ = history().Current();
       dragDrew_ = false;
       dragShift_ = QPoint();
       if (e->modifiers() & Qt::ShiftModifier) {
         drag_ = Drag::Band;
         ensureOverlays();
-        band_->setGeometry(QRect(e->position().toPoint(), QSize()));
+        band_->setGeometry(QRect(window_.pointerPoint(*e).toPoint(), QSize()));
         band_->show();
       } else {
         drag_ = Drag::Pan;
@@ -524,19 +523,19 @@ bool TPlotExplorer::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     case QEvent::MouseMove:
-      pointerMoved(static_cast<QMouseEvent*>(event)->position());
+      pointerMoved(window_.pointerPoint(*static_cast<QMouseEvent*>(event)));
       return drag_ != Drag::None;
     case QEvent::MouseButtonRelease: {
       auto* e = static_cast<QMouseEvent*>(event);
       if (e->button() != Qt::LeftButton || drag_ == Drag::None) return false;
-      pointerMoved(e->position());
+      pointerMoved(window_.pointerPoint(*e));
       const Drag ended = drag_;
       drag_ = Drag::None;
       window_.unsetCursor();
       if (ended == Drag::Band) {
         band_->hide();
         zoomToRect(TDraw2DWindow::surfacePixel(pressAt_),
-                   TDraw2DWindow::surfacePixel(window_.surfacePoint(e->position())));
+                   TDraw2DWindow::surfacePixel(window_.surfacePoint(window_.pointerPoint(*e))));
       }
       return true;
     }

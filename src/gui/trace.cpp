@@ -264,13 +264,13 @@ bool TTracer::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick: {
       auto* e = static_cast<QMouseEvent*>(event);
       if (!point_ || e->button() != Qt::LeftButton) return false;
-      snapTo(e->position());
+      snapTo(window_.pointerPoint(*e));
       return true;
     }
     case QEvent::MouseMove:
       // The explorer follows the pointer too, to show its coordinates once the trace ends; no
       // drag runs while the trace shows, so the move pans nothing.
-      if (point_) snapTo(static_cast<QMouseEvent*>(event)->position());
+      if (point_) snapTo(window_.pointerPoint(*static_cast<QMouseEvent*>(event)));
       return false;
     default:
       return false;

@@ -45,22 +45,7 @@ void TControl_Panel::ReadParameters(const TPanelTexts& fields, TDraw2D& plane,
 }
 
 double& ParameterSlot(TPlaneState& plane, char letter) {
-  switch (letter) {
-    case 'R':
-      return plane.R;
-    case 'S':
-      return plane.S;
-    case 'Z':
-      return plane.Z;
-    case 'K':
-      return plane.K;
-    case 'N':
-      return plane.N;
-    case 'X':
-      return plane.X;
-    default:
-      return plane.Y;
-  }
+  return VariableMember(plane, letter);
 }
 
 namespace {
@@ -90,8 +75,7 @@ bool SampleInBlocks(TControl_Panel& panel, TDraw2D& plane, const TPostfixProgram
     return false;  // the fault comes after that step's evaluations, which may fail first
   }
   // The slots of the plane's own evaluator, T excepted: the block reads the run's values.
-  const TVariableSlots slots{&plane.X, &plane.Y, &plane.T, &plane.R,
-                             &plane.S, &plane.Z, &plane.K, &plane.N};
+  const TVariableSlots& slots = plane.Slots();
   const int points = steps.Points();
   std::array<double, kPointCapacity> xs{};
   std::array<double, kPointCapacity> ys{};

@@ -57,7 +57,7 @@ std::int64_t exponentValue(std::string_view text) {
 
 }  // namespace
 
-extended DecimalFieldValue(std::string_view text) {
+extended DecimalFieldValue(std::string_view text, bool* wellFormed) {
   const std::size_t n = text.size();
   std::size_t i = 0;
   while (i < n && text[i] == ' ') ++i;
@@ -80,7 +80,7 @@ extended DecimalFieldValue(std::string_view text) {
     }
   }
 
-  bool wellFormed = i == n;
+  bool inForm = i == n;
   std::size_t exponentAt = n;
   if (i < n && (text[i] == 'E' || text[i] == 'e')) {
     std::size_t j = i + 1;
@@ -88,9 +88,10 @@ extended DecimalFieldValue(std::string_view text) {
     if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
     const std::size_t exponentDigitsAt = j;
     while (j < n && isDigit(text[j])) ++j;
-    wellFormed = j > exponentDigitsAt && j == n;
+    inForm = j > exponentDigitsAt && j == n;
   }
-  if (!wellFormed) return wholeNumber(digits);
+  if (wellFormed != nullptr) *wellFormed = inForm && !digits.empty();
+  if (!inForm) return wholeNumber(digits);
 
   const std::size_t first = digits.find_first_not_of('0');
   if (first == std::string::npos) return 0;  // no digits, or only zeros
@@ -119,6 +120,16 @@ double StoreReal48(extended value) {
   const extended rounded = std::ldexp(static_cast<extended>(kept), exponent - 40);
   if (rounded >= 0x1p127L) raiseFault(FaultKind::Overflow);
   return static_cast<double>(value < 0 ? -rounded : rounded);
+}
+
+bool FieldTextWellFormed(std::string_view text) {
+  bool wellFormed = false;
+  try {
+    DecimalFieldValue(text, &wellFormed);
+  } catch (const FloatFault&) {
+    // Too large a number is still a number as written; the Draw command reports its fault.
+  }
+  return wellFormed;
 }
 
 double FieldNumber(std::string_view text) {

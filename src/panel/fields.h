@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "engine/postfix.h"
 
 namespace paramcurve {
 
@@ -77,68 +80,85 @@ struct TFieldRow {
   std::string_view defaultText;
 };
 
-inline constexpr std::array<TFieldRow, 31> kFieldRows{{
-    {TPanelField::EditEq1, TFieldKind::Equation, "x", "EditEq1", "x =", "StaticText4", "x equation",
-     "3*sin(3*t)"},
-    {TPanelField::EditEq2, TFieldKind::Equation, "y", "EditEq2", "y =", "StaticText6", "y equation",
-     "3*cos(5*t)"},
-    {TPanelField::EditX1, TFieldKind::Number, "x-from", "EditX1", "x", "StaticText2", "x from",
-     "-4"},
-    {TPanelField::EditX2, TFieldKind::Number, "x-to", "EditX2", "x", "StaticText2", "x to", "4"},
-    {TPanelField::EditY1, TFieldKind::Number, "y-from", "EditY1", "y", "StaticText7", "y from",
-     "-4"},
-    {TPanelField::EditY2, TFieldKind::Number, "y-to", "EditY2", "y", "StaticText7", "y to", "4"},
-    {TPanelField::EditT1, TFieldKind::Number, "t-from", "EditT1", "t", "StaticText1", "t from",
-     "0"},
-    {TPanelField::EditT2, TFieldKind::Number, "t-to", "EditT2", "t", "StaticText1", "t to",
-     "6.2833"},
-    {TPanelField::EditSeg, TFieldKind::Number, "segments", "EditSeg", "No of Segm.", "StaticText8",
-     "number of segments", "500"},
-    {TPanelField::CheckBox1, TFieldKind::Flag, "axes", "CheckBox1", "Show Axes", "CheckBox1",
-     "Show Axes", "yes"},
-    {TPanelField::ParamR, TFieldKind::Number, "param-R", "EditParamR", "R", "LabelParamR",
-     "parameter R", "0"},
-    {TPanelField::ParamRFrom, TFieldKind::Number, "param-R-from", "EditParamRFrom", "R",
-     "LabelParamR", "R from", "0"},
-    {TPanelField::ParamRTo, TFieldKind::Number, "param-R-to", "EditParamRTo", "R", "LabelParamR",
-     "R to", "10"},
-    {TPanelField::ParamS, TFieldKind::Number, "param-S", "EditParamS", "S", "LabelParamS",
-     "parameter S", "0"},
-    {TPanelField::ParamSFrom, TFieldKind::Number, "param-S-from", "EditParamSFrom", "S",
-     "LabelParamS", "S from", "0"},
-    {TPanelField::ParamSTo, TFieldKind::Number, "param-S-to", "EditParamSTo", "S", "LabelParamS",
-     "S to", "10"},
-    {TPanelField::ParamZ, TFieldKind::Number, "param-Z", "EditParamZ", "Z", "LabelParamZ",
-     "parameter Z", "0"},
-    {TPanelField::ParamZFrom, TFieldKind::Number, "param-Z-from", "EditParamZFrom", "Z",
-     "LabelParamZ", "Z from", "0"},
-    {TPanelField::ParamZTo, TFieldKind::Number, "param-Z-to", "EditParamZTo", "Z", "LabelParamZ",
-     "Z to", "10"},
-    {TPanelField::ParamK, TFieldKind::Number, "param-K", "EditParamK", "K", "LabelParamK",
-     "parameter K", "0"},
-    {TPanelField::ParamKFrom, TFieldKind::Number, "param-K-from", "EditParamKFrom", "K",
-     "LabelParamK", "K from", "0"},
-    {TPanelField::ParamKTo, TFieldKind::Number, "param-K-to", "EditParamKTo", "K", "LabelParamK",
-     "K to", "10"},
-    {TPanelField::ParamN, TFieldKind::Number, "param-N", "EditParamN", "N", "LabelParamN",
-     "parameter N", "0"},
-    {TPanelField::ParamNFrom, TFieldKind::Number, "param-N-from", "EditParamNFrom", "N",
-     "LabelParamN", "N from", "0"},
-    {TPanelField::ParamNTo, TFieldKind::Number, "param-N-to", "EditParamNTo", "N", "LabelParamN",
-     "N to", "10"},
-    {TPanelField::ParamX, TFieldKind::Number, "param-X", "EditParamX", "X", "LabelParamX",
-     "parameter X", "0"},
-    {TPanelField::ParamXFrom, TFieldKind::Number, "param-X-from", "EditParamXFrom", "X",
-     "LabelParamX", "X from", "0"},
-    {TPanelField::ParamXTo, TFieldKind::Number, "param-X-to", "EditParamXTo", "X", "LabelParamX",
-     "X to", "10"},
-    {TPanelField::ParamY, TFieldKind::Number, "param-Y", "EditParamY", "Y", "LabelParamY",
-     "parameter Y", "0"},
-    {TPanelField::ParamYFrom, TFieldKind::Number, "param-Y-from", "EditParamYFrom", "Y",
-     "LabelParamY", "Y from", "0"},
-    {TPanelField::ParamYTo, TFieldKind::Number, "param-Y-to", "EditParamYTo", "Y", "LabelParamY",
-     "Y to", "10"},
-}};
+// The letters that are parameters: every variable letter but T, in the engine's order.
+inline constexpr std::size_t kParameterCount = kVariableLetters.size() - 1;
+inline constexpr std::array<char, kParameterCount> kParameterLetters = [] {
+  std::array<char, kParameterCount> letters{};
+  std::size_t n = 0;
+  for (const TVariableLetter& v : kVariableLetters) {
+    if (v.Letter != 'T') letters[n++] = v.Letter;
+  }
+  return letters;
+}();
+
+// A short text made at compile time, held where a string_view can point at it.
+struct TShortName {
+  std::array<char, 16> Text{};
+  std::size_t Size = 0;
+  constexpr TShortName(std::string_view a, char letter = 0, std::string_view b = {}) {
+    for (char c : a) Text[Size++] = c;
+    if (letter != 0) Text[Size++] = letter;
+    for (char c : b) Text[Size++] = c;
+  }
+  constexpr std::string_view View() const { return {Text.data(), Size}; }
+};
+
+// The names of a parameter's three fields (its value, its slider's "from" and "to") and of
+// their row's label, from its letter: param-K, EditParamKFrom, "K to", LabelParamK, ...
+struct TParameterNames {
+  std::array<TShortName, 3> Name, ObjectName, AccessibleName;
+  TShortName Label, LabelObjectName;
+  constexpr explicit TParameterNames(char l)
+      : Name{{{"param-", l}, {"param-", l, "-from"}, {"param-", l, "-to"}}},
+        ObjectName{{{"EditParam", l}, {"EditParam", l, "From"}, {"EditParam", l, "To"}}},
+        AccessibleName{{{"parameter ", l}, {"", l, " from"}, {"", l, " to"}}},
+        Label{"", l},
+        LabelObjectName{"LabelParam", l} {}
+};
+inline constexpr std::array<TParameterNames, kParameterCount> kParameterNames = [] {
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<TParameterNames, kParameterCount>{TParameterNames(kParameterLetters[I])...};
+  }
+  (std::make_index_sequence<kParameterCount>());
+}();
+
+// A parameter's value starts at 0, and its slider runs from 0 to 10.
+inline constexpr std::array<std::string_view, 3> kParameterDefaults{"0", "0", "10"};
+
+inline constexpr std::size_t kFixedFields = static_cast<std::size_t>(TPanelField::CheckBox1) + 1;
+
+// The fields of the panel, then three a parameter, made from the parameters' letters.
+inline constexpr std::array<TFieldRow, kFixedFields + 3 * kParameterCount> kFieldRows = [] {
+  std::array<TFieldRow, kFixedFields + 3 * kParameterCount> rows{{
+      {TPanelField::EditEq1, TFieldKind::Equation, "x", "EditEq1", "x =", "StaticText4",
+       "x equation", "3*sin(3*t)"},
+      {TPanelField::EditEq2, TFieldKind::Equation, "y", "EditEq2", "y =", "StaticText6",
+       "y equation", "3*cos(5*t)"},
+      {TPanelField::EditX1, TFieldKind::Number, "x-from", "EditX1", "x", "StaticText2", "x from",
+       "-4"},
+      {TPanelField::EditX2, TFieldKind::Number, "x-to", "EditX2", "x", "StaticText2", "x to", "4"},
+      {TPanelField::EditY1, TFieldKind::Number, "y-from", "EditY1", "y", "StaticText7", "y from",
+       "-4"},
+      {TPanelField::EditY2, TFieldKind::Number, "y-to", "EditY2", "y", "StaticText7", "y to", "4"},
+      {TPanelField::EditT1, TFieldKind::Number, "t-from", "EditT1", "t", "StaticText1", "t from",
+       "0"},
+      {TPanelField::EditT2, TFieldKind::Number, "t-to", "EditT2", "t", "StaticText1", "t to",
+       "6.2833"},
+      {TPanelField::EditSeg, TFieldKind::Number, "segments", "EditSeg", "No of Segm.",
+       "StaticText8", "number of segments", "500"},
+      {TPanelField::CheckBox1, TFieldKind::Flag, "axes", "CheckBox1", "Show Axes", "CheckBox1",
+       "Show Axes", "yes"},
+  }};
+  std::size_t at = kFixedFields;
+  for (const TParameterNames& p : kParameterNames) {
+    for (std::size_t end = 0; end < 3; ++end, ++at) {
+      rows[at] = {static_cast<TPanelField>(at), TFieldKind::Number,     p.Name[end].View(),
+                  p.ObjectName[end].View(),     p.Label.View(),         p.LabelObjectName.View(),
+                  p.AccessibleName[end].View(), kParameterDefaults[end]};
+    }
+  }
+  return rows;
+}();
 
 // Each row stands at its field's index, so a field finds its row without a search.
 constexpr bool rowsInFieldOrder() {
@@ -160,15 +180,28 @@ struct TParameterFields {
   char letter;
   TPanelField value, from, to;
 };
-inline constexpr std::array<TParameterFields, 7> kParameterFields{{
-    {'R', TPanelField::ParamR, TPanelField::ParamRFrom, TPanelField::ParamRTo},
-    {'S', TPanelField::ParamS, TPanelField::ParamSFrom, TPanelField::ParamSTo},
-    {'Z', TPanelField::ParamZ, TPanelField::ParamZFrom, TPanelField::ParamZTo},
-    {'K', TPanelField::ParamK, TPanelField::ParamKFrom, TPanelField::ParamKTo},
-    {'N', TPanelField::ParamN, TPanelField::ParamNFrom, TPanelField::ParamNTo},
-    {'X', TPanelField::ParamX, TPanelField::ParamXFrom, TPanelField::ParamXTo},
-    {'Y', TPanelField::ParamY, TPanelField::ParamYFrom, TPanelField::ParamYTo},
-}};
+inline constexpr std::array<TParameterFields, kParameterCount> kParameterFields = [] {
+  std::array<TParameterFields, kParameterCount> fields{};
+  for (std::size_t i = 0; i < kParameterCount; ++i) {
+    const auto field = [i](std::size_t end) {
+      return static_cast<TPanelField>(kFixedFields + 3 * i + end);
+    };
+    fields[i] = {kParameterLetters[i], field(0), field(1), field(2)};
+  }
+  return fields;
+}();
+
+// The fields' names in the code stand where the rows made from the letters put them.
+static_assert(kParameterFields[0].value == TPanelField::ParamR &&
+              kParameterFields[3].from == TPanelField::ParamKFrom &&
+              kParameterFields[kParameterCount - 1].to == TPanelField::ParamYTo &&
+              TPanelField::ParamYTo == static_cast<TPanelField>(kFieldRows.size() - 1));
+static_assert(fieldRow(TPanelField::ParamKFrom).name == "param-K-from" &&
+              fieldRow(TPanelField::ParamXTo).objectName == "EditParamXTo" &&
+              fieldRow(TPanelField::ParamN).accessibleName == "parameter N" &&
+              fieldRow(TPanelField::ParamZTo).accessibleName == "Z to" &&
+              fieldRow(TPanelField::ParamS).labelObjectName == "LabelParamS" &&
+              fieldRow(TPanelField::ParamRTo).defaultText == "10");
 
 constexpr bool parameterRowsInPlace() {
   std::size_t at = static_cast<std::size_t>(TPanelField::CheckBox1) + 1;

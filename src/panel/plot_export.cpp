@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/text.h"
 #include "panel/start_up.h"
 #include "plane/draw2d.h"
 #include "plane/svg_canvas.h"
@@ -79,13 +80,7 @@ class TSvgPlot::CurveRuns final : public TSegmentSink {
 };
 
 TImageFormat imageFormatFor(std::string_view path) {
-  constexpr std::string_view kSvg = ".svg";
-  if (path.size() < kSvg.size()) return TImageFormat::Png;
-  const std::string_view tail = path.substr(path.size() - kSvg.size());
-  const bool svg = std::equal(tail.begin(), tail.end(), kSvg.begin(), [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-  });
-  return svg ? TImageFormat::Svg : TImageFormat::Png;
+  return EndsWithNoCase(path, ".svg") ? TImageFormat::Svg : TImageFormat::Png;
 }
 
 TSvgPlot::TSvgPlot(const TDraw2D& plane) : curve_(std::make_unique<CurveRuns>(plane)) {}

@@ -182,9 +182,14 @@ TPlotFileReading refusal(TPlotFileReading::Kind kind, std::string text) {
   return reading;
 }
 
+// "64 MB, the most a plot file may hold", from the limit itself.
+std::string theMostAFileHolds() {
+  static_assert(kPlotFileMaxBytes % (std::size_t{1} << 20) == 0, "a whole number of MB");
+  return std::to_string(kPlotFileMaxBytes >> 20) + " MB, the most a plot file may hold";
+}
+
 TPlotFileReading tooLarge(const std::string& name) {
-  return refusal(TPlotFileReading::Kind::BadContent,
-                 name + ": larger than 64 MB, the most a plot file may hold");
+  return refusal(TPlotFileReading::Kind::BadContent, name + ": larger than " + theMostAFileHolds());
 }
 
 bool isBlank(char c) {
@@ -482,8 +487,8 @@ std::optional<std::string> plotFileText(const TPanelTexts& fields) {
 std::string savePlotFile(const std::string& path, const TPanelTexts& fields) {
   const std::optional<std::string> text = plotFileText(fields);
   if (!text) {
-    return "cannot write " + printable(path) +
-           ": the plot would be larger than 64 MB, the most a plot file may hold";
+    return "cannot write " + printable(path) + ": the plot would be larger than " +
+           theMostAFileHolds();
   }
   return writeFileWhole(path, *text);
 }

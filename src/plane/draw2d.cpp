@@ -29,7 +29,8 @@ void PrintTo(const TSegment& s, std::ostream* os) {
   *os << ")";
 }
 
-TDraw2D::TDraw2D() : slots_{&X, &Y, &T, &R, &S, &Z, &K, &N} {
+TDraw2D::TDraw2D() {
+  for (std::size_t i = 0; i < slots_.size(); ++i) slots_[i] = &(this->*kSlotMembers[i]);
   auto canvas = std::make_unique<TBitmapCanvas>(Image1.Picture, CanvasSettings);
   surfaceCanvas_ = canvas.get();
   canvas_ = std::move(canvas);
@@ -122,107 +123,118 @@ bool onSurface(const TPixelPoint& p, std::int32_t W, std::int32_t H) {
 
 }  // namespace
 
-// Integer Bresenham, always from left to right so that the pixels do not depend on which end
-// comes first. On a tie of the decision value (d = 0) the minor coordinate stays.
-void TDraw2D::PlotLine(TPixelPoint A, TPixelPoint B, std::uint8_t Index) {
-  const std::int32_t W = Image1.Width, H = Image1.Height;
-  if (!onSurface(A, W, H) || !onSurface(B, W, H)) return;
-  std::int32_t dx = B.Col - A.Col;
-  if (dx < 0) {
-    std::swap(A, B);
-    dx = -dx;
-  }
-  const std::int32_t x1 = A.Col, y1 = A.Row, x2 = B.Col, y2 = B.Row;
-  const std::int32_t dy = y2 - y1;
-  TBitmap& surface = Image1.Picture;
-  ScanRow = surface.ScanLine(y1);
-  ScanRow[x1] = Index;
+namespace {
 
-  if (dx == 0) {
-    const std::int32_t step = dy > 0 ? 1 : -1;
-    for (std::int32_t r = y1; r != y2;) {
-      r += step;
-      ScanRow = surface.ScanLine(r);
-      ScanRow[x1] = Index;
-    }
-  } else if (dy == 0) {
-    for (std::int32_t c = x1 + 1; c <= x2; ++c) ScanRow[c] = Index;
-  } else if (dx == dy || dx == -dy) {
-    const std::int32_t step = dy > 0 ? 1 : -1;
-    for (std::int32_t k = 1; k <= dx; ++k) {
-      ScanRow = surface.ScanLine(y1 + step * k);
-      ScanRow[x1 + k] = Index;
-    }
-  } else {
-    const std::int32_t a = dx, b = std::abs(dy);
-    const std::int32_t rowStep = dy > 0 ? 1 : -1;
-    if (a > b) {  // shallow: one pixel a column
-      std::int32_t d = 2 * b - a;
-      std::int32_t row = y1;
-      for (std::int32_t c = x1 + 1; c <= x2; ++c) {
-        if (d > 0) {
-          row += rowStep;
-          ScanRow = surface.ScanLine(row);
-          d += 2 * (b - a);
-        } else {
-          d += 2 * b;
-        }
-        ScanRow[c] = Index;
-      }
-    } else {  // steep: one pixel a row
-      std::int32_t d = 2 * a - b;
-      std::int32_t col = x1;
-      for (std::int32_t row = y1; row != y2;) {
-        row += rowStep;
-        if (d > 0) {
-          ++col;
-          d += 2 * (a - b);
-        } else {
-          d += 2 * a;
-        }
-        ScanRow = surface.ScanLine(row);
-        ScanRow[col] = Index;
-      }
-    }
-  }
-}
+// PlotLine's walk between two ends, always from left to right so that the pixels do not depend
+// on which end comes first: along the major axis (columns when |dx| >= |dy| and dx > 0, rows
+// otherwise) one pixel a step, the minor coordinate moving one step where the decision value
+// is above 0 (on a tie it stays). Signed 64-bit: the ends may span the whole 32-bit range.
+struct TLineWalk {
+  bool swapped = false, byColumn = false;
+  std::int64_t major = 0, minor = 0;
+  std::int64_t majorStep = 1, minorStep = 1;
+  std::int64_t majorStart = 0, minorStart = 0;
+};
 
-// PlotLine's walk in closed form: along the major axis (columns when |dx| >= |dy|, rows
-// otherwise) of length M, the minor coordinate has moved ceil((2 m k - M) / (2 M)) after k
-// steps, m being the minor length. This holds for every case PlotLine tells apart (the ties
-// of its decision value included), so the steps whose pixel lies on the surface form one run
-// that is found by solving the two bounds for k; only that run is walked. Everything is
-// signed 64-bit, the products that bound the run 128-bit: the ends span the whole 32-bit
-// range.
-std::optional<TDrawnSpan> TDraw2D::PlotClippedLine(TPixelPoint A, TPixelPoint B,
-                                                   std::uint8_t Index) {
-  const bool swapped = B.Col < A.Col;
-  if (swapped) std::swap(A, B);
+TLineWalk lineWalk(TPixelPoint& A, TPixelPoint& B) {
+  TLineWalk w;
+  w.swapped = B.Col < A.Col;
+  if (w.swapped) std::swap(A, B);
   const std::int64_t x1 = A.Col, y1 = A.Row, dx = std::int64_t{B.Col} - x1;
   const std::int64_t dy = std::int64_t{B.Row} - y1;
   const std::int64_t b = dy < 0 ? -dy : dy;
-  // A vertical segment runs from A toward B, as PlotLine's does; any other one rightward.
-  const bool byColumn = dx >= b && dx > 0;
-  const std::int64_t major = byColumn ? dx : b, minor = byColumn ? b : dx;
-  const std::int64_t majorStep = byColumn || dy > 0 ? 1 : -1;
-  const std::int64_t minorStep = byColumn && dy < 0 ? -1 : 1;
-  const std::int64_t majorStart = byColumn ? x1 : y1, minorStart = byColumn ? y1 : x1;
-  const std::int64_t majorSize = byColumn ? Image1.Width : Image1.Height;
-  const std::int64_t minorSize = byColumn ? Image1.Height : Image1.Width;
+  // A vertical segment runs from A toward B; any other one rightward.
+  w.byColumn = dx >= b && dx > 0;
+  w.major = w.byColumn ? dx : b;
+  w.minor = w.byColumn ? b : dx;
+  w.majorStep = w.byColumn || dy > 0 ? 1 : -1;
+  w.minorStep = w.byColumn && dy < 0 ? -1 : 1;
+  w.majorStart = w.byColumn ? x1 : y1;
+  w.minorStart = w.byColumn ? y1 : x1;
+  return w;
+}
+
+// Writes steps kLo .. kHi of the walk, every one of which lies on the surface, from step kLo's
+// minor offset g and the decision value d for the step after it. A row's address is fetched
+// when the row changes. Gives the first and last pixel written, in the walk's order.
+TDrawnSpan walkSteps(TDraw2D& plane, const TLineWalk& w, std::int64_t kLo, std::int64_t kHi,
+                     std::int64_t g, std::int64_t d, std::uint8_t Index) {
+  TBitmap& surface = plane.Image1.Picture;
+  auto along = static_cast<std::int32_t>(w.majorStart + w.majorStep * kLo);
+  auto across = static_cast<std::int32_t>(w.minorStart + w.minorStep * g);
+  const auto step = static_cast<std::int32_t>(w.byColumn ? w.minorStep : w.majorStep);
+  const std::int64_t straight = 2 * w.minor, diagonal = 2 * (w.minor - w.major);
+  TDrawnSpan span;
+  span.First = w.byColumn ? TPixelPoint{along, across} : TPixelPoint{across, along};
+  if (w.byColumn) {  // one pixel a column; the row steps by `step`
+    plane.ScanRow = surface.ScanLine(across);
+    plane.ScanRow[along] = Index;
+    for (std::int64_t k = kLo; k < kHi; ++k) {
+      ++along;
+      if (d > 0) {
+        across += step;
+        plane.ScanRow = surface.ScanLine(across);
+        d += diagonal;
+      } else {
+        d += straight;
+      }
+      plane.ScanRow[along] = Index;
+    }
+    span.Last = {along, across};
+  } else {  // one pixel a row, rows stepping by `step`; the column moves right
+    plane.ScanRow = surface.ScanLine(along);
+    plane.ScanRow[across] = Index;
+    for (std::int64_t k = kLo; k < kHi; ++k) {
+      along += step;
+      if (d > 0) {
+        ++across;
+        d += diagonal;
+      } else {
+        d += straight;
+      }
+      plane.ScanRow = surface.ScanLine(along);
+      plane.ScanRow[across] = Index;
+    }
+    span.Last = {across, along};
+  }
+  return span;
+}
+
+}  // namespace
+
+// Integer Bresenham: the whole walk, from its first step.
+void TDraw2D::PlotLine(TPixelPoint A, TPixelPoint B, std::uint8_t Index) {
+  const std::int32_t W = Image1.Width, H = Image1.Height;
+  if (!onSurface(A, W, H) || !onSurface(B, W, H)) return;
+  const TLineWalk w = lineWalk(A, B);
+  walkSteps(*this, w, 0, w.major, 0, 2 * w.minor - w.major, Index);
+}
+
+// PlotLine's walk in closed form: along the major axis of length M, the minor coordinate has
+// moved ceil((2 m k - M) / (2 M)) after k steps, m being the minor length. This holds for every
+// step of the walk (the ties of its decision value included), so the steps whose pixel lies on
+// the surface form one run that is found by solving the two bounds for k; only that run is
+// walked, by PlotLine's own steps. The products that bound the run are 128-bit.
+std::optional<TDrawnSpan> TDraw2D::PlotClippedLine(TPixelPoint A, TPixelPoint B,
+                                                   std::uint8_t Index) {
+  const TLineWalk w = lineWalk(A, B);
+  const std::int64_t major = w.major, minor = w.minor;
+  const std::int64_t majorSize = w.byColumn ? Image1.Width : Image1.Height;
+  const std::int64_t minorSize = w.byColumn ? Image1.Height : Image1.Width;
 
   // Steps k = 0 .. major whose major coordinate lies on the surface.
   std::int64_t kLo = 0, kHi = major;
-  if (majorStep > 0) {
-    kLo = std::max(kLo, -majorStart);
-    kHi = std::min(kHi, majorSize - 1 - majorStart);
+  if (w.majorStep > 0) {
+    kLo = std::max(kLo, -w.majorStart);
+    kHi = std::min(kHi, majorSize - 1 - w.majorStart);
   } else {
-    kLo = std::max(kLo, majorStart - (majorSize - 1));
-    kHi = std::min(kHi, majorStart);
+    kLo = std::max(kLo, w.majorStart - (majorSize - 1));
+    kHi = std::min(kHi, w.majorStart);
   }
   // Minor offsets g(k) = ceil((2 minor k - major) / (2 major)) on the surface; g runs from 0 up
   // to minor, one step at a time.
-  const std::int64_t gLo = minorStep > 0 ? -minorStart : minorStart - (minorSize - 1);
-  const std::int64_t gHi = minorStep > 0 ? minorSize - 1 - minorStart : minorStart;
+  const std::int64_t gLo = w.minorStep > 0 ? -w.minorStart : w.minorStart - (minorSize - 1);
+  const std::int64_t gHi = w.minorStep > 0 ? minorSize - 1 - w.minorStart : w.minorStart;
   if (gHi < 0 || gLo > minor || gLo > gHi) return std::nullopt;
   const int128 twoMajor = 2 * int128{major}, twoMinor = 2 * int128{minor};
   if (gLo > 0) {  // the first k with g(k) >= gLo
@@ -233,50 +245,12 @@ std::optional<TDrawnSpan> TDraw2D::PlotClippedLine(TPixelPoint A, TPixelPoint B,
   }
   if (kLo > kHi) return std::nullopt;
 
-  // The walk from step kLo on: its minor offset and PlotLine's decision value for the next step.
-  std::int64_t g =
+  // The walk from step kLo on: its minor offset and the decision value for the next step.
+  const std::int64_t g =
       major == 0 ? 0 : static_cast<std::int64_t>(ceilDiv(twoMinor * kLo - major, twoMajor));
-  std::int64_t d = static_cast<std::int64_t>(twoMinor * (kLo + 1) - major - twoMajor * g);
-  // From here on every coordinate lies on the surface. The loops are PlotLine's: a row's
-  // address is fetched when the row changes.
-  TBitmap& surface = Image1.Picture;
-  auto along = static_cast<std::int32_t>(majorStart + majorStep * kLo);
-  auto across = static_cast<std::int32_t>(minorStart + minorStep * g);
-  const auto step = static_cast<std::int32_t>(byColumn ? minorStep : majorStep);
-  TDrawnSpan span;
-  span.First = byColumn ? TPixelPoint{along, across} : TPixelPoint{across, along};
-  if (byColumn) {  // one pixel a column; the row steps by `step`
-    ScanRow = surface.ScanLine(across);
-    ScanRow[along] = Index;
-    for (std::int64_t k = kLo; k < kHi; ++k) {
-      ++along;
-      if (d > 0) {
-        across += step;
-        ScanRow = surface.ScanLine(across);
-        d += 2 * (minor - major);
-      } else {
-        d += 2 * minor;
-      }
-      ScanRow[along] = Index;
-    }
-    span.Last = {along, across};
-  } else {  // one pixel a row, rows stepping by `step`; the column moves right
-    ScanRow = surface.ScanLine(along);
-    ScanRow[across] = Index;
-    for (std::int64_t k = kLo; k < kHi; ++k) {
-      along += step;
-      if (d > 0) {
-        ++across;
-        d += 2 * (minor - major);
-      } else {
-        d += 2 * minor;
-      }
-      ScanRow = surface.ScanLine(along);
-      ScanRow[across] = Index;
-    }
-    span.Last = {across, along};
-  }
-  if (swapped) std::swap(span.First, span.Last);
+  const auto d = static_cast<std::int64_t>(twoMinor * (kLo + 1) - major - twoMajor * g);
+  TDrawnSpan span = walkSteps(*this, w, kLo, kHi, g, d, Index);
+  if (w.swapped) std::swap(span.First, span.Last);
   return span;
 }
 

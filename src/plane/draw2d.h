@@ -123,6 +123,18 @@ struct TPlaneState {
   TCanvasSettings CanvasSettings;
 };
 
+// The members that hold the variable letters, each at its letter's slot (kVariableLetters): the
+// plane's evaluator reads them there, and the Draw command stores a parameter's value there.
+inline constexpr std::array<double TPlaneState::*, kVariableLetters.size()> kSlotMembers{
+    &TPlaneState::X, &TPlaneState::Y, &TPlaneState::T, &TPlaneState::R,
+    &TPlaneState::S, &TPlaneState::Z, &TPlaneState::K, &TPlaneState::N,
+};
+
+// The member of a variable letter.
+inline double& VariableMember(TPlaneState& plane, char letter) {
+  return plane.*kSlotMembers[variableSlot(letter)];
+}
+
 class TDraw2D : public TPlaneState {
  public:
   TDraw2D();
@@ -174,6 +186,8 @@ class TDraw2D : public TPlaneState {
                          TCompileObserver* observer = nullptr) const {
     paramcurve::CompileExpression(text, ErrText, Program, observer);
   }
+  // Where this plane's evaluator reads the letters.
+  const TVariableSlots& Slots() const { return slots_; }
   double EvaluateProgram(const TPostfixProgram& Program, std::string& ErrText,
                          TEvaluationObserver* observer = nullptr) const {
     return paramcurve::EvaluateProgram(Program, ErrText, slots_, observer);
@@ -189,7 +203,7 @@ class TDraw2D : public TPlaneState {
   bool FontFailed() const;
 
  private:
-  TVariableSlots slots_;
+  TVariableSlots slots_{};
   std::unique_ptr<TCanvas> canvas_;
   TBitmapCanvas* surfaceCanvas_ = nullptr;  // canvas_, while it is the one made at construction
   TSegmentSink* segmentSink_ = nullptr;

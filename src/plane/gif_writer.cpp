@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <mutex>
+#include <future>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -25,10 +24,6 @@ constexpr int kColours = 256;
 constexpr int kColourBits = 8;
 constexpr int kBackground = kIndexWhite;
 constexpr char kOutOfMemory[] = "out of memory";
-
-// Frames waiting for a thread, beside those being encoded: enough to keep every thread busy
-// while the next frame is drawn, and few enough that the copies stay a few surfaces.
-constexpr std::size_t kWaitingPerThread = 2;
 
 // A frame's pixels, width x height bytes with no padding, rows top to bottom.
 using TPixels = std::vector<std::uint8_t>;
@@ -362,9 +357,10 @@ struct TGifWriter::TState {
         Height(height),
         Table(colours),
         Delay(GifDelay(settings.Fps)),
-        Threads(settings.Threads > 0 ? settings.Threads
-                                     : static_cast<std::int32_t>(std::clamp(
-                                           std::thread::hardware_concurrency(), 1U, 2U))),
+        Window(static_cast<std::size_t>(
+            settings.Threads > 0 ? settings.Threads
+                                 : std::clamp(std::thread::hardware_concurrency(), 1U, 2U))),
+        Encoders(Window),
         Main(width, height, colours) {
     Failure = Main.Failure();
     if (Failure.empty() && settings.LoopForever && !Main.PutLoopForever()) {
@@ -372,140 +368,109 @@ struct TGifWriter::TState {
     }
   }
 
-  // Keeps the first failure. Never throws: a thread must not end with an exception, and running
-  // out of memory is a failure like any other.
+  // Keeps the first failure; running out of memory while keeping it is a failure of its own.
   void Fail(std::string_view reason) noexcept {
-    if (!Failure.empty() || OutOfMemory) return;
+    if (Failed()) return;
     try {
       Failure = reason;
     } catch (const std::bad_alloc&) {
       OutOfMemory = true;
     }
   }
-
-  bool Failed() {
-    const std::lock_guard lock(Mutex);
-    return !Failure.empty() || OutOfMemory;
-  }
-
-  // Once the threads have ended.
+  bool Failed() const { return !Failure.empty() || OutOfMemory; }
   std::string FailureText() const {
     return OutOfMemory && Failure.empty() ? std::string(kOutOfMemory) : Failure;
   }
 
-  std::unique_ptr<TFrameEncoder> MakeEncoder() noexcept {
+  // A frame's blocks, from the encoder of its place in the window. Never throws: it may run on
+  // a thread of its own, and running out of memory is a failure like any other.
+  struct TEncoded {
+    bool Ok = false;
+    std::string Blocks;
+  };
+  static TEncoded encodeFrame(TFrameEncoder* encoder, const TJob& job) noexcept {
+    TEncoded encoded;
     try {
-      return std::make_unique<TFrameEncoder>(Width, Height, Table, Delay);
+      encoded.Ok = encoder != nullptr && encoder->Encode(job, encoded.Blocks);
     } catch (const std::bad_alloc&) {
-      return nullptr;
+      encoded.Ok = false;
     }
+    return encoded;
   }
 
-  // Encodes a frame into its blocks; false if giflib failed or memory ran out.
-  static bool encodeFrame(TFrameEncoder* encoder, const TJob& job, std::string& blocks) noexcept {
-    try {
-      return encoder != nullptr && encoder->Encode(job, blocks);
-    } catch (const std::bad_alloc&) {
-      return false;
+  // Appends the oldest frame being encoded to the file, once it is done.
+  void TakeOldest() {
+    TEncoded encoded = Pending.front().Encoded.get();
+    const TFrameEncoder* encoder = Encoders[Pending.front().Place].get();
+    Pending.pop_front();
+    if (Failed()) return;
+    if (!encoded.Ok) {
+      Fail(encoder != nullptr && !encoder->Failure().empty() ? encoder->Failure()
+                                                             : std::string_view(kOutOfMemory));
+      return;
     }
-  }
-
-  void FailedWith(const TFrameEncoder* encoder) noexcept {
-    if (encoder != nullptr && !encoder->Failure().empty()) {
-      Fail(encoder->Failure());
-    } else {
+    try {
+      Main.Bytes() += encoded.Blocks;
+    } catch (const std::bad_alloc&) {
       Fail(kOutOfMemory);
     }
   }
 
-  // Starts the threads with the first frame; where none can be started, the frames are
-  // encoded as they are added.
-  void StartThreads() {
-    Started = true;
-    if (Threads <= 1) return;
-    try {
-      for (std::int32_t i = 0; i < Threads; ++i) Workers.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-      StopThreads();
-    }
-  }
-
-  void StopThreads() {
-    {
-      const std::lock_guard lock(Mutex);
-      Stopping = true;
-    }
-    WorkAvailable.notify_all();
-    for (std::thread& worker : Workers) worker.join();
-    Workers.clear();
-  }
-
-  void Work() {
-    const std::unique_ptr<TFrameEncoder> encoder = MakeEncoder();
-    for (;;) {
-      TJob job;
-      {
-        std::unique_lock lock(Mutex);
-        WorkAvailable.wait(lock, [&] { return Stopping || !Jobs.empty(); });
-        if (Jobs.empty()) return;
-        job = std::move(Jobs.front());
-        Jobs.pop_front();
-      }
-      std::string blocks;
-      const bool encoded = encodeFrame(encoder.get(), job, blocks);
-      const std::size_t index = job.Index;
-      job = TJob{};  // the frames go as soon as they are encoded
-      const std::lock_guard lock(Mutex);
-      if (encoded) {
-        Blocks[index] = std::move(blocks);
-      } else {
-        FailedWith(encoder.get());
-      }
-      --Pending;
-      JobDone.notify_all();
-    }
-  }
-
+  // Encodes the frame beside the drawing of the next ones, the window holding at most one frame
+  // a thread; with one thread, or where no thread can be started, as it is added. The frames
+  // reach the file in the order they were added.
   void Encode(TJob job) {
-    if (!Workers.empty()) {
-      std::unique_lock lock(Mutex);
-      const std::size_t limit = Workers.size() * (1 + kWaitingPerThread);
-      JobDone.wait(lock, [&] { return Pending < limit; });
-      Jobs.push_back(std::move(job));
-      ++Pending;
-      lock.unlock();
-      WorkAvailable.notify_one();
-      return;
+    if (Pending.size() == Window) TakeOldest();
+    if (Failed()) return;
+    const std::size_t place = job.Index % Window;
+    if (!Encoders[place]) {
+      try {
+        Encoders[place] = std::make_unique<TFrameEncoder>(Width, Height, Table, Delay);
+      } catch (const std::bad_alloc&) {
+        Fail(kOutOfMemory);
+        return;
+      }
     }
-    if (!Local) Local = MakeEncoder();
-    std::string blocks;
-    if (encodeFrame(Local.get(), job, blocks)) {
-      Blocks[job.Index] = std::move(blocks);
-    } else {
-      FailedWith(Local.get());
+    TFrameEncoder* encoder = Encoders[place].get();
+    std::future<TEncoded> encoded;
+    if (Window > 1) {
+      try {
+        // The job is copied (two shared pointers), so that it is still here should no thread start.
+        encoded =
+            std::async(std::launch::async, [encoder, job] { return encodeFrame(encoder, job); });
+      } catch (const std::system_error&) {
+      }
     }
+    if (!encoded.valid()) {
+      std::promise<TEncoded> now;
+      now.set_value(encodeFrame(encoder, job));
+      encoded = now.get_future();
+    }
+    Pending.push_back({place, std::move(encoded)});
+  }
+
+  void TakeAll() {
+    while (!Pending.empty()) TakeOldest();
   }
 
   const std::int32_t Width, Height;
   const TColorTable Table;
   const std::int32_t Delay;
-  const std::int32_t Threads;
-  TGifStream Main;  // the file's head and, at the end, its blocks and trailer
-  bool Started = false, Finished = false;
-  std::int32_t Count = 0;
+  const std::size_t Window;
+  // One encoder a place of the window: a frame's place is free again once the frame that held
+  // it has been taken, so no two frames share an encoder at once.
+  std::vector<std::unique_ptr<TFrameEncoder>> Encoders;
+  struct TPending {
+    std::size_t Place;
+    std::future<TEncoded> Encoded;
+  };
+  std::deque<TPending> Pending;  // the frames being encoded, oldest first
+  TGifStream Main;               // the file's head, each frame's blocks as it is taken, the trailer
+  bool Finished = false;
+  std::size_t Count = 0;
   std::shared_ptr<const TPixels> Last;
-  std::unique_ptr<TFrameEncoder> Local;
-
-  // Shared with the threads, under the mutex.
-  std::mutex Mutex;
-  std::condition_variable WorkAvailable, JobDone;
-  std::deque<TJob> Jobs;
-  std::size_t Pending = 0;
-  bool Stopping = false;
-  std::deque<std::string> Blocks;  // each frame's blocks, by its place in the file
   std::string Failure;
   bool OutOfMemory = false;  // when even the failure's text could not be kept
-  std::vector<std::thread> Workers;
 };
 
 TGifWriter::TGifWriter(std::int32_t width, std::int32_t height, const TColorTable& table,
@@ -513,18 +478,18 @@ TGifWriter::TGifWriter(std::int32_t width, std::int32_t height, const TColorTabl
     : state_(std::make_unique<TState>(width, height, table, settings)) {}
 
 TGifWriter::~TGifWriter() {
-  state_->StopThreads();
+  // The frames still being encoded read the writer's encoders: they end first.
+  for (TState::TPending& p : state_->Pending) p.Encoded.wait();
 }
 
 std::int32_t TGifWriter::Frames() const {
-  return state_->Count;
+  return static_cast<std::int32_t>(state_->Count);
 }
 
 void TGifWriter::AddFrame(const TBitmap& surface) {
   TState& s = *state_;
   if (s.Finished || s.Failed()) return;  // a file that cannot be made takes no more work
   if (surface.Width() != s.Width || surface.Height() != s.Height) {
-    const std::lock_guard lock(s.Mutex);
     s.Fail("a frame of another size than the animation's");
     return;
   }
@@ -535,18 +500,10 @@ void TGifWriter::AddFrame(const TBitmap& surface) {
       std::memcpy(frame->data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(s.Width),
                   surface.ScanLine(r), static_cast<std::size_t>(s.Width));
     }
-    TJob job{0, s.Last, frame};
-    {
-      const std::lock_guard lock(s.Mutex);
-      job.Index = s.Blocks.size();
-      s.Blocks.emplace_back();
-    }
+    TJob job{s.Count++, s.Last, frame};
     s.Last = std::move(frame);
-    ++s.Count;
-    if (!s.Started) s.StartThreads();
     s.Encode(std::move(job));
   } catch (const std::bad_alloc&) {
-    const std::lock_guard lock(s.Mutex);
     s.Fail(kOutOfMemory);
   }
 }
@@ -554,22 +511,12 @@ void TGifWriter::AddFrame(const TBitmap& surface) {
 std::string TGifWriter::Finish(std::string& bytes) {
   TState& s = *state_;
   bytes.clear();
-  s.StopThreads();
+  s.TakeAll();
   s.Last.reset();
   if (s.Finished) s.Fail("the file is made already");
   s.Finished = true;
   if (s.Count == 0) s.Fail("no frames");
   if (s.Failed()) return s.FailureText();
-  try {
-    std::string& file = s.Main.Bytes();
-    while (!s.Blocks.empty()) {
-      file += s.Blocks.front();
-      s.Blocks.pop_front();
-    }
-  } catch (const std::bad_alloc&) {
-    s.Fail(kOutOfMemory);
-    return s.FailureText();
-  }
   // The trailer, through the output function into the same bytes.
   if (!s.Main.Close()) {
     s.Fail(s.Main.Failure());

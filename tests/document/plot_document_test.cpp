@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "panel/plane_copy.h"
 #include "panel/start_up.h"
 #include "support/surface.h"
 #include "support/test_support.h"

@@ -3,6 +3,7 @@
 # the accessibility bus, and the program with Qt's accessibility on. $2 is the check to run
 # against it (a Python script over AT-SPI, or the screen reader itself), given the program's
 # process id; $3, when given, names a file for a shot of the whole screen at the end.
+# PARAMCURVE_XVFB_SCREEN, when set, is the screen's size (WIDTHxHEIGHT) instead of 1280x1024.
 set -u
 bin=$1
 check=$2
@@ -13,7 +14,8 @@ if [ -z "${PARAMCURVE_E2E_IN_XVFB:-}" ]; then
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup"; exit 1; }
   done
   /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "missing pyatspi: run scripts/setup"; exit 1; }
-  PARAMCURVE_E2E_IN_XVFB=1 PARAMCURVE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+  screen=${PARAMCURVE_XVFB_SCREEN:-1280x1024}
+  PARAMCURVE_E2E_IN_XVFB=1 PARAMCURVE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 ${screen}x24" \
     dbus-run-session -- sh "$0" "$@"
 fi
 

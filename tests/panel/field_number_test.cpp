@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/fpu.h"
 #include "support/test_support.h"
@@ -115,6 +116,36 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"VeryLongMalformedRun", std::string(5000, '9') + "x"},
                       FaultCase{"VeryLongNumber", std::string(5000, '9')}),
     test::CaseName());
+
+// Whether a text was a number as written, told by the reading itself: the form with at least
+// one mantissa digit. Texts without a digit read as 0 but are no number; a number beyond the
+// range is still one (its fault is the Draw command's to report), and a broken text whose
+// digits overflow is still broken.
+TEST(FieldTextWellFormedTest, TellsANumberAsWrittenFromAnythingElse) {
+  for (const std::string& good :
+       std::vector<std::string>{"4", "-4", "+4", "  -4", "0.5", ".5", "5.", "1e5", "1E-5",
+                                "-2.5e+3", "00", "1e99999", std::string(5000, '9')}) {
+    EXPECT_TRUE(FieldTextWellFormed(good)) << '"' << good << '"';
+  }
+  for (const std::string& bad :
+       std::vector<std::string>{"", " ", "abc", "-4 ", "4x", "-", ".", "1e", "1e+", "1.2.3", "1,5",
+                                "e5", "--4", "4 e5", ".e5", std::string(5000, '9') + "x"}) {
+    EXPECT_FALSE(FieldTextWellFormed(bad)) << '"' << bad << '"';
+  }
+}
+
+// The observer is told what the value already shows: a text out of form is read from its
+// leading digits.
+TEST(FieldTextWellFormedTest, TheReadingTellsItAsItReads) {
+  bool wellFormed = true;
+  EXPECT_EQ(DecimalFieldValue("12x5", &wellFormed), 12);
+  EXPECT_FALSE(wellFormed);
+  EXPECT_EQ(DecimalFieldValue("12e1", &wellFormed), 120);
+  EXPECT_TRUE(wellFormed);
+  wellFormed = true;
+  EXPECT_THROW(DecimalFieldValue(std::string(50, '9') + "x", &wellFormed), FloatFault);
+  EXPECT_FALSE(wellFormed);
+}
 
 // The desktop program's toolkit adopts the user's locale for the C library; under a Czech one
 // the C library reads "6,2833" as a number. The fields must still take only the point.

@@ -15,7 +15,6 @@
 #include "panel/control_panel.h"
 #include "panel/field_number.h"
 #include "panel/number_text.h"
-#include "panel/plane_copy.h"
 #include "panel/render_command.h"
 #include "panel/start_up.h"
 #include "panel/view.h"
@@ -286,11 +285,11 @@ TEST(CopyPlaneState, DrawOnACopyTakenOverEqualsTheDrawItself) {
   zoomed.EditX2 = "2.25";
   zoomed.EditY2 = "3";
   const TDrawOutcome expected = directPanel.Param_Curve(zoomed, direct);
-  CopyPlaneState(real, scratch);
+  scratch.TakeState(real);
   TControl_Panel trial = realPanel;
   const TDrawOutcome outcome = trial.Param_Curve(zoomed, scratch);
   ASSERT_EQ(outcome.kind, TDrawOutcome::Kind::Drawn);
-  CopyPlaneState(scratch, real);
+  real.TakeState(scratch);
   EXPECT_EQ(outcome.Points, expected.Points);
   for (int r = 0; r < 500; ++r) {
     ASSERT_EQ(std::memcmp(real.Image1.Picture.ScanLine(r), direct.Image1.Picture.ScanLine(r), 500),
