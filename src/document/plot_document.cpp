@@ -167,6 +167,8 @@ std::optional<TStepRefused> TPlotDocument::step(const TPanelTexts& texts, TStepK
   picture_ = TPicture{texts, outcome, {}, false};
   if (kind == TStepKind::Back) {
     history_.SteppedBack();
+  } else if (kind == TStepKind::Forward) {
+    history_.SteppedForward();
   } else {
     const TViewEntry drawn = entryOnScreen();
     if (kind == TStepKind::Moved && history_.HasView()) {
@@ -203,6 +205,15 @@ bool TPlotDocument::stepBack(std::optional<TStepRefused>* refused) {
   const TViewEntry* previous = history_.Previous();
   if (previous == nullptr) return false;
   std::optional<TStepRefused> r = step(previous->Whole(), TStepKind::Back);
+  const bool drew = !r;
+  if (refused != nullptr) *refused = std::move(r);
+  return drew;
+}
+
+bool TPlotDocument::stepForward(std::optional<TStepRefused>* refused) {
+  const TViewEntry* next = history_.Next();
+  if (next == nullptr) return false;
+  std::optional<TStepRefused> r = step(next->Whole(), TStepKind::Forward);
   const bool drew = !r;
   if (refused != nullptr) *refused = std::move(r);
   return drew;

@@ -43,9 +43,10 @@ enum class TDocumentRun : std::uint8_t {
 
 // How a step stands in the history.
 enum class TStepKind : std::uint8_t {
-  New,    // a step of its own: the picture before it is a step back
-  Moved,  // the further course of the step drawn last (a drag, a slider's drag, an animation)
-  Back,   // the step back itself
+  New,      // a step of its own: the picture before it is a step back
+  Moved,    // the further course of the step drawn last (a drag, a slider's drag, an animation)
+  Back,     // the step back itself
+  Forward,  // a step forward again, to where a step back left
 };
 
 struct TDocumentNotice {
@@ -126,9 +127,10 @@ class TPlotDocument {
 
   // --- The history --------------------------------------------------------------------------
   const TViewHistory& history() const { return history_; }
-  // A step back, and the view of the last click of Draw; each false when there is none to take
-  // or it did not draw (the refusal, if any, in `refused`).
+  // A step back, a step forward again (redo), and the view of the last click of Draw; each false
+  // when there is none to take or it did not draw (the refusal, if any, in `refused`).
   bool stepBack(std::optional<TStepRefused>* refused = nullptr);
+  bool stepForward(std::optional<TStepRefused>* refused = nullptr);
   bool goHome(std::optional<TStepRefused>* refused = nullptr);
 
   // --- The plot file ------------------------------------------------------------------------

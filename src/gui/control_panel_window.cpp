@@ -243,7 +243,6 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
 // back to the panel; the panel's own keys are its window's shortcuts.
 void TControlPanelWindow::addWindowActions() {
   for (const TActionRow& row : kActionRows) {
-    if (row.reserved) continue;
     if (row.menu == TActionMenu::Windows && (row.windows & kPlotWindow) != 0) {
       QAction* action = makeAction(row, *draw2D_);
       connect(action, &QAction::triggered, this, [this, id = row.action] { run(id); });

@@ -166,10 +166,6 @@ std::string shortestText(double value) {
   return {buffer, result.ptr};
 }
 
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 }  // namespace
 
 void writeEditText(QLineEdit* edit, const QString& text) {
@@ -240,38 +236,12 @@ QString fieldExplanationText(TPanelControls& panel) {
   return a.isVisible() ? a.text() : QString();
 }
 
-bool wellFormedNumberText(std::string_view text) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && text[i] == ' ') ++i;
-  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-  bool digits = false, point = false;
-  for (; i < n; ++i) {
-    if (isDigit(text[i])) {
-      digits = true;
-    } else if (text[i] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (!digits) return false;
-  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t exponentAt = i;
-    while (i < n && isDigit(text[i])) ++i;
-    if (i == exponentAt) return false;
-  }
-  return i == n;
-}
-
 void markIllFormedFields(TPanelControls& panel, const TPanelTexts& fields) {
   for (const TFieldRow& row : kFieldRows) {
     if (row.kind != TFieldKind::Number) continue;
     QLineEdit* edit = panel.edit(row.field);
     const std::string& text = FieldText(fields, row.field);
-    if (edit == nullptr || wellFormedNumberText(text)) continue;
+    if (edit == nullptr || FieldTextWellFormed(text)) continue;
     double value = 0;
     try {
       value = FieldNumber(text);

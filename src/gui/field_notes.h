@@ -39,12 +39,6 @@ void placeFieldExplanations(TPanelControls& panel);
 // What the area shows ("" when it is hidden).
 QString fieldExplanationText(TPanelControls& panel);
 
-// A number text is well formed when the field reading takes it whole as the number it denotes:
-// optional leading spaces, an optional sign, digits with at most one point (at least one
-// digit), and an optional exponent of E or e, an optional sign and digits, then the end. Any
-// other text is read without a message, from the digits before the character that broke it.
-bool wellFormedNumberText(std::string_view text);
-
 // After a Draw: each number field whose text is not well formed gets a frame and the
 // explanation "read as <value>".
 void markIllFormedFields(TPanelControls& panel, const TPanelTexts& fields);

@@ -87,7 +87,7 @@ TPlotExplorer::TPlotExplorer(TPanelControls& panel)
 
   // The picture's actions of the table, in its order.
   for (const TActionRow& row : kActionRows) {
-    if (row.reserved || row.menu != TActionMenu::Picture) continue;
+    if (row.menu != TActionMenu::Picture) continue;
     QAction* action = makeAction(row, window_);
     connect(action, &QAction::triggered, this, [this, id = row.action] { run(id); });
     imageActions_.append(action);
@@ -271,6 +271,13 @@ bool TPlotExplorer::stepBack() {
   if (previous == nullptr) return false;
   const TPanelTexts texts = previous->Whole();
   return stepShown([&] { return document_.step(texts, TStepKind::Back); });
+}
+
+bool TPlotExplorer::stepForward() {
+  const TViewEntry* next = history().Next();
+  if (next == nullptr) return false;
+  const TPanelTexts texts = next->Whole();
+  return stepShown([&] { return document_.step(texts, TStepKind::Forward); });
 }
 
 bool TPlotExplorer::goHome() {
@@ -480,6 +487,9 @@ void TPlotExplorer::run(TWindowAction action) {
       break;
     case TWindowAction::StepBack:
       stepBack();
+      break;
+    case TWindowAction::StepForward:
+      stepForward();
       break;
     case TWindowAction::GoHome:
       goHome();

@@ -69,6 +69,7 @@ class TPlotExplorer final : public QObject {
   bool panBy(double dCol, double dRow);
   bool zoomToRect(QPoint corner0, QPoint corner1);
   bool stepBack();
+  bool stepForward();
   bool goHome();
   // Draws a whole plot description (the engine's texts and the flag) as one step of the
   // history, as a zoom is: Ctrl+Z in the plot returns to the plot before it. Before any Draw

@@ -32,7 +32,7 @@ QAction* makeAction(const TActionRow& row, QWidget& window) {
 std::optional<TWindowAction> plotKeyAction(TActionMode mode, QKeyCombination key) {
   const QKeySequence pressed(key);
   for (const TActionRow& row : kActionRows) {
-    if (row.reserved || row.menu != TActionMenu::None || (row.windows & kPlotWindow) == 0 ||
+    if (row.menu != TActionMenu::None || (row.windows & kPlotWindow) == 0 ||
         (row.modes & mode) == 0)
       continue;
     if (actionKeys(row).contains(pressed)) return row.action;

@@ -2,9 +2,6 @@
 // by key or by the plot window's context menu. The windows wire their actions from this table
 // and from nothing else, so that a key is bound in one place, and a test (and the compiler)
 // holds that no key is bound twice in one window and mode.
-//
-// Rows marked reserved are keys that work announced for later will take: they are bound to
-// nothing and shown in no menu yet, but no other action may take their key.
 #pragma once
 
 #include <QKeySequence>
@@ -42,7 +39,6 @@ enum class TWindowAction : std::uint8_t {
   GoHome,
   // The panel's keys.
   ShowPlot,
-  // Reserved.
   OpenPlot,
   SavePlot,
   SavePlotAs,
@@ -64,6 +60,8 @@ enum class TWindowAction : std::uint8_t {
   CopyPoints,
   // The plot window's keys for its context menu.
   ContextMenu,
+  // The plot window's history, forward again.
+  StepForward,
 };
 
 // The windows an action belongs to, and the modes in which it holds: each a set of bits.
@@ -90,15 +88,12 @@ struct TActionRow {
   std::string_view accessibleName;
   std::uint8_t windows;
   std::uint8_t modes;
-  bool reserved = false;
 };
-
-inline constexpr bool kReserved = true;
 
 // A menu entry, and a key of the panel, is a QAction of its window with the keys as window
 // shortcuts. The plot window's keys without an entry are read by its key handler, only while no
 // drag runs and whatever Shift and the keypad say ("+" is Shift+= on many keyboards).
-inline constexpr std::array<TActionRow, 33> kActionRows{{
+inline constexpr std::array<TActionRow, 34> kActionRows{{
     {TWindowAction::SaveImage, "save-image", "Ctrl+E", "", TActionMenu::Picture, "Save Image...",
      "Save Image", kPlotWindow, kEveryMode},
     {TWindowAction::CopyImage, "copy-image", "Ctrl+C", "", TActionMenu::Picture, "Copy Image",
@@ -171,6 +166,10 @@ inline constexpr std::array<TActionRow, 33> kActionRows{{
      "Copy Points", kPlotWindow, kEveryMode},
     {TWindowAction::ContextMenu, "context-menu", "Shift+F10", "Menu", TActionMenu::None, "",
      "open the context menu", kPlotWindow, kEveryMode},
+    // Redo: forward again through the steps that Ctrl+Z went back over; the edits keep their own
+    // undo and redo, since these are shortcuts of the plot window only.
+    {TWindowAction::StepForward, "step-forward", "Ctrl+Shift+Z", "Ctrl+Y", TActionMenu::None, "",
+     "step forward to the view after", kPlotWindow, kEveryMode},
 }};
 
 // Each row stands at its action's index.

@@ -26,6 +26,7 @@ void TViewHistory::StartFrom(const TViewEntry& drawn) {
   current_ = drawn;
   home_ = drawn;
   steps_.clear();
+  ahead_.clear();
 }
 
 void TViewHistory::Changed(const TViewEntry& drawn) {
@@ -33,12 +34,22 @@ void TViewHistory::Changed(const TViewEntry& drawn) {
   if (steps_.size() > kMaxSteps) steps_.pop_front();
   current_ = drawn;
   if (!home_) home_ = drawn;
+  ahead_.clear();
 }
 
 void TViewHistory::SteppedBack() {
   if (steps_.empty()) return;
+  if (current_) ahead_.push_back(*current_);
   current_ = steps_.back();
   steps_.pop_back();
+}
+
+void TViewHistory::SteppedForward() {
+  if (ahead_.empty()) return;
+  if (current_) steps_.push_back(*current_);
+  if (steps_.size() > kMaxSteps) steps_.pop_front();
+  current_ = ahead_.back();
+  ahead_.pop_back();
 }
 
 }  // namespace paramcurve

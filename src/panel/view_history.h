@@ -34,8 +34,10 @@ struct TViewEntry {
 std::shared_ptr<const TPanelTexts> ShareRest(TPanelTexts whole, const TViewEntry* like);
 
 // The views of one exploration: the view on screen, the one that the last click of "Draw"
-// drew, and the views before each change since, one a step. The steps back are bounded, the
-// oldest forgotten first, so that an exploration of any length holds a bounded memory.
+// drew, the views before each change since, one a step, and the views that steps back left,
+// to go forward to again until a new change drops them. The steps back are bounded, the
+// oldest forgotten first, so that an exploration of any length holds a bounded memory; the
+// steps ahead are bounded by them.
 class TViewHistory {
  public:
   static constexpr std::size_t kMaxSteps = 1000;
@@ -52,16 +54,24 @@ class TViewHistory {
   void Changed(const TViewEntry& drawn);
   // A view change under way (a drag) drew this view: it replaces the one it drew before, and
   // the whole change stays one step.
-  void Moved(const TViewEntry& drawn) { current_ = drawn; }
+  void Moved(const TViewEntry& drawn) {
+    current_ = drawn;
+    ahead_.clear();
+  }
   // The view one step back, if any.
   const TViewEntry* Previous() const { return steps_.empty() ? nullptr : &steps_.back(); }
-  // The step back was drawn: it is the view on screen again.
+  // The step back was drawn: it is the view on screen again, the one it left a step ahead.
   void SteppedBack();
+  // The view one step ahead, if a step back left one and no change came since.
+  const TViewEntry* Next() const { return ahead_.empty() ? nullptr : &ahead_.back(); }
+  // The step ahead was drawn: it is the view on screen again.
+  void SteppedForward();
 
  private:
   std::optional<TViewEntry> current_;
   std::optional<TViewEntry> home_;
   std::deque<TViewEntry> steps_;
+  std::deque<TViewEntry> ahead_;
 };
 
 }  // namespace paramcurve

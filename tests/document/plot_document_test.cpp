@@ -192,6 +192,14 @@ TEST_F(Document, StepsDrawTheTypedTextsAndStepBack) {
   EXPECT_EQ(told[0].Step, TStepKind::Back);
   EXPECT_FALSE(doc.stepBack());
   EXPECT_FALSE(doc.goHome());
+
+  // Forward again: the drag's last view, its texts and pixels, as one step.
+  ASSERT_TRUE(doc.stepForward());
+  EXPECT_EQ(doc.typed().EditX1, "-3");
+  EXPECT_EQ(doc.typed().EditEq1, "5*sin(t)");
+  EXPECT_EQ(screen(), alone(doc.typed()));
+  EXPECT_FALSE(doc.stepForward());
+  EXPECT_EQ(doc.history().Steps(), 1u);
 }
 
 TEST_F(Document, ModifiedComparesTheTypedTextsWithTheSavedOnes) {

@@ -18,6 +18,7 @@
 #include "gui/plot_view.h"
 #include "gui/syntax_window.h"
 #include "gui_test_util.h"
+#include "panel/field_number.h"
 
 using namespace paramcurve;
 using namespace paramcurve::test;
@@ -213,7 +214,7 @@ void TestFieldNotes::wellFormedNumberTexts_data() {
 void TestFieldNotes::wellFormedNumberTexts() {
   QFETCH(QString, text);
   QFETCH(bool, wellFormed);
-  QCOMPARE(wellFormedNumberText(text.toStdString()), wellFormed);
+  QCOMPARE(FieldTextWellFormed(text.toStdString()), wellFormed);
 }
 
 void TestFieldNotes::illFormedNumberIsMarkedAfterADraw() {

@@ -192,6 +192,18 @@ void TestPlotView::keysZoomPanStepBackAndGoHome() {
   QCOMPARE(scaleTexts(), (QStringList{"-3.36", "4.64", "-3.36", "4.64"}));
   for (int i = 0; i < 10; ++i) QTest::keyClick(&plot(), Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(scaleTexts(), (QStringList{"-4", "4", "-4", "4"}));
+
+  // Forward again, by either key, through the steps that Ctrl+Z went back over.
+  QTest::keyClick(&plot(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(scaleTexts(), (QStringList{"-3.2", "3.2", "-3.2", "3.2"}));
+  QTest::keyClick(&plot(), Qt::Key_Y, Qt::ControlModifier);
+  QCOMPARE(scaleTexts(), (QStringList{"-2.56", "3.84", "-3.2", "3.2"}));
+  verifySurfaceIsTheDrawOfTheFields();
+  // A new step drops the steps ahead: forward then does nothing.
+  QTest::keyClick(&plot(), Qt::Key_Plus);
+  const QStringList zoomed = scaleTexts();
+  QTest::keyClick(&plot(), Qt::Key_Y, Qt::ControlModifier);
+  QCOMPARE(scaleTexts(), zoomed);
   QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
 }
 

@@ -110,7 +110,7 @@ void TestWindowActions::keysAreWrittenAsQtWritesThem() {
 
 // Every key that a window answers in a mode (its actions' shortcuts, and the plot window's key
 // handler in that mode) is a key of a wired row of the table for that window and mode, and each
-// is answered once; a reserved key is answered by nothing in its modes.
+// is answered once.
 void TestWindowActions::windowsBindTheTablesKeysOnceAndNoOthers() {
   for (QWidget* window : {static_cast<QWidget*>(&plot()), static_cast<QWidget*>(panel_.get())}) {
     const std::uint8_t which = window == &plot() ? kPlotWindow : kPanelWindow;
@@ -121,7 +121,7 @@ void TestWindowActions::windowsBindTheTablesKeysOnceAndNoOthers() {
       }
       std::set<QKeySequence> expected;
       for (const TActionRow& row : kActionRows) {
-        if (row.reserved || (row.windows & which) == 0) continue;
+        if ((row.windows & which) == 0) continue;
         const bool handled = which == kPlotWindow && row.menu == TActionMenu::None;
         // A shortcut answers in every mode; the key handler only in the row's.
         if (handled && (row.modes & mode) == 0) continue;
@@ -141,14 +141,6 @@ void TestWindowActions::windowsBindTheTablesKeysOnceAndNoOthers() {
       QCOMPARE(bound.size(), expected.size());
     }
   }
-  for (const TActionRow& row : kActionRows) {
-    if (!row.reserved) continue;
-    for (const QKeySequence& key : actionKeys(row)) {
-      for (const TActionMode mode : {kNormalMode, kTracingMode}) {
-        if ((row.modes & mode) != 0) QCOMPARE(plotKeyAction(mode, key[0]), std::nullopt);
-      }
-    }
-  }
 }
 
 void TestWindowActions::contextMenuFollowsTheTable() {
@@ -156,7 +148,7 @@ void TestWindowActions::contextMenuFollowsTheTable() {
   for (const TActionMenu group : {TActionMenu::Picture, TActionMenu::File, TActionMenu::Windows}) {
     if (group != TActionMenu::Picture) expected << QStringLiteral("separator");
     for (const TActionRow& row : kActionRows) {
-      if (row.reserved || row.menu != group) continue;
+      if (row.menu != group) continue;
       expected << QString::fromLatin1(row.menuText.data(), row.menuText.size()) + "|" +
                       QString::fromLatin1(row.key.data(), row.key.size()) + "|" +
                       QString::fromLatin1(row.name.data(), row.name.size());

@@ -184,6 +184,47 @@ TEST(ViewHistory, StepsBackOneChangeAtATimeAndADrawClickStartsAgain) {
   EXPECT_EQ(h.Home().Texts[0], "0");
 }
 
+// Steps back leave steps to go forward to again, in order; a new change, a drag's course or a
+// click of Draw drops them; forward at the newest step does nothing.
+TEST(ViewHistory, StepsForwardAgainUntilANewStepDropsThem) {
+  const auto entry = [](const char* x1) {
+    TViewEntry e;
+    e.Texts = {x1, "4", "-4", "4"};
+    return e;
+  };
+  const auto current = [](const TViewHistory& h) { return h.Current().Texts[0]; };
+  TViewHistory h;
+  h.StartFrom(entry("-4"));
+  EXPECT_EQ(h.Next(), nullptr);
+  h.Changed(entry("-3"));
+  h.Changed(entry("-2"));
+  h.Changed(entry("-1"));
+  h.SteppedBack();
+  h.SteppedBack();
+  EXPECT_EQ(current(h), "-3");
+  ASSERT_NE(h.Next(), nullptr);
+  EXPECT_EQ(h.Next()->Texts[0], "-2");
+  h.SteppedForward();
+  EXPECT_EQ(current(h), "-2");
+  EXPECT_EQ(h.Previous()->Texts[0], "-3");
+  h.SteppedForward();
+  EXPECT_EQ(current(h), "-1");
+  EXPECT_EQ(h.Next(), nullptr);
+  h.SteppedForward();  // at the newest step: nothing
+  EXPECT_EQ(current(h), "-1");
+  EXPECT_EQ(h.Steps(), 3u);
+
+  for (const auto drop : {+[](TViewHistory& g) { g.Changed(TViewEntry{}); },
+                          +[](TViewHistory& g) { g.Moved(TViewEntry{}); },
+                          +[](TViewHistory& g) { g.StartFrom(TViewEntry{}); }}) {
+    TViewHistory g = h;
+    g.SteppedBack();
+    ASSERT_NE(g.Next(), nullptr);
+    drop(g);
+    EXPECT_EQ(g.Next(), nullptr);
+  }
+}
+
 // A long exploration keeps the latest steps and forgets the oldest, and Home stays.
 TEST(ViewHistory, KeepsABoundedNumberOfStepsDroppingTheOldest) {
   TViewHistory h;
