@@ -1,21 +1,16 @@
 #include "gui/animation.h"
 
-#include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFormLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QSpinBox>
 #include <algorithm>
 #include <exception>
 #include <string_view>
 
 #include "engine/diagnose.h"
+#include "gui/animation_dialog.h"
 #include "gui/draw2d_window.h"
 #include "gui/panel_controls.h"
 #include "gui/plot_notes.h"
@@ -38,61 +33,23 @@ std::optional<std::string> frameText(const TAnimationSettings& s, std::int32_t k
   }
 }
 
-// What went wrong in a frame, in English: the field and the meaning of the message.
+// What went wrong in a frame, in English: the frame by its number from 0, as `render` and the
+// frame files count them, its field and the meaning of the message; `after` goes between the
+// frame and the meaning.
 QString frameNote(const TAnimationSettings& s, std::int32_t k, const std::string& text,
-                  const std::string& message) {
+                  const std::string& message, const QString& after = {}) {
   const std::string_view meaning = MessageMeaning(message);
-  return QStringLiteral("frame %1 (%2 = %3): %4")
-      .arg(k + 1)
-      .arg(fromEngineText(fieldRow(s.Field).accessibleName), fromEngineText(text),
+  return QStringLiteral("frame %1 (%2 = %3)%4: %5")
+      .arg(k)
+      .arg(fromEngineText(fieldRow(s.Field).accessibleName), fromEngineText(text), after,
            meaning.empty() ? fromUtf8(message) : fromEngineText(meaning));
 }
 
 std::optional<TAnimationSettings> settingsDialog(QWidget* parent, const TAnimationSettings& last,
                                                  bool forGif) {
-  QDialog dialog(parent);
-  dialog.setObjectName(QStringLiteral("AnimationDialog"));
-  dialog.setWindowTitle(forGif ? QStringLiteral("Save Animation") : QStringLiteral("Animate"));
-  auto* form = new QFormLayout(&dialog);
-  auto* field = new QComboBox(&dialog);
-  for (const TFieldRow& row : kFieldRows) {
-    if (row.kind != TFieldKind::Number) continue;
-    field->addItem(fromEngineText(row.accessibleName), static_cast<int>(row.field));
-    if (row.field == last.Field) field->setCurrentIndex(field->count() - 1);
-  }
-  auto* from = new QLineEdit(fromEngineText(last.From), &dialog);
-  auto* to = new QLineEdit(fromEngineText(last.To), &dialog);
-  auto* frames = new QSpinBox(&dialog);
-  frames->setRange(1, TAnimator::kMaxFrames);
-  frames->setValue(last.Frames);
-  auto* fps = new QSpinBox(&dialog);
-  fps->setRange(1, TAnimator::kMaxFps);
-  fps->setValue(last.Fps);
-  auto* loop = new QComboBox(&dialog);
-  loop->addItems(
-      {QStringLiteral("once"), QStringLiteral("loop"), QStringLiteral("back and forth")});
-  loop->setCurrentIndex(static_cast<int>(last.Loop));
-  form->addRow(QStringLiteral("Field"), field);
-  form->addRow(QStringLiteral("From"), from);
-  form->addRow(QStringLiteral("To"), to);
-  form->addRow(QStringLiteral("Frames"), frames);
-  form->addRow(QStringLiteral("Frames a second"), fps);
-  form->addRow(QStringLiteral("Play"), loop);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  buttons->button(QDialogButtonBox::Ok)
-      ->setText(forGif ? QStringLiteral("Save...") : QStringLiteral("Animate"));
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  form->addRow(buttons);
+  TAnimationDialog dialog(parent, last, forGif);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  TAnimationSettings s;
-  s.Field = static_cast<TPanelField>(field->currentData().toInt());
-  s.From = toEngineText(from->text());
-  s.To = toEngineText(to->text());
-  s.Frames = frames->value();
-  s.Fps = fps->value();
-  s.Loop = static_cast<TLoop>(loop->currentIndex());
-  return s;
+  return dialog.settings();
 }
 
 }  // namespace
@@ -281,8 +238,11 @@ std::string TAnimator::writeGif(const TAnimationSettings& settings, const std::s
   }
   const TAnimationFrame& last = pass.Frame();
   if (!last.drawn()) {
-    return "cannot write " + path + ": " +
-           frameNote(s, last.Index, last.Text, last.Outcome.Text).toStdString();
+    // Not a write failure: the frame did not draw, and no file was begun.
+    return frameNote(s, last.Index, last.Text, last.Outcome.Text,
+                     QStringLiteral(" failed, nothing was written to ") +
+                         QString::fromLocal8Bit(path.data(), qsizetype(path.size())))
+        .toStdString();
   }
   return WriteGif(path, writer);
 }

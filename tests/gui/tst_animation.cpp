@@ -1,6 +1,12 @@
 // Animations in the plot window: frames drawn at a steady rate through the Draw command, each
 // leaving its text in the field; Space pauses, Escape stops; a frame that fails stops the run
 // at the frame before with a note and no box; "Save Animation..." writes the same frames.
+// GCC 12 inlines std::string's assignment from a literal into these long test functions and
+// then warns of a memcpy overlap that cannot happen (its -Wrestrict false positive, fixed in
+// GCC 13); the warning is an error in our builds.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -10,6 +16,7 @@
 #include <vector>
 
 #include "gui/animation.h"
+#include "gui/animation_dialog.h"
 #include "gui/control_panel_window.h"
 #include "gui/draw2d_window.h"
 #include "gui/gui_test_util.h"
@@ -31,6 +38,8 @@ class TestAnimation : public QObject, public DesktopFixture {
   void theMenuEntryAsksForTheSettings();
   void savedGifHoldsEachFramesPicture();
   void aRunIsOneStepBack();
+  void theDialogReadsItsBoxes_data();
+  void theDialogReadsItsBoxes();
 
  private:
   TAnimator& animator() { return panel_->animator(); }
@@ -100,7 +109,7 @@ void TestAnimation::aFailingFrameStopsAtTheFrameBefore() {
   QCOMPARE(surfaceBytes(panel_->plane()), alone(panel_->readFields()));
   const QString note = animator().noteText();
   QVERIFY2(
-      note.startsWith(QStringLiteral("Animation stopped: frame 3 (number of segments = 900): ")),
+      note.startsWith(QStringLiteral("Animation stopped: frame 2 (number of segments = 900): ")),
       qPrintable(note));
   QVERIFY2(!note.contains(QStringLiteral("bod")), qPrintable(note));  // English, not the Czech
   QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
@@ -187,7 +196,13 @@ void TestAnimation::savedGifHoldsEachFramesPicture() {
   s.From = "500";
   s.To = "1300";
   const std::string bad = QFile::encodeName(dir.filePath(QStringLiteral("b.gif"))).toStdString();
-  QVERIFY(!animator().writeGif(s, bad).empty());
+  // It says so, numbering the frames from 0 as the frame files do; it failed to draw, not to
+  // write.
+  const QString failure = QString::fromStdString(animator().writeGif(s, bad));
+  QVERIFY2(failure.startsWith(QStringLiteral("frame 1 (number of segments = 900) failed, nothing "
+                                             "was written to ") +
+                              QString::fromStdString(bad) + QStringLiteral(": ")),
+           qPrintable(failure));
   QVERIFY(!QFile::exists(QString::fromStdString(bad)));
   // The fields are not touched by writing.
   QCOMPARE(panel_->edit(TPanelField::EditSeg)->text(), QStringLiteral("500"));
@@ -207,6 +222,79 @@ void TestAnimation::aRunIsOneStepBack() {
   QVERIFY(panel_->explorer().stepBack());
   QCOMPARE(panel_->edit(TPanelField::EditX2)->text(), x2Before);
   QCOMPARE(surfaceBytes(panel_->plane()), before);
+}
+
+// The dialog's From and To are read as the panel's number fields are, a text that is not well
+// formed marked with what it reads as; Frames and Frames a second out of their ranges keep it
+// open with a line naming the range.
+void TestAnimation::theDialogReadsItsBoxes_data() {
+  QTest::addColumn<QString>("from");
+  QTest::addColumn<QString>("frames");
+  QTest::addColumn<QString>("fps");
+  QTest::addColumn<QString>("fromNote");
+  QTest::addColumn<QString>("framesNote");
+  QTest::addColumn<QString>("fpsNote");
+  const QString none;
+  const QString frameRange = QStringLiteral("a whole number from 1 to 10000");
+  const QString fpsRange = QStringLiteral("a whole number from 1 to 50");
+  QTest::newRow("all well") << "1.5"
+                            << "20"
+                            << "25" << none << none << none;
+  QTest::newRow("from not a number") << "abc"
+                                     << "20"
+                                     << "25"
+                                     << "not a number, read as 0" << none << none;
+  QTest::newRow("from cut short") << "4x"
+                                  << "20"
+                                  << "25"
+                                  << "not a number, read as 4" << none << none;
+  QTest::newRow("fps beyond") << "1"
+                              << "20"
+                              << "99" << none << none << fpsRange;
+  QTest::newRow("frames beyond") << "1"
+                                 << "10001"
+                                 << "50" << none << frameRange << none;
+  QTest::newRow("frames none") << "1"
+                               << "0"
+                               << "1" << none << frameRange << none;
+  QTest::newRow("frames not a count") << "1"
+                                      << "-3"
+                                      << "x" << none << frameRange << fpsRange;
+  QTest::newRow("frames empty") << "1"
+                                << ""
+                                << "2.5" << none << frameRange << fpsRange;
+}
+
+void TestAnimation::theDialogReadsItsBoxes() {
+  QFETCH(QString, from);
+  QFETCH(QString, frames);
+  QFETCH(QString, fps);
+  QFETCH(QString, fromNote);
+  QFETCH(QString, framesNote);
+  QFETCH(QString, fpsNote);
+  TAnimationDialog dialog(&plot(), fiveFrames(TPanelField::EditSeg, "100", "200"), false);
+  dialog.from()->setText(from);
+  dialog.frames()->setText(frames);
+  dialog.fps()->setText(fps);
+  QCOMPARE(dialog.noteOf(dialog.from()), fromNote);
+  dialog.accept();
+  const bool whole = framesNote.isEmpty() && fpsNote.isEmpty();
+  QCOMPARE(dialog.result(), whole ? int(QDialog::Accepted) : int(QDialog::Rejected));
+  QCOMPARE(dialog.noteOf(dialog.frames()), framesNote);
+  QCOMPARE(dialog.noteOf(dialog.fps()), fpsNote);
+  if (!fpsNote.isEmpty()) {
+    QCOMPARE(dialog.fps()->accessibleDescription(), QStringLiteral("invalid: ") + fpsNote);
+    // Editing the box takes its line away.
+    QTest::keyClick(dialog.fps(), Qt::Key_Backspace);
+    QCOMPARE(dialog.noteOf(dialog.fps()), QString());
+  }
+  if (whole) {
+    const auto s = dialog.settings();
+    QVERIFY(s.has_value());
+    QCOMPARE(QString::fromStdString(s->From), from);
+    QCOMPARE(s->Frames, frames.toInt());
+    QCOMPARE(s->Fps, fps.toInt());
+  }
 }
 
 }  // namespace paramcurve::test

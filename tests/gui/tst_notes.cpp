@@ -103,7 +103,7 @@ void TestNotes::eachNoteIsToldOnceAndStaysUntilItsStateChanges_data() {
                                  << "K not changed: x equation: " << true;
   QTest::newRow("animation stopped")
       << int(NoteKind::AnimationStopped)
-      << "Animation stopped: frame 2 (number of segments = 1000): " << true;
+      << "Animation stopped: frame 1 (number of segments = 1000): " << true;
   QTest::newRow("no audio device")
       << int(NoteKind::NoAudioDevice) << "Cannot play the sound: no sound device." << false;
 }
