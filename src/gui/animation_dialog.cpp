@@ -118,7 +118,6 @@ QLineEdit* TAnimationDialog::countBox(std::int32_t value) {
 void TAnimationDialog::setNote(QLineEdit* box, const QString& note) {
   QLabel* label = notes_.value(box);
   label->setText(note);
-  label->setWordWrap(true);
   label->setVisible(!note.isEmpty());
   box->setAccessibleDescription(note.isEmpty() ? QString() : QStringLiteral("invalid: ") + note);
 }
