@@ -201,30 +201,26 @@ std::optional<TStepRefused> TPlotDocument::stepToView(const TView& view, TStepKi
   return step(fields, kind);
 }
 
-bool TPlotDocument::stepBack(std::optional<TStepRefused>* refused) {
-  const TViewEntry* previous = history_.Previous();
-  if (previous == nullptr) return false;
-  std::optional<TStepRefused> r = step(previous->Whole(), TStepKind::Back);
+bool TPlotDocument::stepToEntry(const TViewEntry* entry, TStepKind kind,
+                                std::optional<TStepRefused>* refused) {
+  if (entry == nullptr) return false;
+  std::optional<TStepRefused> r = step(entry->Whole(), kind);
   const bool drew = !r;
   if (refused != nullptr) *refused = std::move(r);
   return drew;
 }
 
+bool TPlotDocument::stepBack(std::optional<TStepRefused>* refused) {
+  return stepToEntry(history_.Previous(), TStepKind::Back, refused);
+}
+
 bool TPlotDocument::stepForward(std::optional<TStepRefused>* refused) {
-  const TViewEntry* next = history_.Next();
-  if (next == nullptr) return false;
-  std::optional<TStepRefused> r = step(next->Whole(), TStepKind::Forward);
-  const bool drew = !r;
-  if (refused != nullptr) *refused = std::move(r);
-  return drew;
+  return stepToEntry(history_.Next(), TStepKind::Forward, refused);
 }
 
 bool TPlotDocument::goHome(std::optional<TStepRefused>* refused) {
   if (!history_.HasView() || history_.Current().SameTexts(history_.Home())) return false;
-  std::optional<TStepRefused> r = step(history_.Home().Whole(), TStepKind::New);
-  const bool drew = !r;
-  if (refused != nullptr) *refused = std::move(r);
-  return drew;
+  return stepToEntry(&history_.Home(), TStepKind::New, refused);
 }
 
 void TPlotDocument::savedAs(const std::string& path) {

@@ -143,6 +143,8 @@ class TPlotDocument {
   void savedAs(const std::string& path);
 
  private:
+  // A step to a view of the history (none: nothing to take), as the step of this kind.
+  bool stepToEntry(const TViewEntry* entry, TStepKind kind, std::optional<TStepRefused>* refused);
   TViewEntry entryOnScreen() const;
   void tell(const TDocumentNotice& notice);
 

@@ -11,6 +11,8 @@ import time
 
 import pyatspi
 
+from atspi_common import fail, failures, wait_for
+
 PROGRAM = "paramcurve-desktop"
 
 # Role, name, the name of the label that labels it ("" for none), in the panel or the plot.
@@ -131,21 +133,6 @@ CASES = [
     },
 ]
 
-failures = []
-
-
-def fail(text):
-    failures.append(text)
-    print("FAIL: " + text)
-
-
-def wait_for(probe, seconds=10.0):
-    end = time.time() + seconds
-    while True:
-        value = probe()
-        if value or time.time() > end:
-            return value
-        time.sleep(0.1)
 
 
 def application():

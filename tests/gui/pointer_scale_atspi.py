@@ -11,9 +11,10 @@ a11y_xvfb.sh with QT_SCALE_FACTOR=2 on a screen that the doubled windows fit."""
 import re
 import subprocess
 import sys
-import time
 
 import pyatspi
+
+from atspi_common import fail, failures, wait_for
 
 PROGRAM = "paramcurve-desktop"
 PLOT = "Parametric Curve"
@@ -40,21 +41,6 @@ WHEEL_AT, NOTCHES, ZOOM_STEP = (301, 501), 10, 1.25
 
 SCALE_FIELDS = ("x from", "x to", "y from", "y to")
 
-failures = []
-
-
-def fail(text):
-    failures.append(text)
-    print("FAIL: " + text)
-
-
-def wait_for(probe, seconds=10.0):
-    end = time.time() + seconds
-    while True:
-        value = probe()
-        if value or time.time() > end:
-            return value
-        time.sleep(0.05)
 
 
 def xdotool(*args):

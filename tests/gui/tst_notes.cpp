@@ -24,6 +24,17 @@
 
 namespace paramcurve::test {
 
+// Counts the times a label is shown: each is a time a screen reader is told of it.
+struct ShowCounter : QObject {
+  int& n;
+  QLabel& label;
+  ShowCounter(int& count, QLabel& l) : n(count), label(l) { label.installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &label && event->type() == QEvent::Show) ++n;
+    return false;
+  }
+};
+
 enum class NoteKind { RefusedStep, ParameterStep, AnimationStopped, NoAudioDevice };
 
 class TestNotes : public QObject, public DesktopFixture {
@@ -120,15 +131,7 @@ void TestNotes::eachNoteIsToldOnceAndStaysUntilItsStateChanges() {
 
   QLabel& told = panel_->speech().notification();
   int shown = 0;
-  struct Counter : QObject {
-    int& n;
-    QLabel& label;
-    Counter(int& count, QLabel& l) : n(count), label(l) { label.installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      if (watched == &label && event->type() == QEvent::Show) ++n;
-      return false;
-    }
-  } counter(shown, told);
+  ShowCounter counter(shown, told);
 
   const QString note = makeNote(kind);
   QVERIFY2(note.startsWith(starts), qPrintable(note));
@@ -192,15 +195,7 @@ void TestNotes::eachOutcomeIsToldOnce() {
   QTest::qWait(TPlotSpeech::kTraceSettleMs * 2);
 
   int shown = 0;
-  struct Counter : QObject {
-    int& n;
-    QLabel& label;
-    Counter(int& count, QLabel& l) : n(count), label(l) { label.installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      if (watched == &label && event->type() == QEvent::Show) ++n;
-      return false;
-    }
-  } counter(shown, panel_->speech().notification());
+  ShowCounter counter(shown, panel_->speech().notification());
 
   if (action == QLatin1String("save plot")) QVERIFY(files.savePlotAs());
   if (action == QLatin1String("open plot")) files.openPlot();
