@@ -11,9 +11,8 @@ import time
 
 import pyatspi
 
-from atspi_common import fail, failures, wait_for
+from atspi_common import application, fail, failures, wait_for, walk
 
-PROGRAM = "paramcurve-desktop"
 
 # Role, name, the name of the label that labels it ("" for none), in the panel or the plot.
 CONTROLS = [
@@ -135,21 +134,6 @@ CASES = [
 
 
 
-def application():
-    def find():
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            if app is not None and app.name == PROGRAM:
-                return app
-        return None
-    return wait_for(find, 20)
-
-
-def walk(node):
-    yield node
-    for child in node:
-        if child is not None:
-            yield from walk(child)
 
 
 def find(app, role, name, showing=True):

@@ -1,8 +1,13 @@
 """What the scripts that read the running program over AT-SPI share: the failures they collect
-(each printed as it is found, so that a run shows all of them, not only the first) and a
-bounded wait for something the program shows after a while."""
+(each printed as it is found, so that a run shows all of them, not only the first), a bounded
+wait for something the program shows after a while, the program on the bus and a walk of its
+tree."""
 
 import time
+
+import pyatspi
+
+PROGRAM = "paramcurve-desktop"
 
 failures = []
 
@@ -19,3 +24,19 @@ def wait_for(probe, seconds=10.0):
         if value or time.time() > end:
             return value
         time.sleep(0.05)
+
+
+def application():
+    def find():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == PROGRAM:
+                return app
+        return None
+    return wait_for(find, 20)
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)

@@ -14,9 +14,8 @@ import sys
 
 import pyatspi
 
-from atspi_common import fail, failures, wait_for
+from atspi_common import application, fail, failures, wait_for, walk
 
-PROGRAM = "paramcurve-desktop"
 PLOT = "Parametric Curve"
 SCALE = 2
 SURFACE = 500
@@ -48,20 +47,6 @@ def xdotool(*args):
                           check=False).stdout
 
 
-def application():
-    def find():
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == PROGRAM:
-                return app
-        return None
-    return wait_for(find, 20)
-
-
-def walk(node):
-    yield node
-    for child in node:
-        if child is not None:
-            yield from walk(child)
 
 
 def find(root, role, name=None, showing=True):
