@@ -88,6 +88,21 @@ inline std::string unescaped(std::string_view text) {
 
 }  // namespace manual_detail
 
+// Whether `word` stands in `text` on its own: not next to a letter, a digit or any of
+// `joiners` (the characters that join it into a longer name: "-" in an option, "+" in a key).
+inline bool standsAlone(const std::string& text, const std::string& word,
+                        std::string_view joiners) {
+  const auto joins = [joiners](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           joiners.find(c) != std::string_view::npos;
+  };
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || !joins(text[at - 1])) && (end == text.size() || !joins(text[end]))) return true;
+  }
+  return false;
+}
+
 // What some lines of the manual page show, as far as the tests read it: the arguments of .B
 // and .I joined by spaces, those of the alternating macros (.BR, .RB, .BI, ...) run together,
 // other macro lines left out, font changes dropped, the escapes as the characters they stand

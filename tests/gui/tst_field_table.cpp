@@ -145,15 +145,7 @@ std::set<std::string> namesListed(const TNamesPhrase& phrase) {
 
 // Whether `word` stands in `text` as a word of its own, not as part of a longer name.
 bool hasWord(const std::string& text, const std::string& word) {
-  const auto partOfName = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-  };
-  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
-    const std::size_t end = at + word.size();
-    if ((at == 0 || !partOfName(text[at - 1])) && (end == text.size() || !partOfName(text[end])))
-      return true;
-  }
-  return false;
+  return standsAlone(text, word, "-");
 }
 
 // The words of a command line as a POSIX shell splits them.

@@ -45,15 +45,7 @@ QStringList sorted(const std::set<std::string>& items) {
 // Whether `key` stands in `text` as a key of its own: "Z" is not found in "Ctrl+Z", nor "F1" in
 // "F10".
 bool namesKey(const std::string& text, const std::string& key) {
-  const auto partOfKey = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+';
-  };
-  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
-    const std::size_t end = at + key.size();
-    if ((at == 0 || !partOfKey(text[at - 1])) && (end == text.size() || !partOfKey(text[end])))
-      return true;
-  }
-  return false;
+  return standsAlone(text, key, "+");
 }
 
 }  // namespace

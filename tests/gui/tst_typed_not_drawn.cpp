@@ -60,6 +60,20 @@ struct Given {
   QString points;
 };
 
+// Every feature gives the same of both (the first that differs fails the test).
+void compareFeatures(const Given& a, const Given& b) {
+  QCOMPARE(a.description, b.description);
+  QCOMPARE(a.readout, b.readout);
+  QCOMPARE(a.played, b.played);
+  QCOMPARE(a.sound, b.sound);
+  QCOMPARE(a.gif, b.gif);
+  QCOMPARE(a.png, b.png);
+  QCOMPARE(a.svg, b.svg);
+  QCOMPARE(a.copied, b.copied);
+  QCOMPARE(a.command, b.command);
+  QCOMPARE(a.points, b.points);
+}
+
 QByteArray bytesOf(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -158,16 +172,8 @@ void TestTypedNotDrawn::everyFeatureShowsThePictureOnScreen() {
 
   type(static_cast<TPanelField>(field), text);
   const Given typed = given("typed");
-  QCOMPARE(typed.description, drawn.description);
-  QCOMPARE(typed.readout, drawn.readout);
-  QCOMPARE(typed.played, drawn.played);
-  QCOMPARE(typed.sound, drawn.sound);
-  QCOMPARE(typed.gif, drawn.gif);
-  QCOMPARE(typed.png, drawn.png);
-  QCOMPARE(typed.svg, drawn.svg);
-  QCOMPARE(typed.copied, drawn.copied);
-  QCOMPARE(typed.command, drawn.command);
-  QCOMPARE(typed.points, drawn.points);
+  compareFeatures(typed, drawn);
+  if (QTest::currentTestFailed()) return;
 
   panel_->Param_Curve();
   const Given redrawn = given("redrawn");
@@ -179,16 +185,8 @@ void TestTypedNotDrawn::everyFeatureShowsThePictureOnScreen() {
   panel_->writeFields(texts);
   panel_->Param_Curve();
   const Given fresh = given("fresh");
-  QCOMPARE(redrawn.description, fresh.description);
-  QCOMPARE(redrawn.readout, fresh.readout);
-  QCOMPARE(redrawn.played, fresh.played);
-  QCOMPARE(redrawn.sound, fresh.sound);
-  QCOMPARE(redrawn.gif, fresh.gif);
-  QCOMPARE(redrawn.png, fresh.png);
-  QCOMPARE(redrawn.svg, fresh.svg);
-  QCOMPARE(redrawn.copied, fresh.copied);
-  QCOMPARE(redrawn.command, fresh.command);
-  QCOMPARE(redrawn.points, fresh.points);
+  compareFeatures(redrawn, fresh);
+  if (QTest::currentTestFailed()) return;
   QVERIFY(redrawn.command != drawn.command);
 }
 
