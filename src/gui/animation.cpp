@@ -59,6 +59,8 @@ TAnimator::TAnimator(TPanelControls& panel) : panel_(panel) {
   // A frame is due at a time, not after a wait: the timer's own precision is a frame's.
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &TAnimator::tick);
+  panel_.actions().bind(TWindowAction::Animate, [this] { animate(); });
+  panel_.actions().bind(TWindowAction::SaveAnimation, [this] { saveAnimation(); });
   QWidget* plot = &panel_.draw2DWindow();
   chooseSettings = [plot](const TAnimationSettings& last, bool forGif) {
     return settingsDialog(plot, last, forGif);
@@ -76,22 +78,6 @@ TAnimator::TAnimator(TPanelControls& panel) : panel_(panel) {
 }
 
 TAnimator::~TAnimator() = default;
-
-void TAnimator::run(TWindowAction action) {
-  switch (action) {
-    case TWindowAction::Animate:
-      animate();
-      break;
-    case TWindowAction::SaveAnimation:
-      saveAnimation();
-      break;
-    case TWindowAction::PlayPause:
-      playPause();
-      break;
-    default:
-      break;
-  }
-}
 
 void TAnimator::animate() {
   if (!chooseSettings) return;

@@ -45,7 +45,6 @@ class TAnimator final : public QObject {
   // The menu entries: ask for the settings, then animate or write the GIF.
   void animate();
   void saveAnimation();
-  void run(TWindowAction action);
 
   // Starts an animation with these settings; its first frame is drawn at once. A running one
   // stops first.

@@ -189,6 +189,7 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   prepareFieldNotes(*this);
   followTyping();
   SetDraw2D();
+  actions_ = std::make_unique<TActionBoard>(*draw2D_, *this);
   explorer_ = std::make_unique<TPlotExplorer>(*this);
   connect(this, &TControlPanelWindow::drawStarting, explorer_.get(), &TPlotExplorer::drawStarting);
   connect(this, &TControlPanelWindow::drawEnded, explorer_.get(), &TPlotExplorer::drawEnded);
@@ -205,25 +206,9 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   connect(this, &TControlPanelWindow::drawStarting, player_.get(), &TSoundPlayer::stop);
   // The marker shows the point being heard.
   connect(player_.get(), &TSoundPlayer::playingPoint, tracer_.get(), &TTracer::showPoint);
-  explorer_->runElsewhere = [this](TWindowAction action) {
-    // The one place that decides what Escape stops first: what plays (the sound and an
-    // animation), and with nothing playing, the trace.
-    if (action == TWindowAction::Stop) {
-      if (player_->active() || animator_->running()) {
-        player_->stop();
-        animator_->stop();
-      } else if (tracer_->tracing()) {
-        tracer_->leave();
-        speech_->announce(QStringLiteral("trace ended"));
-      }
-      return;
-    }
-    if (player_->run(action) || tracer_->run(action)) return;
-    animator_->run(action);
-  };
   connect(parameterRows_, &TParameterRows::playClicked, animator_.get(), &TAnimator::playParameter);
   connect(animator_.get(), &TAnimator::playing, parameterRows_, &TParameterRows::showPlaying);
-  addWindowActions();
+  bindSharedActions();
   speech_ = std::make_unique<TPlotSpeech>(*this);
   document_.observe([this](const TDocumentNotice& notice) { pictureChanged(notice); });
   // Every note is told once, when it is shown.
@@ -239,58 +224,32 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   connect(tracer_.get(), &TTracer::left, speech_.get(), &TPlotSpeech::traceLeft);
 }
 
-// The plot window's context menu ends with the windows that explain the program and the way
-// back to the panel; the panel's own keys are its window's shortcuts.
-void TControlPanelWindow::addWindowActions() {
-  for (const TActionRow& row : kActionRows) {
-    if (row.menu == TActionMenu::Windows && (row.windows & kPlotWindow) != 0) {
-      QAction* action = makeAction(row, *draw2D_);
-      connect(action, &QAction::triggered, this, [this, id = row.action] { run(id); });
-      explorer_->addWindowAction(action);
+// The windows' own actions, and the keys that two parts share: the one place that decides what
+// Space and Escape do first. Every other action is bound by the part that does it.
+void TControlPanelWindow::bindSharedActions() {
+  TActionBoard& actions = *actions_;
+  actions.bind(TWindowAction::ShowPanel, [this] { showPanel(); });
+  actions.bind(TWindowAction::EquationSyntax, [this] { showEquationSyntax(); });
+  actions.bind(TWindowAction::About, [this] { showAboutBox(draw2D_.get()); });
+  actions.bind(TWindowAction::ShowPlot, [this] { showPlot(); });
+  // Space is the sound's while it plays or is paused, otherwise the animation's.
+  actions.bind(TWindowAction::PlayPause, [this] {
+    if (player_->active())
+      player_->playPause();
+    else
+      animator_->playPause();
+  });
+  // Escape stops what plays (the sound and an animation); with nothing playing it ends the
+  // trace.
+  actions.bind(TWindowAction::Stop, [this] {
+    if (player_->active() || animator_->running()) {
+      player_->stop();
+      animator_->stop();
+    } else if (tracer_->tracing()) {
+      tracer_->leave();
+      speech_->announce(QStringLiteral("trace ended"));
     }
-    if (row.menu == TActionMenu::File && (row.windows & kPlotWindow) != 0) {
-      QAction* action = makeAction(row, *draw2D_);
-      connect(action, &QAction::triggered, files_.get(), [this, id = row.action] { run(id); });
-      explorer_->addFileAction(action);
-    }
-    if ((row.windows & kPanelWindow) != 0) {
-      QAction* action = makeAction(row, *this);
-      connect(action, &QAction::triggered, this, [this, id = row.action] { run(id); });
-    }
-  }
-}
-
-void TControlPanelWindow::run(TWindowAction action) {
-  switch (action) {
-    case TWindowAction::ShowPanel:
-      showPanel();
-      break;
-    case TWindowAction::EquationSyntax:
-      showEquationSyntax();
-      break;
-    case TWindowAction::About:
-      showAboutBox(draw2D_.get());
-      break;
-    case TWindowAction::ShowPlot:
-      showPlot();
-      break;
-    case TWindowAction::OpenPlot:
-    case TWindowAction::SavePlot:
-    case TWindowAction::SavePlotAs:
-    case TWindowAction::SaveSound:
-      files_->run(action);
-      break;
-    case TWindowAction::Animate:
-    case TWindowAction::SaveAnimation:
-      animator_->run(action);
-      break;
-    case TWindowAction::PlaySound:
-      player_->run(action);
-      break;
-    default:
-      // The plot window's own, wired by its explorer.
-      break;
-  }
+  });
 }
 
 TControlPanelWindow::~TControlPanelWindow() = default;

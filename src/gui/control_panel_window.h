@@ -44,6 +44,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   int parameterRowsBottom() const override;
   TPlotDocument& document() override { return document_; }
   TDraw2DWindow& draw2DWindow() override { return *draw2D_; }
+  TActionBoard& actions() override { return *actions_; }
 
  public slots:
   // "Draw".
@@ -66,8 +67,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
  private:
   void createControls();
   void SetDraw2D();
-  void addWindowActions();
-  void run(TWindowAction action);
+  void bindSharedActions();
   // The edits follow the document: they take what a step, an opened file or an example wrote
   // into its texts, and give it what is typed.
   void followTyping();
@@ -77,6 +77,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   BoxReporter& reporter_;
   TPlotDocument document_;
   std::unique_ptr<TDraw2DWindow> draw2D_;
+  std::unique_ptr<TActionBoard> actions_;
   // While the edits show the document's texts, what they change is not typing.
   bool showingTyped_ = false;
 

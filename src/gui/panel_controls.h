@@ -17,6 +17,7 @@ class QWidget;
 
 namespace paramcurve {
 
+class TActionBoard;
 class TDraw2DWindow;
 
 // The panel's edits hold Unicode; the engine reads 8-bit text. Characters up to U+00FF become
@@ -69,6 +70,8 @@ class TPanelControls {
   TControl_Panel& model() { return document().model(); }
   TDraw2D& plane() { return document().plane(); }
   virtual TDraw2DWindow& draw2DWindow() = 0;
+  // The windows' actions: each part binds those it does.
+  virtual TActionBoard& actions() = 0;
 
  protected:
   ~TPanelControls() = default;

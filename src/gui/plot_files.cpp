@@ -30,6 +30,11 @@ std::string fileName(const QString& path) {
 TPlotFiles::TPlotFiles(TPanelControls& panel) : panel_(panel), document_(panel.document()) {
   QWidget& plot = panel_.draw2DWindow();
   plot.installEventFilter(this);
+  TActionBoard& actions = panel_.actions();
+  actions.bind(TWindowAction::OpenPlot, [this] { openPlot(); });
+  actions.bind(TWindowAction::SavePlot, [this] { savePlot(); });
+  actions.bind(TWindowAction::SavePlotAs, [this] { savePlotAs(); });
+  actions.bind(TWindowAction::SaveSound, [this] { saveSound(); });
   // With no file open there is nothing to compare with, and every keystroke stays as cheap as
   // it was; with one, the title follows whether the texts differ from it.
   document_.observe([this](const TDocumentNotice& notice) {
@@ -75,25 +80,6 @@ TPlotFiles::TPlotFiles(TPanelControls& panel) : panel_(panel), document_(panel.d
 
 TPlotFiles::~TPlotFiles() {
   panel_.draw2DWindow().removeEventFilter(this);
-}
-
-void TPlotFiles::run(TWindowAction action) {
-  switch (action) {
-    case TWindowAction::OpenPlot:
-      openPlot();
-      break;
-    case TWindowAction::SavePlot:
-      savePlot();
-      break;
-    case TWindowAction::SavePlotAs:
-      savePlotAs();
-      break;
-    case TWindowAction::SaveSound:
-      saveSound();
-      break;
-    default:
-      break;
-  }
 }
 
 void TPlotFiles::fail(const std::string& text) {

@@ -53,7 +53,6 @@ class TPlotFiles final : public QObject {
   // The sound of the picture on screen, as `render --sound` writes it for its texts.
   bool saveSound();
   bool saveSoundTo(const QString& path);
-  void run(TWindowAction action);
 
   // The plot file open, "" when none is.
   QString filePath() const;

@@ -85,15 +85,8 @@ TPlotExplorer::TPlotExplorer(TPanelControls& panel)
   noteTimer_.setSingleShot(true);
   noteTimer_.setInterval(3000);
 
-  // The picture's actions of the table, in its order.
-  for (const TActionRow& row : kActionRows) {
-    if (row.menu != TActionMenu::Picture) continue;
-    QAction* action = makeAction(row, window_);
-    connect(action, &QAction::triggered, this, [this, id = row.action] { run(id); });
-    imageActions_.append(action);
-    made_[static_cast<std::size_t>(row.action)] = action;
-  }
-  commandAction_ = action(TWindowAction::CopyAsCommand);
+  bindActions();
+  commandAction_ = panel_.actions().action(TWindowAction::CopyAsCommand);
   commandAction_->setEnabled(false);
 
   chooseSavePath = [this] {
@@ -121,15 +114,25 @@ TPlotExplorer::~TPlotExplorer() {
   window_.removeEventFilter(this);
 }
 
-void TPlotExplorer::addWindowAction(QAction* action) {
-  windowActions_.append(action);
-  if (menu_ != nullptr) addToMenu(action);
-  if (!action->shortcut().isEmpty()) window_.addAction(action);
-}
-
-void TPlotExplorer::addToMenu(QAction* windowAction) {
-  if (windowsSeparator_ == nullptr) windowsSeparator_ = menu_->addSeparator();
-  menu_->addAction(windowAction);
+// The picture's actions and the view's keys. A key moves the view a tenth of the picture; an
+// arrow moves the view that way, so the picture moves the other way.
+void TPlotExplorer::bindActions() {
+  TActionBoard& actions = panel_.actions();
+  const double tenthW = kSurfaceSize / 10.0, tenthH = kSurfaceSize / 10.0;
+  const QPointF centre(kSurfaceSize / 2.0, kSurfaceSize / 2.0);
+  actions.bind(TWindowAction::SaveImage, [this] { saveImage(); });
+  actions.bind(TWindowAction::CopyImage, [this] { copyImage(); });
+  actions.bind(TWindowAction::CopyAsCommand, [this] { copyAsCommand(); });
+  actions.bind(TWindowAction::ZoomIn, [this, centre] { zoomAt(centre, kZoomStep); });
+  actions.bind(TWindowAction::ZoomOut, [this, centre] { zoomAt(centre, 1.0 / kZoomStep); });
+  actions.bind(TWindowAction::PanLeft, [this, tenthW] { panBy(tenthW, 0); });
+  actions.bind(TWindowAction::PanRight, [this, tenthW] { panBy(-tenthW, 0); });
+  actions.bind(TWindowAction::PanUp, [this, tenthH] { panBy(0, tenthH); });
+  actions.bind(TWindowAction::PanDown, [this, tenthH] { panBy(0, -tenthH); });
+  actions.bind(TWindowAction::StepBack, [this] { stepBack(); });
+  actions.bind(TWindowAction::StepForward, [this] { stepForward(); });
+  actions.bind(TWindowAction::GoHome, [this] { goHome(); });
+  actions.bind(TWindowAction::ContextMenu, [this] { openMenuByKey(); });
 }
 
 // The menu, the labels and the rectangle are made when first needed rather than at start-up:
@@ -139,10 +142,12 @@ QMenu& TPlotExplorer::contextMenu() {
   if (menu_ == nullptr) {
     menu_ = new QMenu(&window_);
     menu_->setObjectName(QStringLiteral("PlotMenu"));
-    menu_->addActions(imageActions_);
-    if (!fileActions_.isEmpty()) menu_->addSeparator();
-    menu_->addActions(fileActions_);
-    for (QAction* action : std::as_const(windowActions_)) addToMenu(action);
+    const TActionBoard& actions = panel_.actions();
+    menu_->addActions(actions.menuActions(TActionMenu::Picture));
+    menu_->addSeparator();
+    menu_->addActions(actions.menuActions(TActionMenu::File));
+    menu_->addSeparator();
+    menu_->addActions(actions.menuActions(TActionMenu::Windows));
   }
   return *menu_;
 }
@@ -450,58 +455,8 @@ void TPlotExplorer::wheel(QPointF at, int angle) {
 bool TPlotExplorer::key(int key, Qt::KeyboardModifiers modifiers) {
   const auto action = plotKeyAction(keyMode_, QKeyCombination(modifiers, Qt::Key(key)));
   if (!action) return false;
-  run(*action);
+  panel_.actions().run(*action);
   return true;
-}
-
-void TPlotExplorer::run(TWindowAction action) {
-  const double tenthW = kSurfaceSize / 10.0, tenthH = kSurfaceSize / 10.0;
-  const QPointF centre(kSurfaceSize / 2.0, kSurfaceSize / 2.0);
-  switch (action) {
-    case TWindowAction::SaveImage:
-      saveImage();
-      break;
-    case TWindowAction::CopyImage:
-      copyImage();
-      break;
-    case TWindowAction::CopyAsCommand:
-      copyAsCommand();
-      break;
-    case TWindowAction::ZoomIn:
-      zoomAt(centre, kZoomStep);
-      break;
-    case TWindowAction::ZoomOut:
-      zoomAt(centre, 1.0 / kZoomStep);
-      break;
-    case TWindowAction::PanLeft:
-      panBy(tenthW, 0);
-      break;
-    case TWindowAction::PanRight:
-      panBy(-tenthW, 0);
-      break;
-    case TWindowAction::PanUp:
-      panBy(0, tenthH);
-      break;
-    case TWindowAction::PanDown:
-      panBy(0, -tenthH);
-      break;
-    case TWindowAction::StepBack:
-      stepBack();
-      break;
-    case TWindowAction::StepForward:
-      stepForward();
-      break;
-    case TWindowAction::GoHome:
-      goHome();
-      break;
-    case TWindowAction::ContextMenu:
-      openMenuByKey();
-      break;
-    default:
-      // The trace's, the animation's, the panel's and the other windows': wired elsewhere.
-      if (runElsewhere) runElsewhere(action);
-      break;
-  }
 }
 
 bool TPlotExplorer::eventFilter(QObject* watched, QEvent* event) {

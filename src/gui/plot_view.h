@@ -52,11 +52,6 @@ class TPlotExplorer final : public QObject {
   // actions added here (windows that other parts of the program open, such as the panel, the
   // equation syntax and the about box).
   QMenu& contextMenu();
-  void addWindowAction(QAction* action);
-  // The plot's files (open, save, the sound, animations) follow the image's actions.
-  void addFileAction(QAction* action) { fileActions_.append(action); }
-  // The picture's action made here for a row of the table (null for the others' actions).
-  QAction* action(TWindowAction id) const { return made_[static_cast<std::size_t>(id)]; }
 
   // Where "Save Image..." writes (an empty text when the user cancels), and how a failed write
   // is told. A dialog and a box by default; tests put their own in.
@@ -85,12 +80,6 @@ class TPlotExplorer final : public QObject {
   void saveImage();
   void copyImage();
   void copyAsCommand();
-
-  // What one of the plot window's actions does, for those it does itself (the picture's and
-  // the view's); others are wired by the window that does them.
-  void run(TWindowAction action);
-  // The plot window's keys of actions that others do (the animation's), passed on.
-  std::function<void(TWindowAction)> runElsewhere;
 
   // The text of the note that the last refused change left ("" when there is none showing).
   QString noteText() const;
@@ -129,7 +118,7 @@ class TPlotExplorer final : public QObject {
   void showCoordinates();
   void placeNear(QLabel* label, QPoint at);
   void ensureOverlays();
-  void addToMenu(QAction* windowAction);
+  void bindActions();
   void wheel(QPointF at, int angle);
   bool key(int key, Qt::KeyboardModifiers modifiers);
 
@@ -154,12 +143,7 @@ class TPlotExplorer final : public QObject {
   // two of the window's whole coordinates.
   QPointF pointer_{-1, -1};
   QMenu* menu_ = nullptr;
-  QList<QAction*> fileActions_;
-  QList<QAction*> imageActions_;
-  QList<QAction*> windowActions_;
-  QAction* windowsSeparator_ = nullptr;
   QAction* commandAction_ = nullptr;
-  std::array<QAction*, kActionRows.size()> made_{};
   QLabel* coordinates_ = nullptr;
   QLabel* note_ = nullptr;
   QTimer noteTimer_;

@@ -56,24 +56,11 @@ TSoundPlayer::TSoundPlayer(TPanelControls& panel) : panel_(panel) {
   noteTimer_.setSingleShot(true);
   noteTimer_.setInterval(kNoteMs);
   makeOutput = [](std::string& why) { return loadSoundModule(soundModulePath(), why); };
+  panel_.actions().bind(TWindowAction::PlaySound, [this] { play(); });
 }
 
 TSoundPlayer::~TSoundPlayer() {
   if (output_) output_->stop();
-}
-
-bool TSoundPlayer::run(TWindowAction action) {
-  switch (action) {
-    case TWindowAction::PlaySound:
-      play();
-      return true;
-    case TWindowAction::PlayPause:
-      if (!active()) return false;
-      playPause();
-      return true;
-    default:
-      return false;
-  }
 }
 
 void TSoundPlayer::play() {

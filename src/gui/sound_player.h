@@ -56,7 +56,6 @@ class TSoundPlayer final : public QObject {
   // The plot window's keys and menu entries that are the sound's: true when the action was the
   // sound's alone. Space is the sound's while it plays or is paused (Escape is decided by the
   // window, which stops the sound with stop()).
-  bool run(TWindowAction action);
 
   State state() const { return state_; }
   bool active() const { return state_ != State::Stopped; }

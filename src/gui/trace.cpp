@@ -119,8 +119,9 @@ TTracer::TTracer(TPanelControls& panel, TPlotExplorer& explorer)
   layer_ = new TraceLayer(&window_);
   layer_->setGeometry(window_.rect());
   window_.installEventFilter(this);
-  copyPointsAction_ = explorer_.action(TWindowAction::CopyPoints);
-  if (copyPointsAction_ != nullptr) copyPointsAction_->setEnabled(false);
+  bindActions();
+  copyPointsAction_ = panel_.actions().action(TWindowAction::CopyPoints);
+  copyPointsAction_->setEnabled(false);
 }
 
 TTracer::~TTracer() {
@@ -129,8 +130,7 @@ TTracer::~TTracer() {
 }
 
 void TTracer::redrawn(bool drew) {
-  if (copyPointsAction_ != nullptr)
-    copyPointsAction_->setEnabled(panel_.document().pictureTexts() != nullptr);
+  copyPointsAction_->setEnabled(panel_.document().pictureTexts() != nullptr);
   // The points of a Draw that drew are those its steps reached, one list each.
   count_ = drew ? panel_.document().pointsOnScreen() : 0;
   if (!point_) return;
@@ -206,41 +206,22 @@ void TTracer::snapTo(QPointF at) {
   if (nearest >= 0) moveTo(nearest);
 }
 
-bool TTracer::run(TWindowAction action) {
-  const int here = point_.value_or(0);
-  switch (action) {
-    case TWindowAction::Trace:
-      enter();
-      return true;
-    case TWindowAction::CopyPoints:
-      copyPoints();
-      return true;
-    default:
-      break;
-  }
-  if (!point_) return false;
-  switch (action) {
-    case TWindowAction::TracePrevious:
-      showPoint(here - 1);
-      return true;
-    case TWindowAction::TraceNext:
-      showPoint(here + 1);
-      return true;
-    case TWindowAction::TraceBackTen:
-      showPoint(here - 10);
-      return true;
-    case TWindowAction::TraceForwardTen:
-      showPoint(here + 10);
-      return true;
-    case TWindowAction::TraceFirst:
-      showPoint(0);
-      return true;
-    case TWindowAction::TraceLast:
-      showPoint(count_ - 1);
-      return true;
-    default:
-      return false;
-  }
+// T and "Copy Points" hold in every mode; the keys that move the marker only while it shows.
+void TTracer::bindActions() {
+  TActionBoard& actions = panel_.actions();
+  actions.bind(TWindowAction::Trace, [this] { enter(); });
+  actions.bind(TWindowAction::CopyPoints, [this] { copyPoints(); });
+  const auto step = [this, &actions](TWindowAction id, auto to) {
+    actions.bind(id, [this, to] {
+      if (point_) showPoint(to(*point_));
+    });
+  };
+  step(TWindowAction::TracePrevious, [](int here) { return here - 1; });
+  step(TWindowAction::TraceNext, [](int here) { return here + 1; });
+  step(TWindowAction::TraceBackTen, [](int here) { return here - 10; });
+  step(TWindowAction::TraceForwardTen, [](int here) { return here + 10; });
+  step(TWindowAction::TraceFirst, [](int) { return 0; });
+  step(TWindowAction::TraceLast, [this](int) { return count_ - 1; });
 }
 
 void TTracer::copyPoints() {

@@ -46,9 +46,6 @@ class TTracer final : public QObject {
   void leave();
   // The marker to the point whose pixel is nearest to the pixel under a point of the window.
   void snapTo(QPointF at);
-  // The trace's actions and "Copy Points"; false for any other (Escape is decided by the
-  // window, which ends the trace with leave()).
-  bool run(TWindowAction action);
   // "Copy Points": the `points --format=csv` table of the last Draw's texts.
   void copyPoints();
 
@@ -72,6 +69,9 @@ class TTracer final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The trace's actions and "Copy Points" (Escape is decided by the window, which ends the
+  // trace with leave()).
+  void bindActions();
   void moveTo(int index);
   // The marker's place and the readout, from the plane as it now stands.
   void refresh();

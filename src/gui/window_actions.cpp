@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QWidget>
+#include <cassert>
+#include <utility>
 
 namespace paramcurve {
 
@@ -38,6 +40,36 @@ std::optional<TWindowAction> plotKeyAction(TActionMode mode, QKeyCombination key
     if (actionKeys(row).contains(pressed)) return row.action;
   }
   return std::nullopt;
+}
+
+TActionBoard::TActionBoard(QWidget& plotWindow, QWidget& panelWindow)
+    : plotWindow_(plotWindow), panelWindow_(panelWindow) {}
+
+void TActionBoard::bind(TWindowAction id, std::function<void()> handler) {
+  assert(!bound(id) && "an action is bound once");
+  handlers_[index(id)] = std::move(handler);
+  const TActionRow& row = actionRow(id);
+  const auto connectTo = [this, id](QAction* action) {
+    QObject::connect(action, &QAction::triggered, action, [this, id] { run(id); });
+  };
+  if ((row.windows & kPlotWindow) != 0 && row.menu != TActionMenu::None) {
+    plotActions_[index(id)] = makeAction(row, plotWindow_);
+    connectTo(plotActions_[index(id)]);
+  }
+  if ((row.windows & kPanelWindow) != 0) connectTo(makeAction(row, panelWindow_));
+}
+
+void TActionBoard::run(TWindowAction id) const {
+  if (const auto& handler = handlers_[index(id)]) handler();
+}
+
+QList<QAction*> TActionBoard::menuActions(TActionMenu menu) const {
+  QList<QAction*> actions;
+  for (const TActionRow& row : kActionRows) {
+    if (row.menu == menu && plotActions_[index(row.action)] != nullptr)
+      actions.append(plotActions_[index(row.action)]);
+  }
+  return actions;
 }
 
 }  // namespace paramcurve

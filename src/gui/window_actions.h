@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -220,5 +221,34 @@ QAction* makeAction(const TActionRow& row, QWidget& window);
 // The plot window's key that the key handler reads in this mode (a row without a menu entry),
 // if the key is one.
 std::optional<TWindowAction> plotKeyAction(TActionMode mode, QKeyCombination key);
+
+// The actions as made: each row's QActions, and what each does. The part of the program that
+// does an action binds it, and the binding makes the row's QActions in their windows (a menu
+// entry or a shortcut of the plot window, a shortcut of the panel) connected to it; the plot
+// window's key handler and the context menu read what is bound here. A key shared by two parts
+// (Space, Escape) is bound once, by the window that decides between them.
+class TActionBoard {
+ public:
+  TActionBoard(QWidget& plotWindow, QWidget& panelWindow);
+
+  // Binds what an action does and makes its QActions. Each action is bound once.
+  void bind(TWindowAction id, std::function<void()> handler);
+  // Does what the action is bound to; nothing for an action that is not bound.
+  void run(TWindowAction id) const;
+  bool bound(TWindowAction id) const { return static_cast<bool>(handlers_[index(id)]); }
+  // The plot window's QAction of a row: its menu entry (null for a key that the key handler
+  // reads, for the panel's own keys, and before the row is bound).
+  QAction* action(TWindowAction id) const { return plotActions_[index(id)]; }
+  // The plot window's entries of one part of its menu, in the table's order.
+  QList<QAction*> menuActions(TActionMenu menu) const;
+
+ private:
+  static constexpr std::size_t index(TWindowAction id) { return static_cast<std::size_t>(id); }
+
+  QWidget& plotWindow_;
+  QWidget& panelWindow_;
+  std::array<std::function<void()>, kActionRows.size()> handlers_{};
+  std::array<QAction*, kActionRows.size()> plotActions_{};
+};
 
 }  // namespace paramcurve

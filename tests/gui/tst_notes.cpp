@@ -76,7 +76,7 @@ QString TestNotes::makeNote(NoteKind kind) {
     case NoteKind::RefusedStep:
       // Typed but not drawn: the zoom draws it, and it is too many points.
       typeInto(panel_->edit(TPanelField::EditSeg), QStringLiteral("1000"));
-      panel_->explorer().run(TWindowAction::ZoomIn);
+      panel_->actions().run(TWindowAction::ZoomIn);
       break;
     case NoteKind::ParameterStep:
       panel_->parameterRows().slider('K')->setValue(0);
@@ -200,8 +200,8 @@ void TestNotes::eachOutcomeIsToldOnce() {
   if (action == QLatin1String("save plot")) QVERIFY(files.savePlotAs());
   if (action == QLatin1String("open plot")) files.openPlot();
   if (action == QLatin1String("save sound")) QVERIFY(files.saveSound());
-  if (action == QLatin1String("copy points")) panel_->explorer().run(TWindowAction::CopyPoints);
-  if (action == QLatin1String("end trace")) panel_->explorer().run(TWindowAction::Stop);
+  if (action == QLatin1String("copy points")) panel_->actions().run(TWindowAction::CopyPoints);
+  if (action == QLatin1String("end trace")) panel_->actions().run(TWindowAction::Stop);
   QCOMPARE(panel_->speech().announcement(), told);
   // A view drawn by the opened file is told before it, not after.
   QTest::qWait(TPlotSpeech::kViewSettleMs * 2);

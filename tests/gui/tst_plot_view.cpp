@@ -355,14 +355,14 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
     for (int x = 0; x < 500; ++x)
       QCOMPARE(copied.pixel(x, y) & 0xFFFFFFu, surface.pixel(x, y) & 0xFFFFFFu);
 
-  // Windows that other parts open come after the picture's actions, behind one separator.
-  QAction extra(QStringLiteral("More"));
-  explorer.addWindowAction(&extra);
+  // The windows that other parts open come after the picture's and the files' entries, behind
+  // one separator each.
   constexpr int kFiles = 8;    // seven entries and their separator
   constexpr int kPicture = 5;  // the picture's entries
-  QCOMPARE(menu.actions().size(), kPicture + kFiles + 5);
+  QCOMPARE(menu.actions().size(), kPicture + kFiles + 4);
   QVERIFY(menu.actions().at(kPicture)->isSeparator());
-  QCOMPARE(menu.actions().at(kPicture + kFiles + 4), &extra);
+  QVERIFY(menu.actions().at(kPicture + kFiles)->isSeparator());
+  QCOMPARE(menu.actions().at(kPicture + kFiles + 3)->objectName(), QStringLiteral("about"));
 }
 
 void TestPlotView::savingWritesThePictureOrSaysWhyNot() {
