@@ -1,11 +1,15 @@
 #include "gui/draw2d_window.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QList>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSinglePointEvent>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "panel/start_up.h"
@@ -79,8 +83,44 @@ void TDraw2DWindow::fitToScale() {
   setFixedSize(side, side);
 }
 
+void TDraw2DWindow::cover(QWidget& child) {
+  child.setGeometry(rect());
+  covers_.append(&child);
+  connect(&child, &QObject::destroyed, this, [this, c = &child] { covers_.removeAll(c); });
+}
+
+bool TDraw2DWindow::toTool(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      return tool_->pointerPressed(*static_cast<QMouseEvent*>(event));
+    case QEvent::MouseMove:
+      return tool_->pointerMoved(*static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonRelease:
+      return tool_->pointerReleased(*static_cast<QMouseEvent*>(event));
+    case QEvent::Leave:
+      tool_->pointerLeft();
+      return false;
+    case QEvent::Wheel:
+      return tool_->wheelTurned(*static_cast<QWheelEvent*>(event));
+    case QEvent::KeyPress:
+      return tool_->keyPressed(*static_cast<QKeyEvent*>(event));
+    case QEvent::ContextMenu:
+      return tool_->menuAsked(*static_cast<QContextMenuEvent*>(event));
+    default:
+      return false;
+  }
+}
+
 bool TDraw2DWindow::event(QEvent* event) {
   if (event->type() == QEvent::ScreenChangeInternal) fitToScale();
+  if (event->type() == QEvent::Resize) {
+    for (QWidget* child : std::as_const(covers_)) child->setGeometry(rect());
+  }
+  if (tool_ != nullptr && toTool(event)) {
+    event->accept();
+    return true;
+  }
   return QWidget::event(event);
 }
 
@@ -101,6 +141,10 @@ void TDraw2DWindow::paintEvent(QPaintEvent* event) {
 
 // The plot window is the main window: closing it ends the program, even with the panel open.
 void TDraw2DWindow::closeEvent(QCloseEvent* event) {
+  if (mayClose && !mayClose()) {
+    event->ignore();
+    return;
+  }
   event->accept();
   QCoreApplication::exit(0);
 }

@@ -4,14 +4,20 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QPointF>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 #include "plane/draw2d.h"
 
+class QContextMenuEvent;
+class QKeyEvent;
+class QMouseEvent;
 class QSinglePointEvent;
+class QWheelEvent;
 
 namespace paramcurve {
 
@@ -22,6 +28,24 @@ QImage surfaceImage(TBitmap& bitmap);
 // The whole factor by which a screen of this device-pixel ratio shows the surface: the ratio
 // rounded down, at least 1. A fractional factor would blur or unevenly widen the pixels.
 int wholeScaleFactor(qreal devicePixelRatio);
+
+// What the pointer, the wheel and the keys do over the picture. The plot window has one active
+// tool at a time (exploring the view, or tracing the curve) and hands its input to that tool
+// alone, so that no order among watchers decides who sees an event first. Each handler returns
+// whether it took the event; one not taken goes on as the window's own.
+class TPlotTool {
+ public:
+  virtual bool pointerPressed(QMouseEvent& event) = 0;
+  virtual bool pointerMoved(QMouseEvent& event) = 0;
+  virtual bool pointerReleased(QMouseEvent& event) = 0;
+  virtual void pointerLeft() = 0;
+  virtual bool wheelTurned(QWheelEvent& event) = 0;
+  virtual bool keyPressed(QKeyEvent& event) = 0;
+  virtual bool menuAsked(QContextMenuEvent& event) = 0;
+
+ protected:
+  ~TPlotTool() = default;
+};
 
 class TDraw2DWindow : public QWidget {
   Q_OBJECT
@@ -45,6 +69,15 @@ class TDraw2DWindow : public QWidget {
   // position(), rounded to whole coordinates, would put it on the next surface pixel.
   QPointF pointerPoint(const QSinglePointEvent& event) const;
 
+  // The tool that takes the window's input from now on (none: the window's own handling).
+  void setTool(TPlotTool* tool) { tool_ = tool; }
+  TPlotTool* tool() const { return tool_; }
+  // A child that covers the window whole, and is kept so when the window changes size (the
+  // trace's layer, the picture as a screen reader sees it).
+  void cover(QWidget& child);
+  // Asked before the window closes (and with it the program); false keeps it open.
+  std::function<bool()> mayClose;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -53,9 +86,12 @@ class TDraw2DWindow : public QWidget {
  private:
   // Sizes the window to the surface at the whole factor of its screen.
   void fitToScale();
+  bool toTool(QEvent* event);
 
   TDraw2D& plane_;
   std::uint64_t repaintRequests_ = 0;
+  TPlotTool* tool_ = nullptr;
+  QList<QWidget*> covers_;
 };
 
 }  // namespace paramcurve

@@ -1,7 +1,6 @@
 #include "gui/plot_files.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,7 +28,8 @@ std::string fileName(const QString& path) {
 
 TPlotFiles::TPlotFiles(TPanelControls& panel) : panel_(panel), document_(panel.document()) {
   QWidget& plot = panel_.draw2DWindow();
-  plot.installEventFilter(this);
+  // Closing the plot window ends the program: not before the user has answered for the file.
+  panel_.draw2DWindow().mayClose = [this] { return mayClose(); };
   TActionBoard& actions = panel_.actions();
   actions.bind(TWindowAction::OpenPlot, [this] { openPlot(); });
   actions.bind(TWindowAction::SavePlot, [this] { savePlot(); });
@@ -79,7 +79,7 @@ TPlotFiles::TPlotFiles(TPanelControls& panel) : panel_(panel), document_(panel.d
 }
 
 TPlotFiles::~TPlotFiles() {
-  panel_.draw2DWindow().removeEventFilter(this);
+  panel_.draw2DWindow().mayClose = nullptr;
 }
 
 void TPlotFiles::fail(const std::string& text) {
@@ -193,14 +193,6 @@ void TPlotFiles::showTitle() {
   panel_.draw2DWindow().setWindowTitle((shownModified_ ? QStringLiteral("*") : QString()) +
                                        QFileInfo(filePath()).fileName() + QStringLiteral(" - ") +
                                        QLatin1String(kCaption));
-}
-
-bool TPlotFiles::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &panel_.draw2DWindow() && event->type() == QEvent::Close && !mayClose()) {
-    event->ignore();
-    return true;
-  }
-  return false;
 }
 
 }  // namespace paramcurve

@@ -66,9 +66,6 @@ class TPlotFiles final : public QObject {
   // What a file opened or saved tells the user ("plot saved: name.pcurve").
   void told(const QString& text);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   bool saveTo(const QString& path);
   void showTitle();

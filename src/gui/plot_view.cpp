@@ -78,7 +78,7 @@ class BusyCursor {
 
 TPlotExplorer::TPlotExplorer(TPanelControls& panel)
     : panel_(panel), document_(panel.document()), window_(panel.draw2DWindow()) {
-  window_.installEventFilter(this);
+  window_.setTool(this);
   window_.setMouseTracking(true);
   window_.setFocusPolicy(Qt::ClickFocus);
 
@@ -111,7 +111,7 @@ TPlotExplorer::TPlotExplorer(TPanelControls& panel)
 }
 
 TPlotExplorer::~TPlotExplorer() {
-  window_.removeEventFilter(this);
+  window_.setTool(nullptr);
 }
 
 // The picture's actions and the view's keys. A key moves the view a tenth of the picture; an
@@ -459,72 +459,69 @@ bool TPlotExplorer::key(int key, Qt::KeyboardModifiers modifiers) {
   return true;
 }
 
-bool TPlotExplorer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != &window_) return false;
-  switch (event->type()) {
-    case QEvent::Wheel: {
-      // One change at a time: a drag under way owns the view until it ends.
-      auto* e = static_cast<QWheelEvent*>(event);
-      if (drag_ == Drag::None) wheel(window_.pointerPoint(*e), e->angleDelta().y());
-      return true;
-    }
-    case QEvent::MouseButtonPress: {
-      auto* e = static_cast<QMouseEvent*>(event);
-      if (e->button() != Qt::LeftButton || !history().HasView() || drag_ != Drag::None)
-        return false;
-      pressAt_ = window_.surfacePoint(window_.pointerPoint(*e));
-      dragFrom_ = history().Current();
-      dragDrew_ = false;
-      dragShift_ = QPoint();
-      if (e->modifiers() & Qt::ShiftModifier) {
-        drag_ = Drag::Band;
-        ensureOverlays();
-        band_->setGeometry(QRect(window_.pointerPoint(*e).toPoint(), QSize()));
-        band_->show();
-      } else {
-        drag_ = Drag::Pan;
-        window_.setCursor(Qt::ClosedHandCursor);
-      }
-      return true;
-    }
-    case QEvent::MouseMove:
-      pointerMoved(window_.pointerPoint(*static_cast<QMouseEvent*>(event)));
-      return drag_ != Drag::None;
-    case QEvent::MouseButtonRelease: {
-      auto* e = static_cast<QMouseEvent*>(event);
-      if (e->button() != Qt::LeftButton || drag_ == Drag::None) return false;
-      pointerMoved(window_.pointerPoint(*e));
-      const Drag ended = drag_;
-      drag_ = Drag::None;
-      window_.unsetCursor();
-      if (ended == Drag::Band) {
-        band_->hide();
-        zoomToRect(TDraw2DWindow::surfacePixel(pressAt_),
-                   TDraw2DWindow::surfacePixel(window_.surfacePoint(window_.pointerPoint(*e))));
-      }
-      return true;
-    }
-    case QEvent::Leave:
-      pointer_ = QPointF(-1, -1);
-      if (coordinates_ != nullptr) coordinates_->hide();
-      return false;
-    case QEvent::KeyPress: {
-      auto* e = static_cast<QKeyEvent*>(event);
-      if (drag_ != Drag::None) return false;
-      // A key bound with Shift (Shift+F10) first; other keys whatever Shift says.
-      if ((e->modifiers() & Qt::ShiftModifier) &&
-          key(e->key(), e->modifiers() & ~Qt::KeypadModifier))
-        return true;
-      return key(e->key(), e->modifiers() & ~Qt::KeypadModifier & ~Qt::ShiftModifier);
-    }
-    case QEvent::ContextMenu: {
-      auto* e = static_cast<QContextMenuEvent*>(event);
-      contextMenu().popup(e->globalPos());
-      return true;
-    }
-    default:
-      return false;
+// --- The explore tool: the pointer pans and zooms, the keys run the window's actions ---------
+
+bool TPlotExplorer::pointerPressed(QMouseEvent& e) {
+  if (e.type() != QEvent::MouseButtonPress || e.button() != Qt::LeftButton ||
+      !history().HasView() || drag_ != Drag::None)
+    return false;
+  pressAt_ = window_.surfacePoint(window_.pointerPoint(e));
+  dragFrom_ = history().Current();
+  dragDrew_ = false;
+  dragShift_ = QPoint();
+  if (e.modifiers() & Qt::ShiftModifier) {
+    drag_ = Drag::Band;
+    ensureOverlays();
+    band_->setGeometry(QRect(window_.pointerPoint(e).toPoint(), QSize()));
+    band_->show();
+  } else {
+    drag_ = Drag::Pan;
+    window_.setCursor(Qt::ClosedHandCursor);
   }
+  return true;
+}
+
+bool TPlotExplorer::pointerMoved(QMouseEvent& e) {
+  pointerMoved(window_.pointerPoint(e));
+  return drag_ != Drag::None;
+}
+
+bool TPlotExplorer::pointerReleased(QMouseEvent& e) {
+  if (e.button() != Qt::LeftButton || drag_ == Drag::None) return false;
+  pointerMoved(window_.pointerPoint(e));
+  const Drag ended = drag_;
+  drag_ = Drag::None;
+  window_.unsetCursor();
+  if (ended == Drag::Band) {
+    band_->hide();
+    zoomToRect(TDraw2DWindow::surfacePixel(pressAt_),
+               TDraw2DWindow::surfacePixel(window_.surfacePoint(window_.pointerPoint(e))));
+  }
+  return true;
+}
+
+void TPlotExplorer::pointerLeft() {
+  pointer_ = QPointF(-1, -1);
+  if (coordinates_ != nullptr) coordinates_->hide();
+}
+
+bool TPlotExplorer::wheelTurned(QWheelEvent& e) {
+  // One change at a time: a drag under way owns the view until it ends.
+  if (drag_ == Drag::None) wheel(window_.pointerPoint(e), e.angleDelta().y());
+  return true;
+}
+
+bool TPlotExplorer::keyPressed(QKeyEvent& e) {
+  if (drag_ != Drag::None) return false;
+  // A key bound with Shift (Shift+F10) first; other keys whatever Shift says.
+  if ((e.modifiers() & Qt::ShiftModifier) && key(e.key(), e.modifiers() & ~Qt::KeypadModifier))
+    return true;
+  return key(e.key(), e.modifiers() & ~Qt::KeypadModifier & ~Qt::ShiftModifier);
+}
+
+bool TPlotExplorer::menuAsked(QContextMenuEvent& e) {
+  contextMenu().popup(e.globalPos());
+  return true;
 }
 
 }  // namespace paramcurve

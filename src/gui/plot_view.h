@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "gui/draw2d_window.h"
 #include "gui/panel_controls.h"
 #include "gui/window_actions.h"
 #include "panel/control_panel.h"
@@ -32,7 +33,7 @@ class QRubberBand;
 namespace paramcurve {
 
 class TDraw2DWindow;
-class TPlotExplorer final : public QObject {
+class TPlotExplorer final : public QObject, public TPlotTool {
   Q_OBJECT
  public:
   // Zoom a wheel notch or a "+" key, and the wheel's angle a notch (in eighths of a degree).
@@ -94,8 +95,15 @@ class TPlotExplorer final : public QObject {
   // ends and the pointer's coordinates are hidden (the trace's readout tells them).
   void setKeyMode(TActionMode mode);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The explore tool, the plot window's own: the pointer pans and zooms, the wheel zooms, the
+  // keys run the actions of the key mode. The trace hands on what it does not take itself.
+  bool pointerPressed(QMouseEvent& event) override;
+  bool pointerMoved(QMouseEvent& event) override;
+  bool pointerReleased(QMouseEvent& event) override;
+  void pointerLeft() override;
+  bool wheelTurned(QWheelEvent& event) override;
+  bool keyPressed(QKeyEvent& event) override;
+  bool menuAsked(QContextMenuEvent& event) override;
 
  signals:
   // A step of the history was drawn (a view change, a step back, a slider's step, a frame) and

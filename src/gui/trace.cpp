@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/fpu.h"
@@ -46,8 +47,13 @@ class TraceLayer final : public QWidget {
   QPointF at;
   bool onWindow = false;
   QStringList parts;
+  // A screen of another scale sizes the window anew, and the pixels with it.
+  std::function<void()> resized;
 
  protected:
+  void resizeEvent(QResizeEvent*) override {
+    if (resized) resized();
+  }
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -116,16 +122,19 @@ class TraceLayer final : public QWidget {
 
 TTracer::TTracer(TPanelControls& panel, TPlotExplorer& explorer)
     : panel_(panel), explorer_(explorer), window_(panel.draw2DWindow()) {
-  layer_ = new TraceLayer(&window_);
-  layer_->setGeometry(window_.rect());
-  window_.installEventFilter(this);
+  auto* layer = new TraceLayer(&window_);
+  layer->resized = [this] {
+    if (point_) refresh();
+  };
+  layer_ = layer;
+  window_.cover(*layer_);
   bindActions();
   copyPointsAction_ = panel_.actions().action(TWindowAction::CopyPoints);
   copyPointsAction_->setEnabled(false);
 }
 
 TTracer::~TTracer() {
-  window_.removeEventFilter(this);
+  if (window_.tool() == this) window_.setTool(&explorer_);
   delete layer_;
 }
 
@@ -156,6 +165,7 @@ void TTracer::leave() {
   point_.reset();
   readout_.clear();
   layer_->hide();
+  window_.setTool(&explorer_);
   explorer_.setKeyMode(kNormalMode);
   emit left();
 }
@@ -164,7 +174,10 @@ void TTracer::moveTo(int index) {
   const bool entering = !point_;
   if (!entering && *point_ == index) return;
   point_ = index;
-  if (entering) explorer_.setKeyMode(kTracingMode);
+  if (entering) {
+    window_.setTool(this);
+    explorer_.setKeyMode(kTracingMode);
+  }
   refresh();
   emit moved(readout_);
 }
@@ -233,29 +246,40 @@ void TTracer::copyPoints() {
   emit told(QStringLiteral("points copied"));
 }
 
-bool TTracer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != &window_) return false;
-  switch (event->type()) {
-    case QEvent::Resize:
-      // A screen of another scale sizes the window anew, and the pixels with it.
-      layer_->setGeometry(window_.rect());
-      if (point_) refresh();
-      return false;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-      auto* e = static_cast<QMouseEvent*>(event);
-      if (!point_ || e->button() != Qt::LeftButton) return false;
-      snapTo(window_.pointerPoint(*e));
-      return true;
-    }
-    case QEvent::MouseMove:
-      // The explorer follows the pointer too, to show its coordinates once the trace ends; no
-      // drag runs while the trace shows, so the move pans nothing.
-      if (point_) snapTo(window_.pointerPoint(*static_cast<QMouseEvent*>(event)));
-      return false;
-    default:
-      return false;
-  }
+// --- The trace tool: the pointer moves the marker; the rest is the explore tool's ------------
+
+bool TTracer::pointerPressed(QMouseEvent& e) {
+  if (e.button() != Qt::LeftButton) return explorer_.pointerPressed(e);
+  snapTo(window_.pointerPoint(e));
+  return true;
+}
+
+bool TTracer::pointerMoved(QMouseEvent& e) {
+  // The explorer follows the pointer too, to show its coordinates once the trace ends; no drag
+  // starts while the trace shows, so the move pans nothing.
+  explorer_.pointerMoved(e);
+  snapTo(window_.pointerPoint(e));
+  return false;
+}
+
+bool TTracer::pointerReleased(QMouseEvent& e) {
+  return explorer_.pointerReleased(e);
+}
+
+void TTracer::pointerLeft() {
+  explorer_.pointerLeft();
+}
+
+bool TTracer::wheelTurned(QWheelEvent& e) {
+  return explorer_.wheelTurned(e);
+}
+
+bool TTracer::keyPressed(QKeyEvent& e) {
+  return explorer_.keyPressed(e);
+}
+
+bool TTracer::menuAsked(QContextMenuEvent& e) {
+  return explorer_.menuAsked(e);
 }
 
 }  // namespace paramcurve

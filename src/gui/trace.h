@@ -10,6 +10,7 @@
 #include <QString>
 #include <optional>
 
+#include "gui/draw2d_window.h"
 #include "gui/window_actions.h"
 
 class QAction;
@@ -21,11 +22,11 @@ class TDraw2DWindow;
 class TPanelControls;
 class TPlotExplorer;
 
-class TTracer final : public QObject {
+class TTracer final : public QObject, public TPlotTool {
   Q_OBJECT
  public:
-  // Watches the plot window after the explorer does, so that it sees the window's pointer
-  // first: while the trace shows, the pointer moves the marker and never pans.
+  // While the trace shows it is the plot window's tool, ahead of the explorer: the pointer
+  // moves the marker and never pans.
   TTracer(TPanelControls& panel, TPlotExplorer& explorer);
   ~TTracer() override;
 
@@ -65,8 +66,16 @@ class TTracer final : public QObject {
   // of a shorter curve) when it drew, and ends when it did not.
   void redrawn(bool drew);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+ public:
+  // The trace tool, the plot window's while the trace shows: the pointer snaps the marker to
+  // the nearest point and never pans; the wheel, the keys and the menu are the explorer's.
+  bool pointerPressed(QMouseEvent& event) override;
+  bool pointerMoved(QMouseEvent& event) override;
+  bool pointerReleased(QMouseEvent& event) override;
+  void pointerLeft() override;
+  bool wheelTurned(QWheelEvent& event) override;
+  bool keyPressed(QKeyEvent& event) override;
+  bool menuAsked(QContextMenuEvent& event) override;
 
  private:
   // The trace's actions and "Copy Points" (Escape is decided by the window, which ends the
