@@ -22,17 +22,6 @@ namespace paramcurve {
 
 namespace {
 
-// A frame's text; a "from" or "to" beyond the field's range has none, and says why.
-std::optional<std::string> frameText(const TAnimationSettings& s, std::int32_t k,
-                                     std::string& why) {
-  try {
-    return FrameFieldText(s.From, s.To, s.Frames, k);
-  } catch (const std::exception& e) {
-    why = e.what();
-    return std::nullopt;
-  }
-}
-
 // What went wrong in a frame, in English: the frame by its number from 0, as `render` and the
 // frame files count them, its field and the meaning of the message; `after` goes between the
 // frame and the meaning.
@@ -103,7 +92,7 @@ void TAnimator::start(const TAnimationSettings& settings) {
   settings_.Fps = std::clamp(settings_.Fps, 1, kMaxFps);
   if (note_ != nullptr) note_->hide();
   running_ = true;
-  place_ = 0;
+  pass_.emplace(panel_.readFields(), settings_);
   drawn_ = 0;
   clock_.start();
   dueMs_ = 0;
@@ -117,12 +106,12 @@ void TAnimator::tick() {
     finish();
     return;
   }
-  if (++place_ >= PassLength(settings_.Frames, settings_.Loop)) {
+  if (pass_->Done()) {
     if (settings_.Loop == TLoop::Once) {
       finish();
       return;
     }
-    place_ = 0;
+    pass_->Restart();
   }
   // The next frame is due a frame's time after this one was; a frame that took longer than
   // that makes the next one late, never skipped.
@@ -132,20 +121,19 @@ void TAnimator::tick() {
 }
 
 bool TAnimator::drawFrame() {
-  const std::int32_t k = PassFrame(settings_.Frames, settings_.Loop, place_);
-  std::string why;
-  const std::optional<std::string> text = frameText(settings_, k, why);
-  if (!text) {
-    showNote(QStringLiteral("Animation stopped: ") + frameNote(settings_, k, "", why));
+  // A frame is a step: it draws the texts as typed with the frame's text in its field.
+  if (!pass_->Next(panel_.readFields())) {
+    const TAnimationFrame& f = pass_->Frame();
+    showNote(QStringLiteral("Animation stopped: ") +
+             frameNote(settings_, f.Index, f.Text, f.Outcome.Text));
     return false;
   }
-  TPanelTexts fields = panel_.readFields();
-  FieldText(fields, settings_.Field) = *text;
+  const TAnimationFrame& f = pass_->Frame();
   // The frames of a run are one step of the plot window's history: Ctrl+Z after it returns to
   // the picture before it. A frame that fails changes nothing.
-  if (const std::optional<TStepRefusal> refused = panel_.drawInStep(fields, drawn_ > 0)) {
+  if (const std::optional<TStepRefusal> refused = panel_.drawInStep(f.Fields, drawn_ > 0)) {
     showNote(QStringLiteral("Animation stopped: ") +
-             frameNote(settings_, k, *text, refused->Outcome.Text));
+             frameNote(settings_, f.Index, f.Text, refused->Outcome.Text));
     return false;
   }
   ++drawn_;

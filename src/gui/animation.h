@@ -89,7 +89,8 @@ class TAnimator final : public QObject {
   QTimer timer_;
   QElapsedTimer clock_;
   qint64 dueMs_ = 0;
-  std::int32_t place_ = 0;
+  // The run's pass: which frame comes next, and its texts.
+  std::optional<TAnimationPass> pass_;
   std::int32_t drawn_ = 0;
   bool running_ = false;
   QLabel* note_ = nullptr;

@@ -11,24 +11,30 @@ TAnimationPass::TAnimationPass(TPanelTexts base, TAnimationSettings settings)
       settings_(std::move(settings)),
       length_(PassLength(settings_.Frames, settings_.Loop)) {}
 
-const TAnimationFrame& TAnimationPass::DrawNext(TDrawSeams seams) {
+bool TAnimationPass::Next(const TPanelTexts& base) {
   TAnimationFrame& f = frame_;
   f.Place = place_++;
   f.Index = PassFrame(settings_.Frames, settings_.Loop, f.Place);
   f.Text.clear();
-  f.Fields = base_;
-  if (settings_.Field != TPanelField::None) {
-    try {
-      f.Text = FrameFieldText(settings_.From, settings_.To, settings_.Frames, f.Index);
-    } catch (const FloatFault& fault) {
-      f.Outcome = TDrawOutcome{TDrawOutcome::Kind::Fault, 0, std::string(faultText(fault.kind()))};
-      return f;
-    }
-    FieldText(f.Fields, settings_.Field) = f.Text;
+  f.Fields = base;
+  f.Outcome = TDrawOutcome{};
+  if (settings_.Field == TPanelField::None) return true;
+  try {
+    f.Text = FrameFieldText(settings_.From, settings_.To, settings_.Frames, f.Index);
+  } catch (const FloatFault& fault) {
+    f.Outcome = TDrawOutcome{TDrawOutcome::Kind::Fault, 0, std::string(faultText(fault.kind()))};
+    return false;
   }
-  DrawFresh(drawn_, f.Fields, std::move(seams));
-  f.Outcome = drawn_.Outcome;
-  return f;
+  FieldText(f.Fields, settings_.Field) = f.Text;
+  return true;
+}
+
+const TAnimationFrame& TAnimationPass::DrawNext(TDrawSeams seams) {
+  if (Next(base_)) {
+    DrawFresh(drawn_, frame_.Fields, std::move(seams));
+    frame_.Outcome = drawn_.Outcome;
+  }
+  return frame_;
 }
 
 void TAnimationPass::Run(const TFrameCallback& onFrame) {

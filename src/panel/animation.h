@@ -57,9 +57,15 @@ class TAnimationPass {
   std::int32_t Place() const { return place_; }
   bool Done() const { return place_ >= length_; }
 
-  // Draws the frame at the next place and moves on: its text in the base texts' animated field,
-  // then DrawFresh with the seams. Not after the pass is over.
+  // Moves on to the next place and makes its frame's texts, without drawing them: these texts
+  // with the frame's text in the animated field. False when "from" or "to" lies beyond the
+  // field's range; the frame's outcome is then that fault. Not after the pass is over.
+  bool Next(const TPanelTexts& base);
+  // Draws the frame at the next place and moves on: Next on the base texts, then DrawFresh with
+  // the seams. Not after the pass is over.
   const TAnimationFrame& DrawNext(TDrawSeams seams = {});
+  // Back to the first place, for a run that loops.
+  void Restart() { place_ = 0; }
 
   // Draws the frames left, telling each to onFrame; ends after the first frame that did not
   // draw, or the one that onFrame stopped at. The last frame drawn or tried is Frame().
