@@ -201,26 +201,45 @@ std::optional<TStepRefused> TPlotDocument::stepToView(const TView& view, TStepKi
   return step(fields, kind);
 }
 
-bool TPlotDocument::stepToEntry(const TViewEntry* entry, TStepKind kind,
-                                std::optional<TStepRefused>* refused) {
-  if (entry == nullptr) return false;
-  std::optional<TStepRefused> r = step(entry->Whole(), kind);
+const TViewEntry* TPlotDocument::moveTarget(TMove move) const {
+  switch (move) {
+    case TMove::Back:
+      return history_.Previous();
+    case TMove::Forward:
+      return history_.Next();
+    case TMove::Home:
+      if (!history_.HasView() || history_.Current().SameTexts(history_.Home())) return nullptr;
+      return &history_.Home();
+  }
+  return nullptr;
+}
+
+std::optional<TStepRefused> TPlotDocument::move(TMove move) {
+  const TViewEntry* target = moveTarget(move);
+  if (target == nullptr) return std::nullopt;
+  constexpr TStepKind kKinds[] = {TStepKind::Back, TStepKind::Forward, TStepKind::New};
+  // The entry's texts are copied before the step, which changes the history they lie in.
+  return step(target->Whole(), kKinds[static_cast<std::size_t>(move)]);
+}
+
+bool TPlotDocument::moved(TMove m, std::optional<TStepRefused>* refused) {
+  if (moveTarget(m) == nullptr) return false;
+  std::optional<TStepRefused> r = move(m);
   const bool drew = !r;
   if (refused != nullptr) *refused = std::move(r);
   return drew;
 }
 
 bool TPlotDocument::stepBack(std::optional<TStepRefused>* refused) {
-  return stepToEntry(history_.Previous(), TStepKind::Back, refused);
+  return moved(TMove::Back, refused);
 }
 
 bool TPlotDocument::stepForward(std::optional<TStepRefused>* refused) {
-  return stepToEntry(history_.Next(), TStepKind::Forward, refused);
+  return moved(TMove::Forward, refused);
 }
 
 bool TPlotDocument::goHome(std::optional<TStepRefused>* refused) {
-  if (!history_.HasView() || history_.Current().SameTexts(history_.Home())) return false;
-  return stepToEntry(&history_.Home(), TStepKind::New, refused);
+  return moved(TMove::Home, refused);
 }
 
 void TPlotDocument::savedAs(const std::string& path) {

@@ -127,8 +127,15 @@ class TPlotDocument {
 
   // --- The history --------------------------------------------------------------------------
   const TViewHistory& history() const { return history_; }
-  // A step back, a step forward again (redo), and the view of the last click of Draw; each false
-  // when there is none to take or it did not draw (the refusal, if any, in `refused`).
+  // The moves through the history: a step back, a step forward again (redo), and the view of
+  // the last click of Draw. Where a move goes; none when there is nothing to go to.
+  enum class TMove : std::uint8_t { Back, Forward, Home };
+  const TViewEntry* moveTarget(TMove move) const;
+  // A move as a step of its kind (Home is a step of its own). Empty when it drew, or when there
+  // was nothing to go to (moveTarget tells which).
+  std::optional<TStepRefused> move(TMove move);
+  // Each move, false when there is none to take or it did not draw (the refusal, if any, in
+  // `refused`).
   bool stepBack(std::optional<TStepRefused>* refused = nullptr);
   bool stepForward(std::optional<TStepRefused>* refused = nullptr);
   bool goHome(std::optional<TStepRefused>* refused = nullptr);
@@ -143,8 +150,7 @@ class TPlotDocument {
   void savedAs(const std::string& path);
 
  private:
-  // A step to a view of the history (none: nothing to take), as the step of this kind.
-  bool stepToEntry(const TViewEntry* entry, TStepKind kind, std::optional<TStepRefused>* refused);
+  bool moved(TMove move, std::optional<TStepRefused>* refused);
   TViewEntry entryOnScreen() const;
   void tell(const TDocumentNotice& notice);
 

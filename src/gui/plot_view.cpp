@@ -271,24 +271,9 @@ bool TPlotExplorer::zoomToRect(QPoint corner0, QPoint corner1) {
                     TStepKind::New);
 }
 
-bool TPlotExplorer::stepBack() {
-  const TViewEntry* previous = history().Previous();
-  if (previous == nullptr) return false;
-  const TPanelTexts texts = previous->Whole();
-  return stepShown([&] { return document_.step(texts, TStepKind::Back); });
-}
-
-bool TPlotExplorer::stepForward() {
-  const TViewEntry* next = history().Next();
-  if (next == nullptr) return false;
-  const TPanelTexts texts = next->Whole();
-  return stepShown([&] { return document_.step(texts, TStepKind::Forward); });
-}
-
-bool TPlotExplorer::goHome() {
-  if (!history().HasView() || history().Current().SameTexts(history().Home())) return false;
-  const TPanelTexts texts = history().Home().Whole();
-  return stepShown([&] { return document_.step(texts, TStepKind::New); });
+bool TPlotExplorer::moveInHistory(TPlotDocument::TMove move) {
+  if (document_.moveTarget(move) == nullptr) return false;
+  return stepShown([&] { return document_.move(move); });
 }
 
 bool TPlotExplorer::drawAsStep(const TPanelTexts& fields) {

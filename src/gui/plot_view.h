@@ -64,9 +64,10 @@ class TPlotExplorer final : public QObject, public TPlotTool {
   bool zoomAt(QPointF surfacePoint, double factor);
   bool panBy(double dCol, double dRow);
   bool zoomToRect(QPoint corner0, QPoint corner1);
-  bool stepBack();
-  bool stepForward();
-  bool goHome();
+  bool stepBack() { return moveInHistory(TPlotDocument::TMove::Back); }
+  bool stepForward() { return moveInHistory(TPlotDocument::TMove::Forward); }
+  bool goHome() { return moveInHistory(TPlotDocument::TMove::Home); }
+  bool moveInHistory(TPlotDocument::TMove move);
   // Draws a whole plot description (the engine's texts and the flag) as one step of the
   // history, as a zoom is: Ctrl+Z in the plot returns to the plot before it. Before any Draw
   // that drew, and when the description does not draw, it goes into the fields and "Draw"
