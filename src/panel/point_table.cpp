@@ -13,16 +13,15 @@
 
 namespace paramcurve {
 
-namespace {
-
-// A point's pixel; none where it lies further out than a 32-bit pixel reaches.
-std::optional<TPixelPoint> pixelOf(const TDraw2D& plane, const TRealPoint& point) {
+std::optional<TPixelPoint> PixelOf(const TDraw2D& plane, const TRealPoint& point) {
   try {
     return plane.MapPoint(point);
   } catch (const FloatFault&) {
     return std::nullopt;
   }
 }
+
+namespace {
 
 const TRealPoint& pointAt(const TDraw2D& plane, int index) {
   return plane.Points[static_cast<std::size_t>(index)];
@@ -48,7 +47,7 @@ int SampledPoints(const TDrawOutcome& outcome, const TDrawObserver& where,
 }
 
 bool PointOnSurface(const TDraw2D& plane, const TRealPoint& point) {
-  const std::optional<TPixelPoint> p = pixelOf(plane, point);
+  const std::optional<TPixelPoint> p = PixelOf(plane, point);
   return p && p->Col >= 0 && p->Col < plane.Image1.Picture.Width() && p->Row >= 0 &&
          p->Row < plane.Image1.Picture.Height();
 }
@@ -93,7 +92,7 @@ int NearestPoint(const TDraw2D& plane, int count, std::int32_t col, std::int32_t
   int nearest = -1;
   int128 best = 0;
   for (int i = 0; i < count; ++i) {
-    const std::optional<TPixelPoint> p = pixelOf(plane, pointAt(plane, i));
+    const std::optional<TPixelPoint> p = PixelOf(plane, pointAt(plane, i));
     if (!p) continue;
     // Pixels up to 2^32 apart on each axis: the squares and their sum need more than 64 bits.
     const int128 dx = static_cast<int128>(p->Col) - col, dy = static_cast<int128>(p->Row) - row;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ int SampledPoints(const TDrawOutcome& outcome, const TDrawObserver& where,
 
 // Whether a point's pixel lies on the surface.
 bool PointOnSurface(const TDraw2D& plane, const TRealPoint& point);
+// A point's pixel; none where it lies further out than a 32-bit pixel reaches.
+std::optional<TPixelPoint> PixelOf(const TDraw2D& plane, const TRealPoint& point);
 
 // The header line and one line for each of the first `count` points, their fields separated by
 // `separator`: the number from 1, t, x, y and whether it lies on the surface ("yes", "no").
