@@ -62,7 +62,7 @@ void BM_DrawCommand(benchmark::State& state) {
   int step = 0;
   for (auto _ : state) {
     step = step == kSliderSteps ? 1 : step + 1;
-    fields.ParamK = FrameText(SliderValue(0, 10, step));
+    fields.Param('K').Value = FrameText(SliderValue(0, 10, step));
     benchmark::DoNotOptimize(model.Param_Curve(fields, *plane));
   }
   state.SetItemsProcessed(state.iterations());

@@ -8,12 +8,26 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "panel/fields.h"
 #include "panel/parameter_steps.h"
 #include "plane/draw2d.h"
 
 namespace paramcurve {
+
+// A parameter's three texts, with their initial values (the field table's defaults).
+struct TParameterTexts {
+  std::string Value{kParameterDefaults[static_cast<std::size_t>(TParameterEnd::Value)]};
+  std::string From{kParameterDefaults[static_cast<std::size_t>(TParameterEnd::From)]};
+  std::string To{kParameterDefaults[static_cast<std::size_t>(TParameterEnd::To)]};
+
+  bool operator==(const TParameterTexts&) const = default;
+};
+
+// Where each of a parameter's texts is held, by TParameterEnd.
+inline constexpr std::array<std::string TParameterTexts::*, kParameterEnds> kParameterMembers{
+    &TParameterTexts::Value, &TParameterTexts::From, &TParameterTexts::To};
 
 // The texts of the panel's nine edits, the state of "Show Axes" and the parameters' texts, with
 // their initial values (the field table's defaults).
@@ -28,60 +42,37 @@ struct TPanelTexts {
   std::string EditT2{fieldRow(TPanelField::EditT2).defaultText};
   std::string EditSeg{fieldRow(TPanelField::EditSeg).defaultText};
   bool CheckBox1 = flagDefault(fieldRow(TPanelField::CheckBox1));
-  std::string ParamR{fieldRow(TPanelField::ParamR).defaultText};
-  std::string ParamRFrom{fieldRow(TPanelField::ParamRFrom).defaultText};
-  std::string ParamRTo{fieldRow(TPanelField::ParamRTo).defaultText};
-  std::string ParamS{fieldRow(TPanelField::ParamS).defaultText};
-  std::string ParamSFrom{fieldRow(TPanelField::ParamSFrom).defaultText};
-  std::string ParamSTo{fieldRow(TPanelField::ParamSTo).defaultText};
-  std::string ParamZ{fieldRow(TPanelField::ParamZ).defaultText};
-  std::string ParamZFrom{fieldRow(TPanelField::ParamZFrom).defaultText};
-  std::string ParamZTo{fieldRow(TPanelField::ParamZTo).defaultText};
-  std::string ParamK{fieldRow(TPanelField::ParamK).defaultText};
-  std::string ParamKFrom{fieldRow(TPanelField::ParamKFrom).defaultText};
-  std::string ParamKTo{fieldRow(TPanelField::ParamKTo).defaultText};
-  std::string ParamN{fieldRow(TPanelField::ParamN).defaultText};
-  std::string ParamNFrom{fieldRow(TPanelField::ParamNFrom).defaultText};
-  std::string ParamNTo{fieldRow(TPanelField::ParamNTo).defaultText};
-  std::string ParamX{fieldRow(TPanelField::ParamX).defaultText};
-  std::string ParamXFrom{fieldRow(TPanelField::ParamXFrom).defaultText};
-  std::string ParamXTo{fieldRow(TPanelField::ParamXTo).defaultText};
-  std::string ParamY{fieldRow(TPanelField::ParamY).defaultText};
-  std::string ParamYFrom{fieldRow(TPanelField::ParamYFrom).defaultText};
-  std::string ParamYTo{fieldRow(TPanelField::ParamYTo).defaultText};
+  // In the letters' order (kParameterLetters).
+  std::array<TParameterTexts, kParameterCount> Params{};
+
+  // A parameter letter's texts; a letter that is no parameter throws std::out_of_range.
+  TParameterTexts& Param(char letter) { return Params.at(parameterIndex(letter)); }
+  const TParameterTexts& Param(char letter) const { return Params.at(parameterIndex(letter)); }
 
   // Two descriptions are equal when every field is: each member is a field (see below).
   bool operator==(const TPanelTexts&) const = default;
 };
 
-// Where each field is held in TPanelTexts, by field: its text, or (for a flag) its state.
+// Where each of the panel's own fields is held in TPanelTexts, by field: its text, or (for a
+// flag) its state. The parameters' fields are held in Params.
 struct TFieldMember {
   std::string TPanelTexts::*text = nullptr;
   bool TPanelTexts::*flag = nullptr;
 };
 inline constexpr TFieldMember kFieldMembers[] = {
-    {&TPanelTexts::EditEq1},    {&TPanelTexts::EditEq2},
-    {&TPanelTexts::EditX1},     {&TPanelTexts::EditX2},
-    {&TPanelTexts::EditY1},     {&TPanelTexts::EditY2},
-    {&TPanelTexts::EditT1},     {&TPanelTexts::EditT2},
-    {&TPanelTexts::EditSeg},    {nullptr, &TPanelTexts::CheckBox1},
-    {&TPanelTexts::ParamR},     {&TPanelTexts::ParamRFrom},
-    {&TPanelTexts::ParamRTo},   {&TPanelTexts::ParamS},
-    {&TPanelTexts::ParamSFrom}, {&TPanelTexts::ParamSTo},
-    {&TPanelTexts::ParamZ},     {&TPanelTexts::ParamZFrom},
-    {&TPanelTexts::ParamZTo},   {&TPanelTexts::ParamK},
-    {&TPanelTexts::ParamKFrom}, {&TPanelTexts::ParamKTo},
-    {&TPanelTexts::ParamN},     {&TPanelTexts::ParamNFrom},
-    {&TPanelTexts::ParamNTo},   {&TPanelTexts::ParamX},
-    {&TPanelTexts::ParamXFrom}, {&TPanelTexts::ParamXTo},
-    {&TPanelTexts::ParamY},     {&TPanelTexts::ParamYFrom},
-    {&TPanelTexts::ParamYTo},
+    {&TPanelTexts::EditEq1}, {&TPanelTexts::EditEq2},
+    {&TPanelTexts::EditX1},  {&TPanelTexts::EditX2},
+    {&TPanelTexts::EditY1},  {&TPanelTexts::EditY2},
+    {&TPanelTexts::EditT1},  {&TPanelTexts::EditT2},
+    {&TPanelTexts::EditSeg}, {nullptr, &TPanelTexts::CheckBox1},
 };
 
-// A member for every row, of the row's kind.
+// A member for every row before the parameters', of the row's kind (the parameters' rows are
+// all text fields, which the field table holds to).
 constexpr bool membersMatchRows() {
-  if (std::size(kFieldMembers) != kFieldRows.size()) return false;
-  for (std::size_t i = 0; i < kFieldRows.size(); ++i) {
+  constexpr std::size_t own = static_cast<std::size_t>(TPanelField::FirstParameter);
+  if (std::size(kFieldMembers) != own) return false;
+  for (std::size_t i = 0; i < own; ++i) {
     const bool text = kFieldMembers[i].text != nullptr, flag = kFieldMembers[i].flag != nullptr;
     if (text == flag || text != isTextField(kFieldRows[i])) return false;
   }
@@ -91,10 +82,14 @@ static_assert(membersMatchRows());
 
 // The text of a text field (not a flag, not None).
 inline const std::string& FieldText(const TPanelTexts& fields, TPanelField field) {
+  if (isParameterField(field)) {
+    return fields.Params[parameterIndexOf(field)].*
+           kParameterMembers[static_cast<std::size_t>(parameterEndOf(field))];
+  }
   return fields.*kFieldMembers[static_cast<std::size_t>(field)].text;
 }
 inline std::string& FieldText(TPanelTexts& fields, TPanelField field) {
-  return fields.*kFieldMembers[static_cast<std::size_t>(field)].text;
+  return const_cast<std::string&>(FieldText(std::as_const(fields), field));
 }
 // The state of a flag (not a text field, not None).
 inline bool FieldFlag(const TPanelTexts& fields, TPanelField field) {

@@ -17,10 +17,25 @@
 
 namespace paramcurve {
 
-// The fields in the order the Draw command reads them, then the check box, then the parameters:
-// for each letter its value (read by the Draw command after the segment count) and its
-// slider's two ends (read by the slider only). None stands for "no field" where a place or a
-// failure has none.
+// The letters that are parameters: every variable letter but T, in the engine's order.
+inline constexpr std::size_t kParameterCount = kVariableLetters.size() - 1;
+inline constexpr std::array<char, kParameterCount> kParameterLetters = [] {
+  std::array<char, kParameterCount> letters{};
+  std::size_t n = 0;
+  for (const TVariableLetter& v : kVariableLetters) {
+    if (v.Letter != 'T') letters[n++] = v.Letter;
+  }
+  return letters;
+}();
+
+// A parameter's three fields, in the order they stand: its value, read by the Draw command,
+// and its slider's two ends, read by the slider only.
+enum class TParameterEnd : std::uint8_t { Value, From, To };
+inline constexpr std::size_t kParameterEnds = 3;
+
+// The fields in the order the Draw command reads them, then the check box, then the parameters'
+// fields, three a letter in the letters' order (parameterField names them). None stands for "no
+// field" where a place or a failure has none.
 enum class TPanelField : std::uint8_t {
   EditEq1,
   EditEq2,
@@ -32,29 +47,48 @@ enum class TPanelField : std::uint8_t {
   EditT2,
   EditSeg,
   CheckBox1,
-  ParamR,
-  ParamRFrom,
-  ParamRTo,
-  ParamS,
-  ParamSFrom,
-  ParamSTo,
-  ParamZ,
-  ParamZFrom,
-  ParamZTo,
-  ParamK,
-  ParamKFrom,
-  ParamKTo,
-  ParamN,
-  ParamNFrom,
-  ParamNTo,
-  ParamX,
-  ParamXFrom,
-  ParamXTo,
-  ParamY,
-  ParamYFrom,
-  ParamYTo,
-  None,
+  FirstParameter,
+  None = FirstParameter + kParameterEnds * kParameterCount,
 };
+
+// Where a letter stands among the parameters, or kParameterCount for a letter that is none
+// (T among them).
+constexpr std::size_t parameterIndex(char letter) {
+  std::size_t i = 0;
+  while (i < kParameterCount && kParameterLetters[i] != letter) ++i;
+  return i;
+}
+
+// The field of the parameter at this index.
+constexpr TPanelField parameterFieldAt(std::size_t index, TParameterEnd end) {
+  return static_cast<TPanelField>(static_cast<std::size_t>(TPanelField::FirstParameter) +
+                                  kParameterEnds * index + static_cast<std::size_t>(end));
+}
+
+// A letter's field: parameterField('K', TParameterEnd::From) is K's slider's left end. None
+// for a letter that is no parameter.
+constexpr TPanelField parameterField(char letter, TParameterEnd end = TParameterEnd::Value) {
+  const std::size_t i = parameterIndex(letter);
+  return i < kParameterCount ? parameterFieldAt(i, end) : TPanelField::None;
+}
+
+// A parameter's field (its value or a slider end): these have a place of their own in the
+// panel, and "Copy as Command" and the plot file give them only where they differ from their
+// default.
+constexpr bool isParameterField(TPanelField field) {
+  return field >= TPanelField::FirstParameter && field != TPanelField::None;
+}
+
+// The index of a parameter field's letter, and which of its three it is.
+constexpr std::size_t parameterIndexOf(TPanelField field) {
+  return (static_cast<std::size_t>(field) - static_cast<std::size_t>(TPanelField::FirstParameter)) /
+         kParameterEnds;
+}
+constexpr TParameterEnd parameterEndOf(TPanelField field) {
+  return static_cast<TParameterEnd>(
+      (static_cast<std::size_t>(field) - static_cast<std::size_t>(TPanelField::FirstParameter)) %
+      kParameterEnds);
+}
 
 enum class TFieldKind : std::uint8_t {
   Equation,  // an equation text, read by the engine
@@ -80,17 +114,6 @@ struct TFieldRow {
   std::string_view defaultText;
 };
 
-// The letters that are parameters: every variable letter but T, in the engine's order.
-inline constexpr std::size_t kParameterCount = kVariableLetters.size() - 1;
-inline constexpr std::array<char, kParameterCount> kParameterLetters = [] {
-  std::array<char, kParameterCount> letters{};
-  std::size_t n = 0;
-  for (const TVariableLetter& v : kVariableLetters) {
-    if (v.Letter != 'T') letters[n++] = v.Letter;
-  }
-  return letters;
-}();
-
 // A short text made at compile time, held where a string_view can point at it.
 struct TShortName {
   std::array<char, 16> Text{};
@@ -106,7 +129,7 @@ struct TShortName {
 // The names of a parameter's three fields (its value, its slider's "from" and "to") and of
 // their row's label, from its letter: param-K, EditParamKFrom, "K to", LabelParamK, ...
 struct TParameterNames {
-  std::array<TShortName, 3> Name, ObjectName, AccessibleName;
+  std::array<TShortName, kParameterEnds> Name, ObjectName, AccessibleName;
   TShortName Label, LabelObjectName;
   constexpr explicit TParameterNames(char l)
       : Name{{{"param-", l}, {"param-", l, "-from"}, {"param-", l, "-to"}}},
@@ -122,14 +145,14 @@ inline constexpr std::array<TParameterNames, kParameterCount> kParameterNames = 
   (std::make_index_sequence<kParameterCount>());
 }();
 
-// A parameter's value starts at 0, and its slider runs from 0 to 10.
-inline constexpr std::array<std::string_view, 3> kParameterDefaults{"0", "0", "10"};
+// A parameter's value starts at 0, and its slider runs from 0 to 10 (by TParameterEnd).
+inline constexpr std::array<std::string_view, kParameterEnds> kParameterDefaults{"0", "0", "10"};
 
-inline constexpr std::size_t kFixedFields = static_cast<std::size_t>(TPanelField::CheckBox1) + 1;
+inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(TPanelField::None);
 
 // The fields of the panel, then three a parameter, made from the parameters' letters.
-inline constexpr std::array<TFieldRow, kFixedFields + 3 * kParameterCount> kFieldRows = [] {
-  std::array<TFieldRow, kFixedFields + 3 * kParameterCount> rows{{
+inline constexpr std::array<TFieldRow, kFieldCount> kFieldRows = [] {
+  std::array<TFieldRow, kFieldCount> rows{{
       {TPanelField::EditEq1, TFieldKind::Equation, "x", "EditEq1", "x =", "StaticText4",
        "x equation", "3*sin(3*t)"},
       {TPanelField::EditEq2, TFieldKind::Equation, "y", "EditEq2", "y =", "StaticText6",
@@ -149,12 +172,18 @@ inline constexpr std::array<TFieldRow, kFixedFields + 3 * kParameterCount> kFiel
       {TPanelField::CheckBox1, TFieldKind::Flag, "axes", "CheckBox1", "Show Axes", "CheckBox1",
        "Show Axes", "yes"},
   }};
-  std::size_t at = kFixedFields;
-  for (const TParameterNames& p : kParameterNames) {
-    for (std::size_t end = 0; end < 3; ++end, ++at) {
-      rows[at] = {static_cast<TPanelField>(at), TFieldKind::Number,     p.Name[end].View(),
-                  p.ObjectName[end].View(),     p.Label.View(),         p.LabelObjectName.View(),
-                  p.AccessibleName[end].View(), kParameterDefaults[end]};
+  for (std::size_t i = 0; i < kParameterCount; ++i) {
+    const TParameterNames& p = kParameterNames[i];
+    for (std::size_t end = 0; end < kParameterEnds; ++end) {
+      const TPanelField field = parameterFieldAt(i, static_cast<TParameterEnd>(end));
+      rows[static_cast<std::size_t>(field)] = {field,
+                                               TFieldKind::Number,
+                                               p.Name[end].View(),
+                                               p.ObjectName[end].View(),
+                                               p.Label.View(),
+                                               p.LabelObjectName.View(),
+                                               p.AccessibleName[end].View(),
+                                               kParameterDefaults[end]};
     }
   }
   return rows;
@@ -183,51 +212,47 @@ struct TParameterFields {
 inline constexpr std::array<TParameterFields, kParameterCount> kParameterFields = [] {
   std::array<TParameterFields, kParameterCount> fields{};
   for (std::size_t i = 0; i < kParameterCount; ++i) {
-    const auto field = [i](std::size_t end) {
-      return static_cast<TPanelField>(kFixedFields + 3 * i + end);
-    };
-    fields[i] = {kParameterLetters[i], field(0), field(1), field(2)};
+    fields[i] = {kParameterLetters[i], parameterFieldAt(i, TParameterEnd::Value),
+                 parameterFieldAt(i, TParameterEnd::From), parameterFieldAt(i, TParameterEnd::To)};
   }
   return fields;
 }();
 
-// The fields' names in the code stand where the rows made from the letters put them.
-static_assert(kParameterFields[0].value == TPanelField::ParamR &&
-              kParameterFields[3].from == TPanelField::ParamKFrom &&
-              kParameterFields[kParameterCount - 1].to == TPanelField::ParamYTo &&
-              TPanelField::ParamYTo == static_cast<TPanelField>(kFieldRows.size() - 1));
-static_assert(fieldRow(TPanelField::ParamKFrom).name == "param-K-from" &&
-              fieldRow(TPanelField::ParamXTo).objectName == "EditParamXTo" &&
-              fieldRow(TPanelField::ParamN).accessibleName == "parameter N" &&
-              fieldRow(TPanelField::ParamZTo).accessibleName == "Z to" &&
-              fieldRow(TPanelField::ParamS).labelObjectName == "LabelParamS" &&
-              fieldRow(TPanelField::ParamRTo).defaultText == "10");
+// The parameters' fields follow the check box and end the table. Their letters keep the order
+// the fuzz seeds and the plot files were written in (a new letter comes after them), and each
+// field is named as it always was.
+static_assert(std::string_view(kParameterLetters.data(), 7) == "RSZKNXY");
+static_assert(parameterField('R') == static_cast<TPanelField>(10) &&
+              parameterField('K', TParameterEnd::From) == static_cast<TPanelField>(20) &&
+              parameterField('Y', TParameterEnd::To) == static_cast<TPanelField>(30) &&
+              parameterField('T') == TPanelField::None && parameterField('P') == TPanelField::None);
+static_assert(fieldRow(parameterField('K', TParameterEnd::From)).name == "param-K-from" &&
+              fieldRow(parameterField('X', TParameterEnd::To)).objectName == "EditParamXTo" &&
+              fieldRow(parameterField('N')).accessibleName == "parameter N" &&
+              fieldRow(parameterField('Z', TParameterEnd::To)).accessibleName == "Z to" &&
+              fieldRow(parameterField('S')).labelObjectName == "LabelParamS" &&
+              fieldRow(parameterField('R', TParameterEnd::To)).defaultText == "10");
 
-constexpr bool parameterRowsInPlace() {
-  std::size_t at = static_cast<std::size_t>(TPanelField::CheckBox1) + 1;
-  for (const TParameterFields& p : kParameterFields) {
-    if (static_cast<std::size_t>(p.value) != at || static_cast<std::size_t>(p.from) != at + 1 ||
-        static_cast<std::size_t>(p.to) != at + 2)
-      return false;
-    at += 3;
+// Every parameter field finds its letter and end again, and no other field is one.
+constexpr bool parameterFieldsRoundTrip() {
+  for (std::size_t i = 0; i < kParameterCount; ++i) {
+    for (std::size_t end = 0; end < kParameterEnds; ++end) {
+      const TPanelField field = parameterFieldAt(i, static_cast<TParameterEnd>(end));
+      if (!isParameterField(field) || parameterIndexOf(field) != i ||
+          parameterEndOf(field) != static_cast<TParameterEnd>(end) ||
+          fieldRow(field).kind != TFieldKind::Number)
+        return false;
+    }
   }
-  return at == kFieldRows.size();
+  return !isParameterField(TPanelField::CheckBox1) && !isParameterField(TPanelField::None) &&
+         parameterFieldAt(kParameterCount, TParameterEnd::Value) == TPanelField::None;
 }
-static_assert(parameterRowsInPlace());
-
-// A parameter's field (its value or a slider end): these have a place of their own in the
-// panel, and "Copy as Command" and the plot file give them only where they differ from their
-// default.
-constexpr bool isParameterField(TPanelField field) {
-  return field > TPanelField::CheckBox1 && field != TPanelField::None;
-}
+static_assert(parameterFieldsRoundTrip());
 
 // The parameter fields of a letter, or null for a letter that has none (T among them).
 constexpr const TParameterFields* parameterFieldsOf(char letter) {
-  for (const TParameterFields& p : kParameterFields) {
-    if (p.letter == letter) return &p;
-  }
-  return nullptr;
+  const std::size_t i = parameterIndex(letter);
+  return i < kParameterCount ? &kParameterFields[i] : nullptr;
 }
 
 // The row with this name, or null.

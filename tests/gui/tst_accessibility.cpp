@@ -185,7 +185,7 @@ void TestAccessibility::pictureIsDescribedAfterEachChange() {
       QVERIFY(pictureDescription().endsWith(QStringLiteral(" Trace: ") + readout + '.'));
       // A slider's step redraws the curve under the marker: the description has its new numbers.
       panel_->parameterRows().slider('K')->setValue(20);
-      QTRY_COMPARE(edit(TPanelField::ParamK)->text(), QStringLiteral("2"));
+      QTRY_COMPARE(edit(parameterField('K'))->text(), QStringLiteral("2"));
       const QString redrawn =
           QString::fromStdString(PointReadout(panel_->model(), panel_->plane(), 1, 501));
       QVERIFY(redrawn != readout);

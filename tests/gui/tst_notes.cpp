@@ -124,7 +124,7 @@ void TestNotes::eachNoteIsToldOnceAndStaysUntilItsStateChanges() {
   const auto kind = static_cast<NoteKind>(row);
   QFETCH(QString, starts);
   QFETCH(bool, goesWithAPicture);
-  panel_->edit(TPanelField::ParamK)->setText(QStringLiteral("5"));
+  panel_->edit(parameterField('K'))->setText(QStringLiteral("5"));
   panel_->edit(TPanelField::EditEq1)->setText(QStringLiteral("3*sin(3*t)+ln(k)"));
   panel_->Param_Curve();
   QVERIFY(reporter_.errors.isEmpty());
@@ -145,7 +145,7 @@ void TestNotes::eachNoteIsToldOnceAndStaysUntilItsStateChanges() {
 }
 
 void TestNotes::aLongParameterNoteIsShownWhole() {
-  panel_->edit(TPanelField::ParamK)->setText(QStringLiteral("5"));
+  panel_->edit(parameterField('K'))->setText(QStringLiteral("5"));
   panel_->edit(TPanelField::EditEq1)->setText(QStringLiteral("3*sin(3*t)+ln(k)"));
   panel_->Param_Curve();
   const int before = panel_->height();
@@ -157,7 +157,7 @@ void TestNotes::aLongParameterNoteIsShownWhole() {
   QVERIFY(note->geometry().bottom() < panel_->height());
   QVERIFY(panel_->height() >= before);
   // An edit of the row it is about: what it said no longer holds.
-  QTest::keyClick(panel_->edit(TPanelField::ParamKFrom), Qt::Key_1);
+  QTest::keyClick(panel_->edit(parameterField('K', TParameterEnd::From)), Qt::Key_1);
   QVERIFY(panel_->parameterRows().noteText().isEmpty());
   QCOMPARE(panel_->height(), before);
 }

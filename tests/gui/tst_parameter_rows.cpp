@@ -103,10 +103,10 @@ void TestParameterRows::rowsFollowTheEquationsAsTheyAreDrawn() {
           slider('K')->mapTo(panel_.get(), QPoint()).y());
 
   // A value typed into a row that goes away is kept, and still drawn with.
-  panel_->edit(TPanelField::ParamR)->setText(QStringLiteral("0.5"));
+  panel_->edit(parameterField('R'))->setText(QStringLiteral("0.5"));
   drawEquations("3*sin(3*t)+k", "3*cos(5*t)");
   QVERIFY(!rowShown('R') && rowShown('K'));
-  QCOMPARE(panel_->readFields().ParamR, std::string("0.5"));
+  QCOMPARE(panel_->readFields().Param('R').Value, std::string("0.5"));
 
   // While an equation does not translate, the rows stay as they were.
   drawEquations("3*sin(3*t)+z*(", "3*cos(5*t)");
@@ -121,7 +121,7 @@ void TestParameterRows::rowsFollowTheEquationsAsTheyAreDrawn() {
 
 void TestParameterRows::aSliderStepWritesItsTextAndDraws() {
   drawEquations("3*sin(3*t)*k/10", "3*cos(5*t)");
-  QLineEdit* value = panel_->edit(TPanelField::ParamK);
+  QLineEdit* value = panel_->edit(parameterField('K'));
   QCOMPARE(slider('K')->value(), 0);
 
   struct Step {
@@ -145,8 +145,8 @@ void TestParameterRows::aSliderStepWritesItsTextAndDraws() {
   }
 
   // Another range: the step's value is formed between the row's own ends.
-  panel_->edit(TPanelField::ParamKFrom)->setText(QStringLiteral("-1"));
-  panel_->edit(TPanelField::ParamKTo)->setText(QStringLiteral("2"));
+  panel_->edit(parameterField('K', TParameterEnd::From))->setText(QStringLiteral("-1"));
+  panel_->edit(parameterField('K', TParameterEnd::To))->setText(QStringLiteral("2"));
   slider('K')->setValue(70);
   settle();
   QCOMPARE(value->text(), QStringLiteral("1.1"));
@@ -159,11 +159,11 @@ void TestParameterRows::movesWhileADrawRunsAreMerged() {
   for (int step = 1; step <= 40; ++step) slider('K')->setValue(step);
   settle();
   QCOMPARE(drawn.count(), 1);
-  QCOMPARE(panel_->edit(TPanelField::ParamK)->text(), QStringLiteral("4"));
+  QCOMPARE(panel_->edit(parameterField('K'))->text(), QStringLiteral("4"));
 }
 
 void TestParameterRows::aStepThatWouldFailIsRefused() {
-  panel_->edit(TPanelField::ParamK)->setText(QStringLiteral("5"));
+  panel_->edit(parameterField('K'))->setText(QStringLiteral("5"));
   drawEquations("3*sin(3*t)+ln(k)", "3*cos(5*t)");
   QVERIFY(reporter_.errors.isEmpty());
   QCOMPARE(slider('K')->value(), 50);
@@ -174,14 +174,14 @@ void TestParameterRows::aStepThatWouldFailIsRefused() {
   slider('K')->setValue(0);
   settle();
   QCOMPARE(slider('K')->value(), 50);
-  QCOMPARE(panel_->edit(TPanelField::ParamK)->text(), QStringLiteral("5"));
+  QCOMPARE(panel_->edit(parameterField('K'))->text(), QStringLiteral("5"));
   QVERIFY(surfaceBytes(panel_->plane()) == before);
   QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
   const QString note = panel_->parameterRows().noteText();
   QVERIFY2(note.startsWith(QStringLiteral("K not changed: x equation: ")), qPrintable(note));
 
   // Ends the field reading refuses: refused the same way.
-  panel_->edit(TPanelField::ParamKTo)->setText(QStringLiteral("1e39"));
+  panel_->edit(parameterField('K', TParameterEnd::To))->setText(QStringLiteral("1e39"));
   slider('K')->setValue(60);
   settle();
   QCOMPARE(slider('K')->value(), 50);
@@ -192,7 +192,7 @@ void TestParameterRows::aStepThatWouldFailIsRefused() {
 void TestParameterRows::aDragIsOneStepBack() {
   drawEquations("3*sin(3*t)*k/10", "3*cos(5*t)");
   const std::vector<std::uint8_t> start = surfaceBytes(panel_->plane());
-  QLineEdit* value = panel_->edit(TPanelField::ParamK);
+  QLineEdit* value = panel_->edit(parameterField('K'));
 
   // A key's step is a step back of its own.
   slider('K')->setFocus();
@@ -231,7 +231,7 @@ void TestParameterRows::aDragIsOneStepBack() {
 }
 
 void TestParameterRows::thePlayButtonAnimatesTheParameter() {
-  panel_->edit(TPanelField::ParamKTo)->setText(QStringLiteral("2"));
+  panel_->edit(parameterField('K', TParameterEnd::To))->setText(QStringLiteral("2"));
   drawEquations("3*sin(3*t)*k", "3*cos(5*t)");
   TAnimator& animator = panel_->animator();
   QPushButton* play = panel_->parameterRows().playButton('K');
@@ -244,13 +244,13 @@ void TestParameterRows::thePlayButtonAnimatesTheParameter() {
   QVERIFY(animator.paused());
   QCOMPARE(play->text(), QStringLiteral("Play"));
   const int drawn = animator.framesDrawn();
-  const QString text = panel_->edit(TPanelField::ParamK)->text();
+  const QString text = panel_->edit(parameterField('K'))->text();
   QCOMPARE(slider('K')->value(), drawn - 1);
   QCOMPARE(text, QString::fromStdString(FrameText(SliderValue(0, 2, drawn - 1))));
   animator.stop();
   // The run is one step back, to the picture before it.
   QVERIFY(panel_->explorer().stepBack());
-  QCOMPARE(panel_->edit(TPanelField::ParamK)->text(), QStringLiteral("0"));
+  QCOMPARE(panel_->edit(parameterField('K'))->text(), QStringLiteral("0"));
   QCOMPARE(slider('K')->value(), 0);
 }
 

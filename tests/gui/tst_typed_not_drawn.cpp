@@ -157,7 +157,7 @@ void TestTypedNotDrawn::everyFeatureShowsThePictureOnScreen_data() {
   QTest::newRow("t range") << "2*sin(3*t)" << int(TPanelField::EditT2) << "3";
   QTest::newRow("segments") << "2*sin(3*t)" << int(TPanelField::EditSeg) << "60";
   QTest::newRow("axes") << "2*sin(3*t)" << int(TPanelField::CheckBox1) << "no";
-  QTest::newRow("parameter") << "r*sin(3*t)" << int(TPanelField::ParamR) << "3";
+  QTest::newRow("parameter") << "r*sin(3*t)" << int(parameterField('R')) << "3";
 }
 
 void TestTypedNotDrawn::everyFeatureShowsThePictureOnScreen() {

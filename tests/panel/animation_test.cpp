@@ -92,7 +92,7 @@ TEST(AnimationPassTest, AFrameThatFailsEndsThePass) {
   TPanelTexts base;
   base.EditEq1 = "ln(K)*t";
   TAnimationSettings settings;
-  settings.Field = TPanelField::ParamK;
+  settings.Field = parameterField('K');
   settings.From = "1";
   settings.To = "-1";
   settings.Frames = 3;  // K = 1, 0, -1
@@ -104,7 +104,7 @@ TEST(AnimationPassTest, AFrameThatFailsEndsThePass) {
   const TAnimationFrame& failed = pass.Frame();
   EXPECT_EQ(failed.Index, 1);
   EXPECT_EQ(failed.Text, "0");
-  EXPECT_EQ(FieldText(failed.Fields, TPanelField::ParamK), "0");
+  EXPECT_EQ(FieldText(failed.Fields, parameterField('K')), "0");
   EXPECT_EQ(failed.Outcome.kind, TDrawOutcome::Kind::Message);
   EXPECT_EQ(failed.Outcome.Text, kMsgBadLogArgument);
 }

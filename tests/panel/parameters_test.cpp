@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "panel/control_panel.h"
@@ -76,15 +78,15 @@ TEST_P(ParameterValues, AreReadIntoTheirSlotsAndDrawnWith) {
 INSTANTIATE_TEST_SUITE_P(
     Draw, ParameterValues,
     ::testing::Values(
-        ParameterCase{"KTimesT", {{TPanelField::ParamK, "2.5"}}, "K*T", "T", {0, 0}, {2.5, 1}},
+        ParameterCase{"KTimesT", {{parameterField('K'), "2.5"}}, "K*T", "T", {0, 0}, {2.5, 1}},
         ParameterCase{"EveryLetter",
-                      {{TPanelField::ParamR, "1"},
-                       {TPanelField::ParamS, "2"},
-                       {TPanelField::ParamZ, "4"},
-                       {TPanelField::ParamK, "8"},
-                       {TPanelField::ParamN, "16"},
-                       {TPanelField::ParamX, "32"},
-                       {TPanelField::ParamY, "-64"}},
+                      {{parameterField('R'), "1"},
+                       {parameterField('S'), "2"},
+                       {parameterField('Z'), "4"},
+                       {parameterField('K'), "8"},
+                       {parameterField('N'), "16"},
+                       {parameterField('X'), "32"},
+                       {parameterField('Y'), "-64"}},
                       "R+S+Z+K+N+T",
                       "X+Y",
                       {31, -32},
@@ -92,22 +94,55 @@ INSTANTIATE_TEST_SUITE_P(
         // Read as every number field is: an exponent, and the 6-byte real (0.1 is not the
         // double 0.1).
         ParameterCase{"FieldReading",
-                      {{TPanelField::ParamN, "1e1"}, {TPanelField::ParamZ, "2.5e-1"}},
+                      {{parameterField('N'), "1e1"}, {parameterField('Z'), "2.5e-1"}},
                       "N*T",
                       "Z",
                       {0, 0.25},
                       {10, 0.25}},
         // The S and N of SIN are no parameters; the sliders' ends are never read.
         ParameterCase{"FunctionNamesAndSliderEnds",
-                      {{TPanelField::ParamS, "5"},
-                       {TPanelField::ParamN, "7"},
-                       {TPanelField::ParamKFrom, "1e99"},
-                       {TPanelField::ParamKTo, "abc"}},
+                      {{parameterField('S'), "5"},
+                       {parameterField('N'), "7"},
+                       {parameterField('K', TParameterEnd::From), "1e99"},
+                       {parameterField('K', TParameterEnd::To), "abc"}},
                       "SIN(T)*0",
                       "K",
                       {0, 0},
                       {0, 0}}),
     test::CaseName());
+
+// Each text field is held in a place of its own: a text written through one field is read
+// back through it, and every other field keeps its default.
+TEST(ParameterTexts, EachFieldHoldsItsOwnText) {
+  for (const TFieldRow& row : kFieldRows) {
+    if (!isTextField(row)) continue;
+    TPanelTexts fields;
+    FieldText(fields, row.field) = "written";
+    for (const TFieldRow& other : kFieldRows) {
+      if (!isTextField(other)) continue;
+      EXPECT_EQ(FieldText(fields, other.field),
+                other.field == row.field ? "written" : other.defaultText)
+          << row.name << " read as " << other.name;
+    }
+  }
+}
+
+// A letter's texts are the ones its three fields reach, starting at their rows' defaults; a
+// letter that is no parameter has none.
+TEST(ParameterTexts, AreTheLettersFields) {
+  TPanelTexts fields;
+  for (const TParameterFields& p : kParameterFields) {
+    TParameterTexts& texts = fields.Param(p.letter);
+    EXPECT_EQ(&FieldText(fields, p.value), &texts.Value) << p.letter;
+    EXPECT_EQ(&FieldText(fields, p.from), &texts.From) << p.letter;
+    EXPECT_EQ(&FieldText(fields, p.to), &texts.To) << p.letter;
+    EXPECT_EQ(texts.Value, fieldRow(p.value).defaultText) << p.letter;
+    EXPECT_EQ(texts.From, fieldRow(p.from).defaultText) << p.letter;
+    EXPECT_EQ(texts.To, fieldRow(p.to).defaultText) << p.letter;
+  }
+  EXPECT_THROW(fields.Param('T'), std::out_of_range);
+  EXPECT_THROW(std::as_const(fields).Param('k'), std::out_of_range);
+}
 
 TEST_F(ParameterDraw, ADefaultParameterIsPositiveZero) {
   for (const TParameterFields& p : kParameterFields) ParameterSlot(*plane_, p.letter) = -0.0;
@@ -123,9 +158,9 @@ TEST_F(ParameterDraw, UnusedParametersChangeNothing) {
   ASSERT_EQ(draw(TPanelTexts{}).kind, Kind::Drawn);
   const std::vector<std::uint8_t> plain = surface();
   TPanelTexts fields;
-  fields.ParamR = "3";
-  fields.ParamKFrom = "-5";
-  fields.ParamYTo = "1e30";
+  fields.Param('R').Value = "3";
+  fields.Param('K').From = "-5";
+  fields.Param('Y').To = "1e30";
   ASSERT_EQ(draw(fields).kind, Kind::Drawn);
   EXPECT_TRUE(surface() == plain);
 }
@@ -143,9 +178,9 @@ TEST_F(ParameterDraw, AFaultInAParameterEndsTheDraw) {
     StartUpPlane(*plane_);
     TPanelTexts fields;
     fields.EditSeg = "0";
-    fields.ParamR = "1";
-    fields.ParamK = bad;
-    fields.ParamN = "2";
+    fields.Param('R').Value = "1";
+    fields.Param('K').Value = bad;
+    fields.Param('N').Value = "2";
     const TDrawOutcome got = draw(fields);
     EXPECT_EQ(got.kind, Kind::Fault) << bad;
     EXPECT_EQ(got.Text, want.Text) << bad;
@@ -155,7 +190,7 @@ TEST_F(ParameterDraw, AFaultInAParameterEndsTheDraw) {
     const TDrawDiagnosis d = DiagnoseDraw(fields);
     EXPECT_EQ(d.Kind, Kind::Fault) << bad;
     EXPECT_EQ(d.Text, want.Text) << bad;
-    EXPECT_EQ(d.Field, TPanelField::ParamK) << bad;
+    EXPECT_EQ(d.Field, parameterField('K')) << bad;
   }
 }
 
@@ -163,9 +198,9 @@ TEST(ParameterCommand, NamesOnlyTheParametersThatWereSet) {
   TPanelTexts fields;
   const std::string plain = RenderCommand(fields, "a.png");
   EXPECT_EQ(plain.find("--param"), std::string::npos) << plain;
-  fields.ParamK = "2";
-  fields.ParamXTo = "20";
-  fields.ParamR = "0";
+  fields.Param('K').Value = "2";
+  fields.Param('X').To = "20";
+  fields.Param('R').Value = "0";
   const std::string line = RenderCommand(fields, "a.png");
   EXPECT_NE(line.find(" --param-K='2' "), std::string::npos) << line;
   EXPECT_NE(line.find(" --param-X-to='20' "), std::string::npos) << line;

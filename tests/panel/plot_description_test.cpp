@@ -73,9 +73,9 @@ TEST(PlotDescription, FailedSaysNothingWasDrawnWhereAndWhyInBothLanguages) {
 
 TEST(PlotDescription, SaysTheValuesOfTheParametersUsedInTheirRowsOrder) {
   TPanelTexts fields;
-  fields.ParamR = "2,5";
-  fields.ParamK = "-1";
-  fields.ParamS = "7";  // not used: not said
+  fields.Param('R').Value = "2,5";
+  fields.Param('K').Value = "-1";
+  fields.Param('S').Value = "7";  // not used: not said
   TPlotState state;
   state.Drawn = true;
   state.Points = 3;

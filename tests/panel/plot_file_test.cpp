@@ -149,9 +149,9 @@ std::vector<RoundTripCase> roundTripCases() {
   cases.push_back({"AllEmpty", empty});
   // Parameters set, one at its default between them: the default one is left out and reads
   // back as its default.
-  TPanelTexts parameters = with(TPanelField::ParamK, "2.5");
-  parameters.ParamYTo = "-1e300";
-  parameters.ParamRFrom = "0";
+  TPanelTexts parameters = with(parameterField('K'), "2.5");
+  parameters.Param('Y').To = "-1e300";
+  parameters.Param('R').From = "0";
   cases.push_back({"ParametersSet", parameters});
   std::string big;
   while (big.size() < (std::size_t{1} << 20)) big += "sin(t)*t+";
