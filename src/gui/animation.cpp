@@ -115,7 +115,7 @@ void TAnimator::start(const TAnimationSettings& settings) {
   settings_ = settings;
   settings_.Frames = std::clamp(settings_.Frames, 1, kMaxFrames);
   settings_.Fps = std::clamp(settings_.Fps, 1, kMaxFps);
-  if (note_ != nullptr) note_->hide();
+  hideNote();
   running_ = true;
   place_ = 0;
   drawn_ = 0;
@@ -205,17 +205,16 @@ void TAnimator::finish() {
 }
 
 void TAnimator::showNote(const QString& text) {
-  if (note_ == nullptr) note_ = plotNote(panel_.draw2DWindow(), "AnimationNote");
-  showPlotNote(*note_, text, TNoteEdge::Bottom);
+  panel_.draw2DWindow().notes().showNote(this, text);
   emit noted(text);
 }
 
 void TAnimator::hideNote() {
-  if (note_ != nullptr) note_->hide();
+  panel_.draw2DWindow().notes().hideNote(this);
 }
 
 QString TAnimator::noteText() const {
-  return note_ != nullptr && !note_->isHidden() ? note_->text() : QString();
+  return panel_.draw2DWindow().notes().noteOf(this);
 }
 
 std::string TAnimator::writeGif(const TAnimationSettings& settings, const std::string& path) {

@@ -19,8 +19,6 @@
 #include "panel/control_panel.h"
 #include "panel/frame_values.h"
 
-class QLabel;
-
 namespace paramcurve {
 
 class TPanelControls;
@@ -93,7 +91,6 @@ class TAnimator final : public QObject {
   std::int32_t place_ = 0;
   std::int32_t drawn_ = 0;
   bool running_ = false;
-  QLabel* note_ = nullptr;
 };
 
 }  // namespace paramcurve

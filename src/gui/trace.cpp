@@ -117,7 +117,7 @@ class TraceLayer final : public QWidget {
 TTracer::TTracer(TPanelControls& panel, TPlotExplorer& explorer)
     : panel_(panel), explorer_(explorer), window_(panel.draw2DWindow()) {
   layer_ = new TraceLayer(&window_);
-  layer_->setGeometry(window_.rect());
+  layer_->setGeometry(window_.pictureRect());
   window_.installEventFilter(this);
   copyPointsAction_ = explorer_.action(TWindowAction::CopyPoints);
   if (copyPointsAction_ != nullptr) copyPointsAction_->setEnabled(false);
@@ -188,11 +188,12 @@ void TTracer::refresh() {
       const double f = (v - from) / (to - from);
       return std::isnan(f) ? 0.5 : std::clamp(f, 0.0, 1.0);
     };
-    layer->at = QPointF(share(plane.X1, plane.X2, point.x) * window_.width(),
-                        share(plane.Y2, plane.Y1, point.y) * window_.height());
+    const QRect picture = window_.pictureRect();
+    layer->at = QPointF(share(plane.X1, plane.X2, point.x) * picture.width(),
+                        share(plane.Y2, plane.Y1, point.y) * picture.height());
   }
   layer->parts = readout_.split(QStringLiteral("  "));
-  layer_->setGeometry(window_.rect());
+  layer_->setGeometry(window_.pictureRect());
   layer_->show();
   layer_->raise();
   layer_->update();
@@ -257,7 +258,7 @@ bool TTracer::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Resize:
       // A screen of another scale sizes the window anew, and the pixels with it.
-      layer_->setGeometry(window_.rect());
+      layer_->setGeometry(window_.pictureRect());
       if (point_) refresh();
       return false;
     case QEvent::MouseButtonPress:
