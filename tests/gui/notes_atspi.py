@@ -21,7 +21,7 @@ except ImportError as missing:
     print("SKIP: no AT-SPI for Python here (%s)" % missing)
     sys.exit(77)
 
-from atspi_common import application, fail, failures, walk
+from atspi_common import application, fail, failures, notification_text, walk
 
 PLOT = "Parametric Curve"
 WORK = os.environ.get("PARAMCURVE_A11Y_WORK", "/tmp")
@@ -36,7 +36,9 @@ CASES = [
         "steps": [("type", "x equation", "3*sin(3*t"), ("plot key", "plus")],
         "told": "View not changed: x equation: Chybny vyraz (invalid expression)",
         "note": "plot",
-        "after": [("type", "x equation", "3*sin(3*t)+ln(k)"), ("type", "parameter K", "5"),
+        # K's row shows once an equation that uses K is drawn; then K = 5 and its logarithm.
+        "after": [("type", "x equation", "3*sin(3*t)+k"), ("panel key", "Return"),
+                  ("type", "parameter K", "5"), ("type", "x equation", "3*sin(3*t)+ln(k)"),
                   ("panel key", "Return")],
     },
     {
@@ -48,7 +50,7 @@ CASES = [
     {
         "name": "animation stopped",
         "steps": [("click", "push button", "K play")],
-        "told": "Animation stopped: frame 1 (K = 0): ...",
+        "told": "Animation stopped: frame 0 (parameter K = 0): ...",
         "note": "plot",
     },
     {
@@ -103,14 +105,10 @@ CASES = [
 told = []
 
 
-def labels_in(node):
-    return "".join(n.name for n in walk(node) if n is not node and n.getRoleName() == "label")
-
-
 def on_showing(event):
     try:
         if event.detail1 and event.source.getRoleName() == "notification":
-            told.append(labels_in(event.source))
+            told.append(notification_text(event.source))
     except Exception as error:  # the notification may be gone again by now
         told.append("(unreadable: %s)" % error)
 
