@@ -1,5 +1,6 @@
 #include "gui/plot_notes.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 #include <algorithm>
@@ -62,6 +63,14 @@ bool TNoteArea::event(QEvent* event) {
     case QEvent::Wheel:
       event->accept();
       return true;
+    case QEvent::Enter:
+      // The pointer has left the window's own part for the note: what the window shows about
+      // the point under the pointer (its coordinates) goes, as when it leaves the window.
+      if (QWidget* window = parentWidget()) {
+        QEvent left(QEvent::Leave);
+        QCoreApplication::sendEvent(window, &left);
+      }
+      return QLabel::event(event);
     default:
       return QLabel::event(event);
   }

@@ -43,7 +43,8 @@ class TNoteArea final : public QLabel {
 
  protected:
   // The area takes the pointer's events itself: a press or a turn of the wheel over a note is
-  // no gesture over the picture (the context menu is still the window's).
+  // no gesture over the picture (the context menu is still the window's), and the pointer
+  // over it has left the window's picture.
   bool event(QEvent* event) override;
 
  private:

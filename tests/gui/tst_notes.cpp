@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 #include <memory>
 #include <string>
@@ -225,6 +226,17 @@ void TestNotes::eachNoteIsWholeBesideThePictureUntilItsStateChanges() {
     QCOMPARE(plot.height(), picture.height() + note->height());
     QCOMPARE(plot.grab(picture).toImage().convertToFormat(QImage::Format_RGB32),
              surfaceImage(panel_->plane().Image1.Picture).convertToFormat(QImage::Format_RGB32));
+    // Over the note the pointer is off the picture: no coordinates, and a turn of the wheel
+    // there changes no view.
+    QTest::mouseMove(&plot, picture.center());
+    QVERIFY(!panel_->explorer().coordinatesText().isEmpty());
+    QTest::mouseMove(note, QPoint(10, 5));
+    QCOMPARE(panel_->explorer().coordinatesText(), QString());
+    const std::string x1 = panel_->readFields().EditX1;
+    QWheelEvent turn(QPointF(10, 5), note->mapToGlobal(QPointF(10, 5)), {}, {0, 120}, Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(note, &turn);
+    QCOMPARE(panel_->readFields().EditX1, x1);
   } else {
     // Below the parameters' rows, over none of the panel's controls.
     for (QWidget* control : panel_->findChildren<QWidget*>()) {
