@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <algorithm>
@@ -106,8 +107,11 @@ void TAnimator::saveAnimation() {
   const QString path = chooseGifPath ? chooseGifPath() : QString();
   if (path.isEmpty()) return;
   const std::string failure = writeGif(*s, QFile::encodeName(path).toStdString());
-  if (!failure.empty() && showFailure)
+  if (failure.empty()) {
+    emit told(QStringLiteral("animation saved: ") + QFileInfo(path).fileName());
+  } else if (showFailure) {
     showFailure(QString::fromLocal8Bit(failure.data(), qsizetype(failure.size())));
+  }
 }
 
 void TAnimator::start(const TAnimationSettings& settings) {

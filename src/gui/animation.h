@@ -76,6 +76,8 @@ class TAnimator final : public QObject {
   void playing(TPanelField field);
   // A note was shown with this text (to be told once).
   void noted(const QString& text);
+  // What the user asked for was done ("animation saved: ..."), to be told once.
+  void told(const QString& text);
 
  private:
   bool drawFrame();

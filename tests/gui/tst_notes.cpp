@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gui/animation.h"
@@ -289,6 +290,8 @@ void TestNotes::eachOutcomeIsToldOnce_data() {
                                << "plot opened: a.pcurve";
   QTest::newRow("sound saved") << "save sound"
                                << "sound saved: a.wav";
+  QTest::newRow("animation saved") << "save animation"
+                                   << "animation saved: a.gif";
   QTest::newRow("points copied") << "copy points"
                                  << "points copied";
   QTest::newRow("trace ended") << "end trace"
@@ -317,6 +320,16 @@ void TestNotes::eachOutcomeIsToldOnce() {
   if (action == QLatin1String("save plot")) QVERIFY(files.savePlotAs());
   if (action == QLatin1String("open plot")) files.openPlot();
   if (action == QLatin1String("save sound")) QVERIFY(files.saveSound());
+  if (action == QLatin1String("save animation")) {
+    TAnimator& animator = panel_->animator();
+    animator.chooseSettings = [](const TAnimationSettings& s, bool) {
+      TAnimationSettings two = s;
+      two.Frames = 2;
+      return std::optional<TAnimationSettings>(two);
+    };
+    animator.chooseGifPath = [&] { return dir.filePath(QStringLiteral("a.gif")); };
+    animator.run(TWindowAction::SaveAnimation);
+  }
   if (action == QLatin1String("copy points")) panel_->explorer().run(TWindowAction::CopyPoints);
   if (action == QLatin1String("end trace")) panel_->explorer().run(TWindowAction::Stop);
   QCOMPARE(panel_->speech().announcement(), told);
