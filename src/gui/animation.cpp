@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <algorithm>
@@ -81,8 +82,11 @@ void TAnimator::saveAnimation() {
   const QString path = chooseGifPath ? chooseGifPath() : QString();
   if (path.isEmpty()) return;
   const std::string failure = writeGif(*s, QFile::encodeName(path).toStdString());
-  if (!failure.empty() && showFailure)
+  if (failure.empty()) {
+    emit told(QStringLiteral("animation saved: ") + QFileInfo(path).fileName());
+  } else if (showFailure) {
     showFailure(QString::fromLocal8Bit(failure.data(), qsizetype(failure.size())));
+  }
 }
 
 void TAnimator::start(const TAnimationSettings& settings) {
@@ -90,7 +94,7 @@ void TAnimator::start(const TAnimationSettings& settings) {
   settings_ = settings;
   settings_.Frames = std::clamp(settings_.Frames, 1, kMaxFrames);
   settings_.Fps = std::clamp(settings_.Fps, 1, kMaxFps);
-  if (note_ != nullptr) note_->hide();
+  hideNote();
   running_ = true;
   pass_.emplace(panel_.readFields(), settings_);
   drawn_ = 0;
@@ -179,17 +183,16 @@ void TAnimator::finish() {
 }
 
 void TAnimator::showNote(const QString& text) {
-  if (note_ == nullptr) note_ = plotNote(panel_.draw2DWindow(), "AnimationNote");
-  showPlotNote(*note_, text, TNoteEdge::Bottom);
+  panel_.draw2DWindow().notes().showNote(this, text);
   emit noted(text);
 }
 
 void TAnimator::hideNote() {
-  if (note_ != nullptr) note_->hide();
+  panel_.draw2DWindow().notes().hideNote(this);
 }
 
 QString TAnimator::noteText() const {
-  return note_ != nullptr && !note_->isHidden() ? note_->text() : QString();
+  return panel_.draw2DWindow().notes().noteOf(this);
 }
 
 std::string TAnimator::writeGif(const TAnimationSettings& settings, const std::string& path) {

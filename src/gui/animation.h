@@ -19,8 +19,6 @@
 #include "panel/control_panel.h"
 #include "panel/frame_values.h"
 
-class QLabel;
-
 namespace paramcurve {
 
 class TPanelControls;
@@ -77,6 +75,8 @@ class TAnimator final : public QObject {
   void playing(TPanelField field);
   // A note was shown with this text (to be told once).
   void noted(const QString& text);
+  // What the user asked for was done ("animation saved: ..."), to be told once.
+  void told(const QString& text);
 
  private:
   bool drawFrame();
@@ -93,7 +93,6 @@ class TAnimator final : public QObject {
   std::optional<TAnimationPass> pass_;
   std::int32_t drawn_ = 0;
   bool running_ = false;
-  QLabel* note_ = nullptr;
 };
 
 }  // namespace paramcurve

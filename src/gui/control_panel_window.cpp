@@ -215,6 +215,7 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   connect(explorer_.get(), &TPlotExplorer::told, speech_.get(), &TPlotSpeech::announce);
   connect(parameterRows_, &TParameterRows::noted, speech_.get(), &TPlotSpeech::announce);
   connect(animator_.get(), &TAnimator::noted, speech_.get(), &TPlotSpeech::announce);
+  connect(animator_.get(), &TAnimator::told, speech_.get(), &TPlotSpeech::announce);
   connect(player_.get(), &TSoundPlayer::noted, speech_.get(), &TPlotSpeech::announce);
   connect(files_.get(), &TPlotFiles::told, speech_.get(), &TPlotSpeech::announce);
   connect(tracer_.get(), &TTracer::told, speech_.get(), &TPlotSpeech::announce);

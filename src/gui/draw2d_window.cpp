@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "gui/plot_notes.h"
 #include "panel/start_up.h"
 
 namespace paramcurve {
@@ -41,8 +42,10 @@ TDraw2DWindow::TDraw2DWindow(TDraw2D& plane) : plane_(plane) {
   // The form's own caption and place; start-up replaces both before the window is shown.
   setWindowTitle(QStringLiteral("2D Graphic Plane"));
   move(311, 91);
-  // The client area is the plane, pixel for pixel: no resizing, and no scaling but by a whole
-  // factor on a screen that Qt scales.
+  // The client area is the plane, pixel for pixel, and the note area below it while a note
+  // shows: no resizing, and no scaling but by a whole factor on a screen that Qt scales.
+  notes_ = new TNoteArea(*this, "PlotNote");
+  notes_->resized = [this] { fitToScale(); };
   fitToScale();
   setAttribute(Qt::WA_OpaquePaintEvent);
   plane_.Image1.OnRepaint = [this] {
@@ -76,15 +79,22 @@ QPointF TDraw2DWindow::pointerPoint(const QSinglePointEvent& event) const {
   return mapFrom(window(), event.scenePosition());
 }
 
-void TDraw2DWindow::fitToScale() {
+QRect TDraw2DWindow::pictureRect() const {
   // At factor k the surface covers k * 500 device pixels, which is this many of the window's.
   const qreal size = surfaceScale() * kSurfaceSize / devicePixelRatioF();
   const int side = static_cast<int>(std::ceil(size - 1e-6));
-  setFixedSize(side, side);
+  return {0, 0, side, side};
+}
+
+void TDraw2DWindow::fitToScale() {
+  const QRect picture = pictureRect();
+  const int noteHeight = notes_->heightAt(picture.width());
+  notes_->setGeometry(0, picture.bottom() + 1, picture.width(), noteHeight);
+  setFixedSize(picture.width(), picture.height() + noteHeight);
 }
 
 void TDraw2DWindow::cover(QWidget& child) {
-  child.setGeometry(rect());
+  child.setGeometry(pictureRect());
   covers_.append(&child);
   connect(&child, &QObject::destroyed, this, [this, c = &child] { covers_.removeAll(c); });
 }
@@ -115,7 +125,7 @@ bool TDraw2DWindow::toTool(QEvent* event) {
 bool TDraw2DWindow::event(QEvent* event) {
   if (event->type() == QEvent::ScreenChangeInternal) fitToScale();
   if (event->type() == QEvent::Resize) {
-    for (QWidget* child : std::as_const(covers_)) child->setGeometry(rect());
+    for (QWidget* child : std::as_const(covers_)) child->setGeometry(pictureRect());
   }
   if (tool_ != nullptr && toTool(event)) {
     event->accept();

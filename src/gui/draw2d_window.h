@@ -1,12 +1,15 @@
 // The plot window: a thin Qt window over the plane. The plane (TDraw2D) owns the surface; this
 // window only shows it, unscaled at its top-left, and repaints when the plane asks. On a screen
-// that Qt scales, the surface is shown enlarged by a whole factor only, pixel for pixel.
+// that Qt scales, the surface is shown enlarged by a whole factor only, pixel for pixel. Below
+// the picture the window's note area shows while there is a note: the window is as high as the
+// two, and the picture stays as it is.
 #pragma once
 
 #include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -20,6 +23,8 @@ class QSinglePointEvent;
 class QWheelEvent;
 
 namespace paramcurve {
+
+class TNoteArea;
 
 // A QImage over the surface's own bytes (no copy), with the fixed colour table. Valid while
 // the bitmap keeps its size.
@@ -60,6 +65,10 @@ class TDraw2DWindow : public QWidget {
 
   // The whole factor the surface is shown at on this window's screen.
   int surfaceScale() const;
+  // Where the picture lies in the window: its top-left, as wide and high as the surface shown.
+  QRect pictureRect() const;
+  // The note area below the picture.
+  TNoteArea& notes() { return *notes_; }
   // The surface pixel under a point of the window (in the window's own coordinates), as
   // fractional column and row: the pixel is their whole parts.
   QPointF surfacePoint(QPointF at) const;
@@ -72,8 +81,8 @@ class TDraw2DWindow : public QWidget {
   // The tool that takes the window's input from now on (none: the window's own handling).
   void setTool(TPlotTool* tool) { tool_ = tool; }
   TPlotTool* tool() const { return tool_; }
-  // A child that covers the window whole, and is kept so when the window changes size (the
-  // trace's layer, the picture as a screen reader sees it).
+  // A child that covers the picture, and is kept so when the window changes size (the trace's
+  // layer).
   void cover(QWidget& child);
   // Asked before the window closes (and with it the program); false keeps it open.
   std::function<bool()> mayClose;
@@ -84,11 +93,13 @@ class TDraw2DWindow : public QWidget {
   bool event(QEvent* event) override;
 
  private:
-  // Sizes the window to the surface at the whole factor of its screen.
+  // Sizes the window to the surface at the whole factor of its screen, and the note area below
+  // it.
   void fitToScale();
   bool toTool(QEvent* event);
 
   TDraw2D& plane_;
+  TNoteArea* notes_ = nullptr;
   std::uint64_t repaintRequests_ = 0;
   TPlotTool* tool_ = nullptr;
   QList<QWidget*> covers_;

@@ -12,6 +12,7 @@
 #include "engine/fpu.h"
 #include "gui/field_notes.h"
 #include "gui/panel_controls.h"
+#include "gui/plot_notes.h"
 #include "panel/control_panel.h"
 #include "panel/field_number.h"
 #include "panel/frame_values.h"
@@ -154,7 +155,7 @@ void TParameterRows::showPlaying(TPanelField field) {
 }
 
 QString TParameterRows::noteText() const {
-  return note_ != nullptr && note_->isVisible() ? note_->text() : QString();
+  return note_ != nullptr ? note_->noteOf(this) : QString();
 }
 
 void TParameterRows::update() {
@@ -181,17 +182,14 @@ void TParameterRows::update() {
 }
 
 void TParameterRows::hideNote() {
-  if (note_ == nullptr || note_->isHidden()) return;
-  note_->hide();
-  placeNote();
+  if (note_ != nullptr) note_->hideNote(this);
 }
 
 void TParameterRows::placeNote() {
   noteTop_ = top_ + shown_ * kRowHeight;
   // Whole: a note longer than its room wraps, and its room grows.
-  const int noteHeight = note_ == nullptr || note_->isHidden()
-                             ? kNoteHeight
-                             : std::max(kNoteHeight, note_->heightForWidth(kPanelWidth - 8));
+  const int noteHeight =
+      note_ == nullptr ? kNoteHeight : std::max(kNoteHeight, note_->heightAt(kPanelWidth - 8));
   if (note_ != nullptr) note_->setGeometry(4, noteTop_, kPanelWidth - 8, noteHeight);
   QWidget& panel = panel_.panelWidget();
   // With no row the panel keeps the form's size.
@@ -264,19 +262,17 @@ void TParameterRows::refuse(std::size_t i, const QString& why) {
   const char letter = kParameterFields[i].letter;
   // Made at the first refusal: until then the panel holds no caption without a text.
   if (note_ == nullptr) {
-    note_ = new QLabel(&panel_.panelWidget());
-    note_->setObjectName(QStringLiteral("ParameterNote"));
-    note_->setWordWrap(true);
-    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    note_->setTextFormat(Qt::PlainText);
+    note_ = new TNoteArea(panel_.panelWidget(), "ParameterNote");
+    // In the panel's own colours, as its other captions are.
+    note_->setStyleSheet(QString());
     note_->setGeometry(4, noteTop_, kPanelWidth - 8, kNoteHeight);
+    note_->resized = [this] { placeNote(); };
   }
-  note_->setText(QChar::fromLatin1(letter) + QStringLiteral(" not changed: ") + why);
-  note_->show();
-  note_->raise();
   noteRow_ = i;
-  placeNote();
-  emit noted(note_->text());
+  const QString text = QChar::fromLatin1(letter) + QStringLiteral(" not changed: ") + why;
+  note_->showNote(this, text);
+  note_->raise();
+  emit noted(text);
 }
 
 }  // namespace paramcurve

@@ -23,6 +23,7 @@ class QWidget;
 namespace paramcurve {
 
 class TDraw2D;
+class TNoteArea;
 class TPanelControls;
 
 // The parameter letters that the two equations read as variables, in kParameterFields order
@@ -85,7 +86,7 @@ class TParameterRows final : public QObject {
   TPanelControls& panel_;
   int top_;
   std::array<Row, kParameterFields.size()> rows_{};
-  QLabel* note_ = nullptr;
+  TNoteArea* note_ = nullptr;
   int noteTop_ = 0;
   int bottom_ = 0;
   int shown_ = 0;

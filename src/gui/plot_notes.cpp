@@ -1,6 +1,7 @@
 #include "gui/plot_notes.h"
 
-#include <QLabel>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 #include <algorithm>
 
@@ -16,22 +17,63 @@ QLabel* overlayLabel(QWidget& window, const char* name, const char* style) {
   return label;
 }
 
-QLabel* plotNote(QWidget& plot, const char* name) {
-  QLabel* note = overlayLabel(
-      plot, name,
-      "background: #fff0f0; color: #a00000; border: 1px solid #a00000; padding: 2px 4px;");
-  note->setWordWrap(true);
-  return note;
+TNoteArea::TNoteArea(QWidget& window, const char* name) : QLabel(&window) {
+  setObjectName(QString::fromLatin1(name));
+  setTextFormat(Qt::PlainText);
+  setWordWrap(true);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setStyleSheet(QStringLiteral(
+      "background: #fff0f0; color: #a00000; border: 1px solid #a00000; padding: 2px 4px;"));
+  setFocusPolicy(Qt::NoFocus);
+  hide();
 }
 
-void showPlotNote(QLabel& note, const QString& text, TNoteEdge edge) {
-  QWidget& plot = *note.parentWidget();
-  note.setText(text);
-  note.setFixedWidth(std::max(100, plot.width() - 8));
-  note.adjustSize();
-  note.move(4, edge == TNoteEdge::Top ? 4 : std::max(0, plot.height() - note.height() - 4));
-  note.show();
-  note.raise();
+void TNoteArea::showNote(Owner owner, const QString& text) {
+  owner_ = owner;
+  setText(text);
+  show();
+  if (resized) resized();
+}
+
+void TNoteArea::hideNote(Owner owner) {
+  if (owner_ != owner || isHidden()) return;
+  owner_ = nullptr;
+  hide();
+  clear();
+  if (resized) resized();
+}
+
+QString TNoteArea::noteOf(Owner owner) const {
+  return owner_ == owner && !isHidden() ? text() : QString();
+}
+
+int TNoteArea::heightAt(int width) const {
+  if (isHidden()) return 0;
+  // The style sheet's border and padding are the label's margins once it is polished.
+  ensurePolished();
+  return std::max(heightForWidth(width), minimumSizeHint().height());
+}
+
+bool TNoteArea::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+      event->accept();
+      return true;
+    case QEvent::Enter:
+      // The pointer has left the window's own part for the note: what the window shows about
+      // the point under the pointer (its coordinates) goes, as when it leaves the window.
+      if (QWidget* window = parentWidget()) {
+        QEvent left(QEvent::Leave);
+        QCoreApplication::sendEvent(window, &left);
+      }
+      return QLabel::event(event);
+    default:
+      return QLabel::event(event);
+  }
 }
 
 }  // namespace paramcurve

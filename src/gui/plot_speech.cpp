@@ -2,9 +2,11 @@
 
 #include <QAccessible>
 #include <QEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "engine/diagnose.h"
@@ -29,7 +31,7 @@ TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   setAccessibleRole(picture_, QAccessible::Graphic);
   picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
   picture_->setFocusPolicy(Qt::NoFocus);
-  picture_->setGeometry(plot.rect());
+  picture_->setGeometry(plot.pictureRect());
   picture_->setAccessibleName(plot.windowTitle());
   picture_->lower();
   picture_->show();
@@ -38,17 +40,23 @@ TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   // A small window of its own, beside the plot window, so that it never covers the picture
   // that the screen, "Save Image" and `render` agree on.
   notification_ =
-      new QLabel(&plot, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+      new QFrame(&plot, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
                             Qt::X11BypassWindowManagerHint);
   notification_->setObjectName(QStringLiteral("Announcement"));
   setAccessibleRole(notification_, QAccessible::Notification);
   notification_->setAttribute(Qt::WA_ShowWithoutActivating);
   notification_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  notification_->setTextFormat(Qt::PlainText);
-  notification_->setWordWrap(true);
   notification_->setStyleSheet(
-      QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #767676; "
-                     "padding: 2px 4px; }"));
+      QStringLiteral("QFrame#Announcement { background: #ffffe1; border: 1px solid #767676; }"
+                     "QLabel { color: black; padding: 2px 4px; }"));
+  notificationText_ = new QLabel(notification_);
+  notificationText_->setObjectName(QStringLiteral("AnnouncementText"));
+  notificationText_->setTextFormat(Qt::PlainText);
+  notificationText_->setWordWrap(true);
+  notificationText_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* layout = new QVBoxLayout(notification_);
+  layout->setContentsMargins(1, 1, 1, 1);
+  layout->addWidget(notificationText_);
   hideTimer_.setSingleShot(true);
   hideTimer_.setInterval(kShownMs);
   connect(&hideTimer_, &QTimer::timeout, notification_, &QWidget::hide);
@@ -81,7 +89,11 @@ void TPlotSpeech::labelEdits() {
 
 bool TPlotSpeech::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &panel_.draw2DWindow()) {
-    if (event->type() == QEvent::Resize) picture_->setGeometry(panel_.draw2DWindow().rect());
+    if (event->type() == QEvent::Resize) {
+      picture_->setGeometry(panel_.draw2DWindow().pictureRect());
+      // The window grows and shrinks with its note: the notification keeps clear of it.
+      if (notification_->isVisible()) placeNotification();
+    }
     if (event->type() == QEvent::WindowTitleChange)
       picture_->setAccessibleName(panel_.draw2DWindow().windowTitle());
   }
@@ -162,15 +174,14 @@ void TPlotSpeech::announce(const QString& text) {
   traceSettled_.stop();
   // Hidden first, so that the same words shown again are spoken again.
   notification_->hide();
-  notification_->setText(text);
-  notification_->setAccessibleName(text);
+  notificationText_->setText(text);
   placeNotification();
   notification_->show();
   hideTimer_.start();
 }
 
 QString TPlotSpeech::announcement() const {
-  return notification_->isVisible() ? notification_->text() : QString();
+  return notification_->isVisible() ? notificationText_->text() : QString();
 }
 
 // Below the plot window where the screen has room, else above it, else inside the screen's
@@ -179,7 +190,9 @@ void TPlotSpeech::placeNotification() {
   const TDraw2DWindow& plot = panel_.draw2DWindow();
   const int width = std::max(200, plot.frameGeometry().width());
   notification_->setFixedWidth(width);
-  notification_->adjustSize();
+  notification_->ensurePolished();
+  const int height = notification_->heightForWidth(width);
+  notification_->setFixedHeight(height > 0 ? height : notification_->sizeHint().height());
   const QSize size = notification_->size();
   const QRect frame = plot.frameGeometry();
   const QScreen* screen = plot.screen();

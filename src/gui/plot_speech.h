@@ -2,7 +2,9 @@
 // window's caption, whose description says what the picture shows (or why it shows nothing)
 // and is renewed after every change of the picture. One small notification, shown with its
 // text, tells the outcome of each Draw, a refused view change, and what was saved or copied:
-// a screen reader speaks a notification when it is shown.
+// a screen reader speaks a notification when it is shown. The notification is a box that holds
+// a label with the text and has no name of its own: a screen reader speaks the box's role and
+// the label, once, and builds its braille flash from the label.
 #pragma once
 
 #include <QObject>
@@ -61,7 +63,9 @@ class TPlotSpeech final : public QObject {
   // The notification's text while it is shown, "" once it has gone.
   QString announcement() const;
   QWidget& picture() { return *picture_; }
-  QLabel& notification() { return *notification_; }
+  // The box that a screen reader hears of, and the label in it that holds the text.
+  QWidget& notification() { return *notification_; }
+  QLabel& notificationText() { return *notificationText_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,7 +79,8 @@ class TPlotSpeech final : public QObject {
   TPanelControls& panel_;
   TPlotState state_;
   QWidget* picture_ = nullptr;
-  QLabel* notification_ = nullptr;
+  QWidget* notification_ = nullptr;
+  QLabel* notificationText_ = nullptr;
   QTimer hideTimer_;
   QTimer viewSettled_;
   QString traceReadout_;

@@ -82,9 +82,6 @@ TPlotExplorer::TPlotExplorer(TPanelControls& panel)
   window_.setMouseTracking(true);
   window_.setFocusPolicy(Qt::ClickFocus);
 
-  noteTimer_.setSingleShot(true);
-  noteTimer_.setInterval(3000);
-
   bindActions();
   commandAction_ = panel_.actions().action(TWindowAction::CopyAsCommand);
   commandAction_->setEnabled(false);
@@ -157,11 +154,9 @@ void TPlotExplorer::ensureOverlays() {
   coordinates_ = overlayLabel(window_, "PointerCoordinates",
                               "background: #ffffe1; color: black; border: 1px solid #767676;"
                               " padding: 1px 3px;");
-  note_ = plotNote(window_, "ViewNote");
   band_ = new QRubberBand(QRubberBand::Rectangle, &window_);
   band_->setObjectName(QStringLiteral("ZoomRectangle"));
   band_->hide();
-  connect(&noteTimer_, &QTimer::timeout, note_, &QLabel::hide);
 }
 
 // --- The Draw command ---------------------------------------------------------------------
@@ -222,24 +217,17 @@ bool TPlotExplorer::changeView(const TView& target, TStepKind step) {
 }
 
 void TPlotExplorer::refuse(const QString& why) {
-  ensureOverlays();
-  note_->setText(QStringLiteral("View not changed: ") + why);
-  note_->adjustSize();
-  QPoint at = window_.mapFromGlobal(QCursor::pos());
-  if (!window_.rect().contains(at)) at = window_.rect().center();
-  placeNear(note_, at);
-  note_->show();
-  note_->raise();
-  noteTimer_.start();
-  emit told(note_->text());
+  const QString text = QStringLiteral("View not changed: ") + why;
+  window_.notes().showNote(this, text);
+  emit told(text);
 }
 
 void TPlotExplorer::hideNote() {
-  if (note_ != nullptr) note_->hide();
+  window_.notes().hideNote(this);
 }
 
 QString TPlotExplorer::noteText() const {
-  return note_ != nullptr && note_->isVisible() ? note_->text() : QString();
+  return window_.notes().noteOf(this);
 }
 
 QString TPlotExplorer::coordinatesText() const {
@@ -341,31 +329,17 @@ void TPlotExplorer::openMenuByKey() {
 // --- Events -------------------------------------------------------------------------------
 
 void TPlotExplorer::placeNear(QLabel* label, QPoint at) {
+  // Over the picture, below the pointer, or above it where there is no room below.
+  const QRect picture = window_.pictureRect();
   QSize size = label->sizeHint();
-  // A note longer than the window is wrapped to its width.
-  if (size.width() > window_.width())
-    size = {window_.width(), label->heightForWidth(window_.width())};
+  if (size.width() > picture.width())
+    size = {picture.width(), label->heightForWidth(picture.width())};
   int x = at.x() + 14;
-  if (x + size.width() > window_.width()) x = at.x() - 6 - size.width();
+  if (x + size.width() > picture.width()) x = at.x() - 6 - size.width();
   x = std::max(0, x);
-  // The coordinates go below the pointer; a note goes above it, clear of the coordinates.
-  const bool note = label == note_;
-  const int gap = coordinates_->sizeHint().height() + 4;
-  const int below = at.y() + 18, above = at.y() - 8 - size.height();
-  const int tries[] = {note ? above : below, note ? below : above, note ? below + gap : above,
-                       note ? above - gap : below};
-  int y = tries[0];
-  for (const int candidate : tries) {
-    const QRect place(x, candidate, size.width(), size.height());
-    const bool inside = candidate >= 0 && candidate + size.height() <= window_.height();
-    const bool clear =
-        !note || !coordinates_->isVisible() || !place.intersects(coordinates_->geometry());
-    if (inside && clear) {
-      y = candidate;
-      break;
-    }
-  }
-  label->setGeometry(x, std::clamp(y, 0, std::max(0, window_.height() - size.height())),
+  int y = at.y() + 18;
+  if (y + size.height() > picture.height()) y = at.y() - 8 - size.height();
+  label->setGeometry(x, std::clamp(y, 0, std::max(0, picture.height() - size.height())),
                      size.width(), size.height());
 }
 
@@ -382,7 +356,7 @@ void TPlotExplorer::setKeyMode(TActionMode mode) {
 
 void TPlotExplorer::showCoordinates() {
   if (keyMode_ == kTracingMode || !history().HasView() ||
-      !QRectF(window_.rect()).contains(pointer_)) {
+      !QRectF(window_.pictureRect()).contains(pointer_)) {
     if (coordinates_ != nullptr) coordinates_->hide();
     return;
   }

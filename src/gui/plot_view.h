@@ -60,7 +60,7 @@ class TPlotExplorer final : public QObject, public TPlotTool {
   std::function<void(const QString&)> showWriteFailure;
 
   // The changes of view, each as one step (surface coordinates: pixel columns and rows). Each
-  // returns whether the view changed; a refused change leaves a note near the pointer.
+  // returns whether the view changed; a refused change leaves a note in the note area.
   bool zoomAt(QPointF surfacePoint, double factor);
   bool panBy(double dCol, double dRow);
   bool zoomToRect(QPoint corner0, QPoint corner1);
@@ -117,7 +117,7 @@ class TPlotExplorer final : public QObject, public TPlotTool {
  private:
   // Runs a step of the document (a view, a description, a step back) under the busy cursor
   // when it may be slow, and shows the picture when it drew. stepShown tells a refusal with its
-  // note near the pointer.
+  // note.
   std::optional<TStepRefusal> tryStep(const std::function<std::optional<TStepRefused>()>& step);
   bool stepShown(const std::function<std::optional<TStepRefused>()>& step);
   bool changeView(const TView& target, TStepKind step);
@@ -154,8 +154,6 @@ class TPlotExplorer final : public QObject, public TPlotTool {
   QMenu* menu_ = nullptr;
   QAction* commandAction_ = nullptr;
   QLabel* coordinates_ = nullptr;
-  QLabel* note_ = nullptr;
-  QTimer noteTimer_;
   QRubberBand* band_ = nullptr;
   bool busyForClick_ = false;
 

@@ -17,13 +17,6 @@
 
 namespace paramcurve {
 
-namespace {
-
-// How long a note stays: long enough to read it twice.
-constexpr int kNoteMs = 10000;
-
-}  // namespace
-
 QString soundModulePath() {
   // Beside the program's own file, in the build tree and in the installed layout alike. Its
   // file, not argv[0]: the command that started it (bin/paramcurve) lies elsewhere and passes
@@ -53,8 +46,6 @@ std::unique_ptr<TSoundOutput> loadSoundModule(const QString& path, std::string& 
 TSoundPlayer::TSoundPlayer(TPanelControls& panel) : panel_(panel) {
   timer_.setInterval(kFollowMs);
   connect(&timer_, &QTimer::timeout, this, &TSoundPlayer::follow);
-  noteTimer_.setSingleShot(true);
-  noteTimer_.setInterval(kNoteMs);
   makeOutput = [](std::string& why) { return loadSoundModule(soundModulePath(), why); };
   panel_.actions().bind(TWindowAction::PlaySound, [this] { play(); });
 }
@@ -65,7 +56,7 @@ TSoundPlayer::~TSoundPlayer() {
 
 void TSoundPlayer::play() {
   stop();
-  if (note_ != nullptr) note_->hide();
+  panel_.draw2DWindow().notes().hideNote(this);
   const std::optional<TPanelTexts> texts = drawnTexts ? drawnTexts() : std::nullopt;
   if (!texts) {
     showNote(QStringLiteral("No sound: no curve has been drawn yet."));
@@ -155,19 +146,12 @@ void TSoundPlayer::finish() {
 }
 
 void TSoundPlayer::showNote(const QString& text) {
-  if (note_ == nullptr) {
-    note_ = plotNote(panel_.draw2DWindow(), "SoundNote");
-    connect(&noteTimer_, &QTimer::timeout, note_, &QLabel::hide);
-  }
-  note_->setAccessibleName(text);
-  // At the top: the animation's notes take the bottom.
-  showPlotNote(*note_, text, TNoteEdge::Top);
-  noteTimer_.start();
+  panel_.draw2DWindow().notes().showNote(this, text);
   emit noted(text);
 }
 
 QString TSoundPlayer::noteText() const {
-  return note_ != nullptr && !note_->isHidden() ? note_->text() : QString();
+  return panel_.draw2DWindow().notes().noteOf(this);
 }
 
 }  // namespace paramcurve

@@ -19,8 +19,6 @@
 #include "gui/window_actions.h"
 #include "panel/control_panel.h"
 
-class QLabel;
-
 namespace paramcurve {
 
 class TPanelControls;
@@ -59,7 +57,8 @@ class TSoundPlayer final : public QObject {
 
   State state() const { return state_; }
   bool active() const { return state_ != State::Stopped; }
-  // The note of a sound that cannot play ("" when none shows).
+  // The note of a sound that cannot play ("" when none shows). It stays until the next play:
+  // a device that is missing is still missing after a Draw.
   QString noteText() const;
 
  signals:
@@ -82,8 +81,6 @@ class TSoundPlayer final : public QObject {
   int points_ = 0;
   std::int32_t frames_ = 0;
   int heard_ = -1;
-  QLabel* note_ = nullptr;
-  QTimer noteTimer_;
 };
 
 }  // namespace paramcurve

@@ -201,11 +201,12 @@ void TTracer::refresh() {
       const double f = (v - from) / (to - from);
       return std::isnan(f) ? 0.5 : std::clamp(f, 0.0, 1.0);
     };
-    layer->at = QPointF(share(plane.X1, plane.X2, point.x) * window_.width(),
-                        share(plane.Y2, plane.Y1, point.y) * window_.height());
+    const QRect picture = window_.pictureRect();
+    layer->at = QPointF(share(plane.X1, plane.X2, point.x) * picture.width(),
+                        share(plane.Y2, plane.Y1, point.y) * picture.height());
   }
   layer->parts = readout_.split(QStringLiteral("  "));
-  layer_->setGeometry(window_.rect());
+  layer_->setGeometry(window_.pictureRect());
   layer_->show();
   layer_->raise();
   layer_->update();

@@ -11,7 +11,7 @@ import time
 
 import pyatspi
 
-from atspi_common import application, fail, failures, wait_for, walk
+from atspi_common import application, fail, failures, notification_text, wait_for, walk
 
 
 # Role, name, the name of the label that labels it ("" for none), in the panel or the plot.
@@ -156,7 +156,7 @@ def shown_notification(app):
     for node in walk(app):
         if node.getRoleName() == "notification" and node.getState().contains(
                 pyatspi.STATE_SHOWING):
-            return node.name
+            return notification_text(node)
     return ""
 
 

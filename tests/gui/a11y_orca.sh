@@ -51,11 +51,18 @@ spoken_since() {
   tail -n +"$1" "$log" 2>/dev/null | grep 'SPEECH OUTPUT:'
 }
 
+# What Orca has said since the mark, its utterances joined by spaces, each without its closing
+# full stop: a notification is said as its role, a pause, then the label in it.
+spoken_words() {
+  spoken_since "$1" | sed -n -e "s/.*SPEECH OUTPUT: '\([^']*\)'.*/\1/p" \
+    -e 's/.*SPEECH OUTPUT: "\([^"]*\)".*/\1/p' | sed 's/[. ]*$//' | tr '\n' ' '
+}
+
 # Waits up to 15 s for Orca to speak the words after line $1 of its log.
 expect_words() {
   i=0
   while [ "$i" -lt 150 ]; do
-    spoken_since "$1" | grep -qF -- "$2" && return 0
+    spoken_words "$1" | grep -qF -- "$2" && return 0
     sleep 0.1
     i=$((i + 1))
   done

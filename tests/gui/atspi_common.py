@@ -40,3 +40,9 @@ def walk(node):
     for child in node:
         if child is not None:
             yield from walk(child)
+
+
+def notification_text(node):
+    """What a screen reader tells of a notification: the labels inside it (it has no name of its
+    own, so that it is not told twice)."""
+    return "".join(n.name for n in walk(node) if n is not node and n.getRoleName() == "label")

@@ -14,7 +14,7 @@ import sys
 
 import pyatspi
 
-from atspi_common import application, fail, failures, wait_for, walk
+from atspi_common import application, fail, failures, notification_text, wait_for, walk
 
 PLOT = "Parametric Curve"
 SCALE = 2
@@ -180,7 +180,7 @@ def main():
         return 1
     find(app, "push button", "Draw").queryAction().doAction(0)
     if not wait_for(lambda: any(n.getRoleName() == "notification"
-                                and n.name.startswith("drawn")
+                                and notification_text(n).startswith("drawn")
                                 for n in walk(app)), 20):
         print("FAIL: no picture drawn")
         return 1

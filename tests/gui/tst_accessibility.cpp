@@ -199,7 +199,11 @@ void TestAccessibility::pictureIsDescribedAfterEachChange() {
         pictureDescription().startsWith(c.description),
         qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), pictureDescription())));
     QTRY_COMPARE(speech().announcement(), c.announcement);
-    QCOMPARE(note->text(QAccessible::Name), c.announcement);
+    // The box has no name of its own: a screen reader speaks the label in it, once.
+    QCOMPARE(note->text(QAccessible::Name), QString());
+    QCOMPARE(note->childCount(), 1);
+    QCOMPARE(note->child(0)->role(), QAccessible::StaticText);
+    QCOMPARE(note->child(0)->text(QAccessible::Name), c.announcement);
     // Shown beside the plot window, never over the picture.
     QVERIFY(!speech().notification().frameGeometry().intersects(plot().frameGeometry()));
   }

@@ -258,7 +258,10 @@ void TestPlotView::refusedChangeLeavesEverythingAsItWas() {
   QCOMPARE(panel_->explorer().history().Steps(), std::size_t{0});
   QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
   QCOMPARE(panel_->explorer().noteText(), why);
-  auto* note = plot().findChild<QWidget*>(QStringLiteral("ViewNote"));
+  // The note lies below the picture, never over it, in the window that grew to hold it.
+  auto* note = plot().findChild<QWidget*>(QStringLiteral("PlotNote"));
+  QVERIFY(note != nullptr && note->isVisible());
+  QVERIFY(!plot().pictureRect().intersects(note->geometry()));
   QVERIFY(plot().rect().contains(note->geometry()));
 }
 

@@ -3,6 +3,7 @@
 // animation too), the point heard runs through the curve in t order; without a device (the
 // module missing, no device, a device that refuses) a note in the plot window, not a box,
 // points to "Save Sound...".
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,9 +239,9 @@ void TestSoundPlayer::withoutADeviceANotePointsToSaveSound() {
   QVERIFY2(note.startsWith(QStringLiteral("Cannot play the sound: ") + why), qPrintable(note));
   QVERIFY2(note.contains(QStringLiteral("\"Save Sound...\"")), qPrintable(note));
   // A note in the plot window, read by a screen reader as it reads a label; no box.
-  auto* label = plot().findChild<QLabel*>(QStringLiteral("SoundNote"));
+  auto* label = plot().findChild<QLabel*>(QStringLiteral("PlotNote"));
   QVERIFY(label != nullptr && label->isVisible());
-  QCOMPARE(label->accessibleName(), note);
+  QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), note);
   QVERIFY(QApplication::activeModalWidget() == nullptr);
   QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
   // Space and Escape have no sound to act on.
