@@ -64,10 +64,10 @@ bool chooseFormat(const std::string* format, const std::string& output, TOutputF
 // The surface a Draw command left as PNG bytes, or the plot as the SVG document it was drawn
 // into. When the labels went without their glyphs (the face would not load: short of memory,
 // or a broken installation), the surface is not the plot: noFace is set and nothing is encoded.
-void imageBytes(const TFreshDraw& drawn, TSvgPlot& svg, TOutputFormat format, std::string& bytes,
-                std::string& failure, bool& noFace) {
+void imageBytes(const TFreshDraw& drawn, const TPanelTexts& fields, TSvgPlot& svg,
+                TOutputFormat format, std::string& bytes, std::string& failure, bool& noFace) {
   if (format == TOutputFormat::Svg) {
-    bytes = svg.Document();
+    bytes = svg.Document(fields, drawn.Outcome);
     return;
   }
   noFace = drawn.Plane->FontFailed();
@@ -81,7 +81,7 @@ TDrawOutcome drawImage(const TPanelTexts& fields, TOutputFormat format, std::str
   TFreshDraw drawn;
   TSvgPlot svg(*drawn.Plane);
   DrawFresh(drawn, fields, format == TOutputFormat::Svg ? svg.Seams() : TDrawSeams{});
-  imageBytes(drawn, svg, format, bytes, failure, noFace);
+  imageBytes(drawn, fields, svg, format, bytes, failure, noFace);
   return drawn.Outcome;
 }
 
@@ -313,7 +313,7 @@ int renderFrameFiles(const TPanelTexts& base, const TAnimationSettings& a,
       return reportOutcome(frame.Outcome, frame.Fields, err, framePrefix(frame.Index));
     std::string bytes, failure;
     bool noFace = false;
-    imageBytes(pass.Drawn(), svg, format, bytes, failure, noFace);
+    imageBytes(pass.Drawn(), frame.Fields, svg, format, bytes, failure, noFace);
     const std::int32_t k = frame.Index;
     const std::string name = pattern.name(k);
     failure =

@@ -170,7 +170,4 @@ class TPlotDocument {
 // text, and the text's English meaning where it has one (UTF-8).
 std::string RefusalText(const TDrawOutcome& outcome, const TDrawDiagnosis& place);
 
-// The 8-bit texts of the panel as UTF-8, a byte a character (what the description reads).
-TPanelTexts TextsAsUtf8(const TPanelTexts& texts);
-
 }  // namespace paramcurve

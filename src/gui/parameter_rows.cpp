@@ -16,6 +16,7 @@
 #include "panel/control_panel.h"
 #include "panel/field_number.h"
 #include "panel/frame_values.h"
+#include "panel/plot_description.h"
 
 namespace paramcurve {
 namespace {
@@ -39,28 +40,7 @@ QLineEdit* rowEdit(QWidget* parent, TPanelField field, int left, int top, int wi
   return e;
 }
 
-// The letters used by one translated equation, a bit per parameter row.
-std::optional<unsigned> lettersOf(std::string_view equation) {
-  const std::string translated = TranslateExpression(equation);
-  if (translated == kMsgBadExpression) return std::nullopt;
-  unsigned used = 0;
-  for (const char c : translated) {
-    // Function names are one-byte codes above the letters, so a letter left in the translated
-    // text is a variable (or the P of PI, which is no parameter).
-    for (std::size_t i = 0; i < kParameterFields.size(); ++i) {
-      if (kParameterFields[i].letter == c) used |= 1u << i;
-    }
-  }
-  return used;
-}
-
 }  // namespace
-
-std::optional<unsigned> UsedParameters(std::string_view eqX, std::string_view eqY) {
-  const std::optional<unsigned> x = lettersOf(eqX), y = lettersOf(eqY);
-  if (!x || !y) return std::nullopt;
-  return *x | *y;
-}
 
 TParameterRows::TParameterRows(TPanelControls& panel, int top)
     : QObject(&panel.panelWidget()), panel_(panel), top_(top) {

@@ -26,11 +26,6 @@ class TDraw2D;
 class TNoteArea;
 class TPanelControls;
 
-// The parameter letters that the two equations read as variables, in kParameterFields order
-// (a bit per row), or nothing while either equation does not translate. The letters inside a
-// function's name ("SIN") are no variables.
-std::optional<unsigned> UsedParameters(std::string_view eqX, std::string_view eqY);
-
 class TParameterRows final : public QObject {
   Q_OBJECT
  public:

@@ -14,7 +14,6 @@
 #include "gui/draw2d_window.h"
 #include "gui/focus_frame.h"
 #include "gui/panel_controls.h"
-#include "gui/parameter_rows.h"
 
 namespace paramcurve {
 
@@ -147,6 +146,7 @@ void TPlotSpeech::updateDescription() {
     const TDraw2D& plane = panel_.plane();
     state_.OffWindow =
         PointsOffWindow(plane.Points, state_.Points, plane.X1, plane.X2, plane.Y1, plane.Y2);
+    state_.Facts = CurveFacts(plane, state_.Points);
   }
   const TPanelTexts fields = onScreen();
   state_.UsedParameters = UsedParameters(fields.EditEq1, fields.EditEq2).value_or(0);

@@ -197,4 +197,25 @@ TDrawOutcome TControl_Panel::Param_Curve(const TPanelTexts& fields, TDraw2D& pla
   return outcome;
 }
 
+TPanelTexts TextsAsUtf8(const TPanelTexts& texts) {
+  TPanelTexts utf8 = texts;
+  for (const TFieldRow& row : kFieldRows) {
+    if (!isTextField(row)) continue;
+    std::string& text = FieldText(utf8, row.field);
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x80) {
+        out.push_back(c);
+      } else {
+        out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+        out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+      }
+    }
+    text = std::move(out);
+  }
+  return utf8;
+}
+
 }  // namespace paramcurve

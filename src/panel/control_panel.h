@@ -99,6 +99,9 @@ inline bool& FieldFlag(TPanelTexts& fields, TPanelField field) {
   return fields.*kFieldMembers[static_cast<std::size_t>(field)].flag;
 }
 
+// The 8-bit texts of the panel as UTF-8, a byte a character (what a description reads).
+TPanelTexts TextsAsUtf8(const TPanelTexts& texts);
+
 // The slot of a parameter's letter (one of kParameterFields).
 double& ParameterSlot(TPlaneState& plane, char letter);
 

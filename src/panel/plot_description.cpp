@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/diagnose.h"
+#include "engine/engine.h"
+#include "engine/messages.h"
+
 namespace paramcurve {
 
 namespace {
@@ -37,11 +41,49 @@ std::string failureText(const TPlotState& s) {
   return text;
 }
 
-bool inside(double v, double a, double b) {
-  return v >= std::min(a, b) && v <= std::max(a, b);
+// The letters used by one translated equation, a bit per parameter row.
+std::optional<unsigned> lettersOf(std::string_view equation) {
+  const std::string translated = TranslateExpression(equation);
+  if (translated == kMsgBadExpression) return std::nullopt;
+  unsigned used = 0;
+  for (const char c : translated) {
+    // Function names are one-byte codes above the letters, so a letter left in the translated
+    // text is a variable (or the P of PI, which is no parameter).
+    for (std::size_t i = 0; i < kParameterFields.size(); ++i) {
+      if (kParameterFields[i].letter == c) used |= 1u << i;
+    }
+  }
+  return used;
 }
 
 }  // namespace
+
+std::optional<unsigned> UsedParameters(std::string_view eqX, std::string_view eqY) {
+  const std::optional<unsigned> x = lettersOf(eqX), y = lettersOf(eqY);
+  if (!x || !y) return std::nullopt;
+  return *x | *y;
+}
+
+TPlotState DrawnState(const TPanelTexts& fields, const TDrawOutcome& outcome,
+                      const TDraw2D& plane) {
+  TPlotState state;
+  if (outcome.kind == TDrawOutcome::Kind::Drawn) {
+    state.Drawn = true;
+    state.Points = outcome.Points;
+    state.OffWindow =
+        PointsOffWindow(plane.Points, state.Points, plane.X1, plane.X2, plane.Y1, plane.Y2);
+    state.Facts = CurveFacts(plane, state.Points);
+  } else {
+    state.Message = outcome.Text;
+    state.Meaning = std::string(MessageMeaning(outcome.Text));
+  }
+  state.UsedParameters = UsedParameters(fields.EditEq1, fields.EditEq2).value_or(0);
+  return state;
+}
+
+std::string PlotTitle(const TPanelTexts& fields) {
+  return equationsText(fields);
+}
 
 std::string CutText(std::string_view text, std::size_t characters) {
   std::size_t count = 0;
@@ -56,11 +98,10 @@ std::string CutText(std::string_view text, std::size_t characters) {
 
 int PointsOffWindow(const TPointList& points, int count, double x1, double x2, double y1,
                     double y2) {
+  const TWorldWindow window{x1, x2, y1, y2};
   int off = 0;
-  for (int i = 0; i < std::min(count, kPointCapacity); ++i) {
-    const TRealPoint& p = points[static_cast<std::size_t>(i)];
-    if (!inside(p.x, x1, x2) || !inside(p.y, y1, y2)) ++off;
-  }
+  for (int i = 0; i < std::min(count, kPointCapacity); ++i)
+    if (!window.Contains(points[static_cast<std::size_t>(i)])) ++off;
   return off;
 }
 
@@ -68,6 +109,8 @@ std::string PlotDescription(const TPanelTexts& fields, const TPlotState& state) 
   if (!state.Drawn)
     return "Nothing drawn: " + failureText(state) + ". " + equationsText(fields) + "; " +
            rangesText(fields, state.UsedParameters) + ".";
+  // The curve's shape first, then what it was drawn from.
+  const std::string shape = state.Facts ? "Curve: " + CurveFactsText(*state.Facts) + " " : "";
   std::string off;
   if (state.OffWindow == 0) {
     off = "all points inside the window";
@@ -75,7 +118,7 @@ std::string PlotDescription(const TPanelTexts& fields, const TPlotState& state) 
     off = std::to_string(state.OffWindow) +
           (state.OffWindow == 1 ? " point off the window" : " points off the window");
   }
-  return equationsText(fields) + "; " + rangesText(fields, state.UsedParameters) + "; " +
+  return shape + equationsText(fields) + "; " + rangesText(fields, state.UsedParameters) + "; " +
          std::to_string(state.Points) + " points; axes " + (fields.CheckBox1 ? "on" : "off") +
          "; " + off + ".";
 }

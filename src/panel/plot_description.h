@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "panel/control_panel.h"
+#include "panel/curve_facts.h"
 
 namespace paramcurve {
 
@@ -27,12 +29,28 @@ struct TPlotState {
   // The parameters the equations read, a bit each in kParameterFields order: their values are
   // said after the ranges.
   unsigned UsedParameters = 0;
+  // What the points say of the curve's shape, said first; none: the description starts with
+  // the equations.
+  std::optional<TCurveFacts> Facts;
 };
 
+// The parameter letters that the two equations read as variables, in kParameterFields order
+// (a bit per row), or nothing while either equation does not translate. The letters inside a
+// function's name ("SIN") are no variables.
+std::optional<unsigned> UsedParameters(std::string_view eqX, std::string_view eqY);
+
+// What the picture of a Draw holds, from the texts drawn (UTF-8), the command's outcome and
+// the plane it drew on: its points, those off the window, the curve's facts and the parameters
+// read; or the message that left it empty (its place unknown).
+TPlotState DrawnState(const TPanelTexts& fields, const TDrawOutcome& outcome, const TDraw2D& plane);
+
+// The picture's title: its equations, "x = ..., y = ...".
+std::string PlotTitle(const TPanelTexts& fields);
+
 // The texts of the fields (UTF-8, as the panel holds them) and what the picture holds, in
-// words: the equations (each cut to kDescribedEquationLength characters), the x, y and t
-// ranges, the values of the parameters used, "N points", the axes, the points off the window;
-// or that nothing was drawn and why.
+// words: the curve's facts where known, the equations (each cut to kDescribedEquationLength
+// characters), the x, y and t ranges, the values of the parameters used, "N points", the axes, the
+// points off the window; or that nothing was drawn and why.
 std::string PlotDescription(const TPanelTexts& fields, const TPlotState& state);
 
 // The announcement of a Draw's outcome: "drawn, 501 points" or "not drawn: ..." with the field,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/text.h"
+#include "panel/plot_description.h"
 #include "panel/start_up.h"
 #include "plane/draw2d.h"
 #include "plane/svg_canvas.h"
@@ -83,7 +84,8 @@ TImageFormat imageFormatFor(std::string_view path) {
   return EndsWithNoCase(path, ".svg") ? TImageFormat::Svg : TImageFormat::Png;
 }
 
-TSvgPlot::TSvgPlot(const TDraw2D& plane) : curve_(std::make_unique<CurveRuns>(plane)) {}
+TSvgPlot::TSvgPlot(const TDraw2D& plane)
+    : plane_(plane), curve_(std::make_unique<CurveRuns>(plane)) {}
 
 TSvgPlot::~TSvgPlot() = default;
 
@@ -93,9 +95,10 @@ TDrawSeams TSvgPlot::Seams() {
   return {std::move(canvas), curve_.get()};
 }
 
-std::string TSvgPlot::Document() {
+std::string TSvgPlot::Document(const TPanelTexts& fields, const TDrawOutcome& outcome) {
   for (const auto& run : curve_->take()) svg_->Polyline(run, kIndexBlue);
-  return svg_->Document();
+  const TPanelTexts utf8 = TextsAsUtf8(fields);
+  return svg_->Document(PlotTitle(utf8), PlotDescription(utf8, DrawnState(utf8, outcome, plane_)));
 }
 
 // The Draw command runs on a scratch plane whose canvas is the SVG document, so the axes are
@@ -107,7 +110,7 @@ std::string plotSvg(const TPanelTexts& fields, TDrawOutcome& outcome) {
   TSvgPlot svg(*run.Plane);
   DrawFresh(run, fields, svg.Seams());
   outcome = run.Outcome;
-  return svg.Document();
+  return svg.Document(fields, outcome);
 }
 
 std::string plotSvg(const TPanelTexts& fields) {

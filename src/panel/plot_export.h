@@ -26,7 +26,9 @@ std::string plotSvg(const TPanelTexts& fields);
 class TSvgCanvas;
 
 // That document for a Draw command run through DrawFresh on `plane` with Seams(), which puts the
-// document in the place of the plane's canvas; Document() once the command has ended.
+// document in the place of the plane's canvas; Document() once the command has ended, with the
+// texts it drew and its outcome, which give the document's title (the equations) and its
+// description (what the picture's description says of the points drawn).
 class TSvgPlot {
  public:
   explicit TSvgPlot(const TDraw2D& plane);
@@ -35,10 +37,11 @@ class TSvgPlot {
   TSvgPlot& operator=(const TSvgPlot&) = delete;
 
   TDrawSeams Seams();
-  std::string Document();
+  std::string Document(const TPanelTexts& fields, const TDrawOutcome& outcome);
 
  private:
   class CurveRuns;
+  const TDraw2D& plane_;
   std::unique_ptr<CurveRuns> curve_;
   TSvgCanvas* svg_ = nullptr;  // owned by the plane once Seams() has been handed over
 };

@@ -219,11 +219,40 @@ void TSvgCanvas::Polyline(const std::vector<TSvgPoint>& points, std::uint8_t ind
   write();
 }
 
-std::string TSvgCanvas::Document() const {
+namespace {
+
+// Text as XML character data: the three characters that markup reads escaped, and the control
+// characters that XML 1.0 does not allow in a document (a tab and a line end are allowed)
+// written as U+FFFD, so that any text makes a well-formed document.
+std::string xmlText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      out += "\xEF\xBF\xBD";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string TSvgCanvas::Document(std::string_view title, std::string_view description) const {
   const std::string w = std::to_string(width_), h = std::to_string(height_);
   std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   doc += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" +
          h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
+  if (!title.empty()) doc += "<title>" + xmlText(title) + "</title>\n";
+  if (!description.empty()) doc += "<desc>" + xmlText(description) + "</desc>\n";
   doc += "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"" +
          colour(kIndexWhite) + "\"/>\n";
   doc += "<g stroke-width=\"1\" stroke-linecap=\"butt\">\n";

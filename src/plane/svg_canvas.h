@@ -52,7 +52,9 @@ class TSvgCanvas final : public TCanvas {
   void Polyline(const std::vector<TSvgPoint>& points, std::uint8_t index);
 
   // The document as it stands.
-  std::string Document() const;
+  // The whole document; a title and a description, where given (UTF-8), are its first
+  // children, as a screen reader and an image viewer look for them.
+  std::string Document(std::string_view title = {}, std::string_view description = {}) const;
 
  private:
   std::int32_t width_, height_;

@@ -1,12 +1,6 @@
 // Animations in the plot window: frames drawn at a steady rate through the Draw command, each
 // leaving its text in the field; Space pauses, Escape stops; a frame that fails stops the run
 // at the frame before with a note and no box; "Save Animation..." writes the same frames.
-// GCC 12 inlines std::string's assignment from a literal into these long test functions and
-// then warns of a memcpy overlap that cannot happen (its -Wrestrict false positive, fixed in
-// GCC 13); the warning is an error in our builds.
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -14,6 +14,7 @@
 #include "gui/plot_view.h"
 #include "gui_test_util.h"
 #include "panel/frame_values.h"
+#include "panel/plot_description.h"
 
 using namespace paramcurve;
 using namespace paramcurve::test;
