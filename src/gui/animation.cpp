@@ -111,7 +111,7 @@ void TAnimator::saveAnimation() {
 }
 
 void TAnimator::start(const TAnimationSettings& settings) {
-  if (running_) finish();
+  if (running_) finish(false);
   settings_ = settings;
   settings_.Frames = std::clamp(settings_.Frames, 1, kMaxFrames);
   settings_.Fps = std::clamp(settings_.Fps, 1, kMaxFps);
@@ -123,12 +123,14 @@ void TAnimator::start(const TAnimationSettings& settings) {
   dueMs_ = 0;
   emit playing(settings_.Field);
   tick();
+  // Told once the first frame is drawn, with its value; a first frame that failed told why.
+  if (running_) emit told(QStringLiteral("animation started, ") + fieldValue());
 }
 
 void TAnimator::tick() {
   if (!running_) return;
   if (!drawFrame()) {
-    finish();
+    finish(false);
     return;
   }
   if (++place_ >= PassLength(settings_.Frames, settings_.Loop)) {
@@ -186,10 +188,12 @@ void TAnimator::playPause() {
   if (timer_.isActive()) {
     timer_.stop();
     emit playing(TPanelField::None);
+    emit told(QStringLiteral("animation paused, ") + fieldValue());
   } else {
     dueMs_ = clock_.elapsed();
     timer_.start(0);
     emit playing(settings_.Field);
+    emit told(QStringLiteral("animation goes on, ") + fieldValue());
   }
 }
 
@@ -197,11 +201,21 @@ void TAnimator::stop() {
   if (running_) finish();
 }
 
-void TAnimator::finish() {
+void TAnimator::finish(bool tell) {
   timer_.stop();
   running_ = false;
   emit playing(TPanelField::None);
   emit ended();
+  if (tell) emit told(QStringLiteral("animation ended, ") + fieldValue());
+}
+
+QString TAnimator::fieldValue() const {
+  const TFieldRow& row = fieldRow(settings_.Field);
+  // A letter's value goes by the letter alone, as the equations read it: "K = 3.4".
+  const QString name = row.accessibleName.starts_with("parameter ") ? fromEngineText(row.label)
+                                                                    : fromEngineText(row.accessibleName);
+  return name + QStringLiteral(" = ") +
+         fromEngineText(FieldText(panel_.document().typed(), settings_.Field));
 }
 
 void TAnimator::showNote(const QString& text) {

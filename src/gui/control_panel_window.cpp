@@ -218,6 +218,10 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
       }
       return;
     }
+    if (action == TWindowAction::Describe) {
+      speech_->speakDescription();
+      return;
+    }
     if (player_->run(action) || tracer_->run(action)) return;
     animator_->run(action);
   };
@@ -235,8 +239,15 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   connect(tracer_.get(), &TTracer::told, speech_.get(), &TPlotSpeech::announce);
   connect(tracer_.get(), &TTracer::readoutChanged, speech_.get(),
           &TPlotSpeech::traceReadoutChanged);
-  connect(tracer_.get(), &TTracer::moved, speech_.get(), &TPlotSpeech::traceMoved);
+  connect(tracer_.get(), &TTracer::moved, speech_.get(), [this](const QString& readout) {
+    speech_->traceMoved(readout, tracer_->spokenReadout());
+  });
+  connect(tracer_.get(), &TTracer::atEnd, speech_.get(), &TPlotSpeech::traceAtEnd);
   connect(tracer_.get(), &TTracer::left, speech_.get(), &TPlotSpeech::traceLeft);
+  connect(parameterRows_, &TParameterRows::stepped, speech_.get(), &TPlotSpeech::parameterStepped);
+  connect(parameterRows_, &TParameterRows::rowsChanged, speech_.get(),
+          &TPlotSpeech::parametersChanged);
+  connect(animator_.get(), &TAnimator::told, speech_.get(), &TPlotSpeech::announce);
 }
 
 // The plot window's context menu ends with the windows that explain the program and the way

@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "engine/diagnose.h"
 #include "gui/accessibility.h"
 #include "gui/draw2d_window.h"
 #include "gui/focus_frame.h"
+#include "gui/focus_return.h"
 #include "gui/panel_controls.h"
 #include "gui/parameter_rows.h"
 
@@ -18,6 +20,7 @@ namespace paramcurve {
 
 TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   installAccessibility();
+  installFocusReturn();
   TDraw2DWindow& plot = panel_.draw2DWindow();
   // The panel's caption is the form's name; a screen reader says its words.
   panel_.panelWidget().setAccessibleName(QStringLiteral("Control Panel"));
@@ -28,12 +31,19 @@ TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   picture_->setObjectName(QStringLiteral("PlotPicture"));
   setAccessibleRole(picture_, QAccessible::Graphic);
   picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  picture_->setFocusPolicy(Qt::NoFocus);
+  // The focus of the plot window, so that a screen reader that follows the focus (Tab, F6,
+  // Where Am I, Say All) reads the picture's name and description, not only the window's
+  // caption. It draws no focus ring: the window's pixels stay the surface's. The keys it does
+  // not take (all but Tab) go on to the window, whose tools read them as before; a click or a
+  // focus given to the window lands here.
+  picture_->setFocusPolicy(Qt::StrongFocus);
+  plot.setFocusProxy(picture_);
   picture_->setGeometry(plot.rect());
   picture_->setAccessibleName(plot.windowTitle());
   picture_->lower();
   picture_->show();
   plot.installEventFilter(this);
+  picture_->installEventFilter(this);
 
   // A small window of its own, beside the plot window, so that it never covers the picture
   // that the screen, "Save Image" and `render` agree on.
@@ -54,11 +64,14 @@ TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   connect(&hideTimer_, &QTimer::timeout, notification_, &QWidget::hide);
   viewSettled_.setSingleShot(true);
   viewSettled_.setInterval(kViewSettleMs);
-  connect(&viewSettled_, &QTimer::timeout, this,
-          [this] { announce(fromUtf8(ViewAnnouncement(onScreen()))); });
+  connect(&viewSettled_, &QTimer::timeout, this, [this] {
+    // A slider's run moved its letter, not the view: the letter's value is the news.
+    announce(withRows(steppedValue_.isEmpty() ? fromUtf8(ViewAnnouncement(onScreen()))
+                                              : steppedValue_));
+  });
   traceSettled_.setSingleShot(true);
   traceSettled_.setInterval(kTraceSettleMs);
-  connect(&traceSettled_, &QTimer::timeout, this, [this] { announce(traceReadout_); });
+  connect(&traceSettled_, &QTimer::timeout, this, [this] { announce(traceSpoken_); });
 
   labelEdits();
   new TFocusFrame(panel_.panelWidget());
@@ -69,17 +82,30 @@ TPlotSpeech::~TPlotSpeech() {
   panel_.draw2DWindow().removeEventFilter(this);
 }
 
+// Only an edit that has its row's label to itself is labelled by it. A screen reader names a
+// labelled edit by its label alone, so the two edits of "x" would both be "x" and the three of
+// a parameter's row all "K"; unlabelled, each is read by its own name ("x from", "x to",
+// "parameter K"), which holds the label's words.
 void TPlotSpeech::labelEdits() {
   QWidget& form = panel_.panelWidget();
+  const auto sharesLabel = [](const TFieldRow& row) {
+    return std::ranges::count_if(kFieldRows, [&row](const TFieldRow& other) {
+             return other.labelObjectName == row.labelObjectName;
+           }) > 1;
+  };
   for (const TFieldRow& row : kFieldRows) {
     QLineEdit* edit = panel_.edit(row.field);
-    if (edit == nullptr) continue;
+    if (edit == nullptr || sharesLabel(row)) continue;
     if (auto* label = form.findChild<QLabel*>(fromEngineText(row.labelObjectName)))
       setAccessibleLabel(edit, label);
   }
 }
 
 bool TPlotSpeech::eventFilter(QObject* watched, QEvent* event) {
+  // Told before the focus itself (Qt tells a screen reader of the focus after this event), so
+  // that the reader, which keeps what it was last told, reads the description as it now stands
+  // without speaking it twice.
+  if (watched == picture_ && event->type() == QEvent::FocusIn) descriptionChanged();
   if (watched == &panel_.draw2DWindow()) {
     if (event->type() == QEvent::Resize) picture_->setGeometry(panel_.draw2DWindow().rect());
     if (event->type() == QEvent::WindowTitleChange)
@@ -100,32 +126,55 @@ void TPlotSpeech::drawEnded(const TDrawOutcome& outcome, const TDrawDiagnosis& p
         place.Meaning.empty() ? std::string(MessageMeaning(outcome.Text)) : place.Meaning;
   }
   updateDescription();
-  announce(fromUtf8(DrawAnnouncement(state_)));
+  announce(withRows(fromUtf8(DrawAnnouncement(state_))));
 }
 
 void TPlotSpeech::drawFailed(const QString& text) {
   state_ = TPlotState{};
   state_.Message = text.toUtf8().toStdString();
   updateDescription();
-  announce(fromUtf8(DrawAnnouncement(state_)));
+  announce(withRows(fromUtf8(DrawAnnouncement(state_))));
 }
 
 void TPlotSpeech::viewDrawn() {
   state_ = TPlotState{};
   state_.Drawn = true;
   state_.Points = panel_.model().Steps.Points();
+  // A slider's step tells its value after this; any other step tells the view.
+  steppedValue_.clear();
   updateDescription();
   viewSettled_.start();
 }
 
-void TPlotSpeech::traceMoved(const QString& readout) {
+void TPlotSpeech::parameterStepped(const QString& value) {
+  steppedValue_ = value;
+}
+
+void TPlotSpeech::parametersChanged(const QString& change) {
+  rowsChange_ = change;
+}
+
+QString TPlotSpeech::withRows(const QString& told) {
+  if (rowsChange_.isEmpty()) return told;
+  const QString text = told + QStringLiteral("; ") + rowsChange_;
+  rowsChange_.clear();
+  return text;
+}
+
+void TPlotSpeech::traceMoved(const QString& readout, const QString& spoken) {
   traceReadout_ = readout;
+  traceSpoken_ = spoken;
   updateDescription();
   traceSettled_.start();
 }
 
+void TPlotSpeech::traceAtEnd(const QString& end) {
+  if (!traceSettled_.isActive()) announce(end);
+}
+
 void TPlotSpeech::traceLeft() {
   traceReadout_.clear();
+  traceSpoken_.clear();
   traceSettled_.stop();
   updateDescription();
 }
@@ -143,8 +192,22 @@ void TPlotSpeech::updateDescription() {
   if (state_.Drawn && !traceReadout_.isEmpty())
     text += QStringLiteral(" Trace: ") + traceReadout_ + QLatin1Char('.');
   picture_->setAccessibleDescription(text);
+  // The focused picture's description is read when asked for (Where Am I, D, the focus coming
+  // back): a reader that speaks every change of it would say the whole of it at each step.
+  if (!picture_->hasFocus()) descriptionChanged();
+}
+
+void TPlotSpeech::descriptionChanged() {
   QAccessibleEvent changed(picture_, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&changed);
+}
+
+void TPlotSpeech::speakDescription() {
+  if (picture_->hasFocus()) {
+    descriptionChanged();
+  } else {
+    announce(description());
+  }
 }
 
 TPanelTexts TPlotSpeech::onScreen() {

@@ -155,6 +155,7 @@ void TTracer::leave() {
   if (!point_) return;
   point_.reset();
   readout_.clear();
+  spoken_.clear();
   layer_->hide();
   explorer_.setKeyMode(kNormalMode);
   emit left();
@@ -173,6 +174,7 @@ void TTracer::refresh() {
   TDraw2D& plane = panel_.plane();
   const int index = *point_;
   readout_ = fromEngineText(PointReadout(panel_.model(), plane, index, count_));
+  spoken_ = fromEngineText(PointSpeech(panel_.model(), plane, index, count_));
   auto* layer = static_cast<TraceLayer*>(layer_);
   // The point's pixel, as the polyline's mapping puts it; one off the window has none to ring,
   // and the readout goes to the edge on its side.
@@ -199,6 +201,22 @@ void TTracer::refresh() {
   emit readoutChanged(readout_);
 }
 
+void TTracer::keyMove(int index) {
+  if (count_ <= 0) return;
+  const int target = std::clamp(index, 0, count_ - 1);
+  if (point_ && target == *point_) {
+    // A key that moves nothing is told why, so that a silent key never leaves the user
+    // wondering whether it was heard.
+    if (target == 0) {
+      emit atEnd(QStringLiteral("first point"));
+    } else if (target == count_ - 1) {
+      emit atEnd(QStringLiteral("last point"));
+    }
+    return;
+  }
+  moveTo(target);
+}
+
 void TTracer::snapTo(QPointF at) {
   if (count_ <= 0) return;
   const QPoint pixel = TDraw2DWindow::surfacePixel(window_.surfacePoint(at));
@@ -221,22 +239,22 @@ bool TTracer::run(TWindowAction action) {
   if (!point_) return false;
   switch (action) {
     case TWindowAction::TracePrevious:
-      showPoint(here - 1);
+      keyMove(here - 1);
       return true;
     case TWindowAction::TraceNext:
-      showPoint(here + 1);
+      keyMove(here + 1);
       return true;
     case TWindowAction::TraceBackTen:
-      showPoint(here - 10);
+      keyMove(here - 10);
       return true;
     case TWindowAction::TraceForwardTen:
-      showPoint(here + 10);
+      keyMove(here + 10);
       return true;
     case TWindowAction::TraceFirst:
-      showPoint(0);
+      keyMove(0);
       return true;
     case TWindowAction::TraceLast:
-      showPoint(count_ - 1);
+      keyMove(count_ - 1);
       return true;
     default:
       return false;

@@ -13,12 +13,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "gui/accessibility.h"
@@ -80,6 +82,8 @@ class TestAccessibility : public QObject, private DesktopFixture {
   void contextMenuOpensFromTheKeysWithItsFirstEntryActive();
   void syntaxWindowHasHeadingsTablesAndKeys();
   void focusFrameStandsOutBesideEachControl();
+  void pictureTakesThePlotWindowsFocus();
+  void syntaxWindowTabWalksEveryPartAndBack();
 
  private:
   TDraw2DWindow& plot() { return panel_->draw2DWindow(); }
@@ -103,7 +107,7 @@ void TestAccessibility::pictureIsDescribedAfterEachChange() {
     QString description;  // its start
     QString announcement;
   };
-  const std::vector<Case> cases{
+  std::vector<Case> cases{
       {"drawn", [&] { draw(); },
        QStringLiteral("x = 3*sin(3*t), y = 3*cos(5*t); ") + ranges +
            QStringLiteral("; 501 points; axes on; all points inside the window."),
@@ -150,23 +154,34 @@ void TestAccessibility::pictureIsDescribedAfterEachChange() {
       {"command copied",
        [&] { plot().findChild<QAction*>(QStringLiteral("copy-command"))->trigger(); },
        QStringLiteral("x = 5*sin(t)"), QStringLiteral("command copied")},
-      {"slider step",
+      {"parameter added",
        [&] {
          typeInto(edit(TPanelField::EditEq1), QStringLiteral("3*sin(3*t)+k/10"));
          draw();
-         panel_->parameterRows().slider('K')->setValue(10);
        },
        QStringLiteral("x = 3*sin(3*t)+k/10, y = 3*cos(5*t); ") + ranges +
+           QStringLiteral(", K = 0; 501 points; axes off;"),
+       QStringLiteral("drawn, 501 points; parameter K added")},
+      {"slider step", [&] { panel_->parameterRows().slider('K')->setValue(10); },
+       QStringLiteral("x = 3*sin(3*t)+k/10, y = 3*cos(5*t); ") + ranges +
            QStringLiteral(", K = 1; 501 points; axes off;"),
-       QStringLiteral("view x from -4 to 4, y from -4 to 4")},
+       // The letter's value, not the view that the step left as it was.
+       QStringLiteral("K = 1")},
       {"trace move",
        [&] {
          QTest::keyClick(&plot(), Qt::Key_T);
          QTest::keyClick(&plot(), Qt::Key_Right);
        },
        QStringLiteral("x = 3*sin(3*t)+k/10"),
-       QString::fromStdString(PointReadout(panel_->model(), panel_->plane(), 1, 501))},
+       QString::fromStdString(PointSpeech(panel_->model(), panel_->plane(), 1, 501))},
   };
+  cases.push_back({"parameter removed",
+                   [&] {
+                     typeInto(edit(TPanelField::EditEq1), QStringLiteral("3*sin(3*t)"));
+                     draw();
+                   },
+                   QStringLiteral("x = 3*sin(3*t), y = 3*cos(5*t); "),
+                   QStringLiteral("drawn, 501 points; parameter K removed")});
   QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(&speech().picture());
   QVERIFY(picture != nullptr);
   QCOMPARE(picture->role(), QAccessible::Graphic);
@@ -181,7 +196,8 @@ void TestAccessibility::pictureIsDescribedAfterEachChange() {
       // The readout of point 2 of the curve on screen, also at the end of the description.
       const QString readout =
           QString::fromStdString(PointReadout(panel_->model(), panel_->plane(), 1, 501));
-      QTRY_COMPARE(speech().announcement(), readout);
+      QTRY_COMPARE(speech().announcement(),
+                   QString::fromStdString(PointSpeech(panel_->model(), panel_->plane(), 1, 501)));
       QVERIFY(pictureDescription().endsWith(QStringLiteral(" Trace: ") + readout + '.'));
       // A slider's step redraws the curve under the marker: the description has its new numbers.
       panel_->parameterRows().slider('K')->setValue(20);
@@ -220,37 +236,45 @@ void TestAccessibility::windowsAreFramesWithTheirNames() {
            QStringLiteral("Parametric Curve"));
 }
 
-// Every edit of the field table, the parameters' too: labelled by the label of its row (which
-// labels each of the edits it stands for), with a name that holds the label's words. The label
-// "No of Segm." abbreviates the words of its edit's name, "number of segments".
+// Every edit of the field table, the parameters' too, has a name of its own that holds the
+// words of its row's label ("x from", "K to", "parameter K"). An edit that has its row's label to
+// itself (an equation, the segments) is labelled by it; the edits that share a label ("x", "t",
+// a parameter's letter) are not, since a screen reader names a labelled edit by its label alone
+// and would call both edits of "x" just "x". The label "No of Segm." abbreviates the words of
+// its edit's name, "number of segments".
 void TestAccessibility::eachEditIsLabelledByItsRowsLabel() {
+  QStringList labelled;
   for (const TFieldRow& row : kFieldRows) {
     QLineEdit* e = edit(row.field);
     if (e == nullptr) continue;
     const QString name = QString::fromLatin1(row.accessibleName.data(),
                                              static_cast<qsizetype>(row.accessibleName.size()));
+    const QString label =
+        QString::fromLatin1(row.label.data(), static_cast<qsizetype>(row.label.size()));
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(e);
     QCOMPARE(iface->role(), QAccessible::EditableText);
     QCOMPARE(iface->text(QAccessible::Name), name);
     QCOMPARE(iface->text(QAccessible::Value), e->text());
     const auto labels = iface->relations(QAccessible::Label);
-    QCOMPARE(labels.size(), 1);
-    const QString label = labels.first().first->text(QAccessible::Name);
-    QCOMPARE(label,
-             QString::fromLatin1(row.label.data(), static_cast<qsizetype>(row.label.size())));
-    // The label says it labels this edit.
-    const auto labelled = labels.first().first->relations(QAccessible::Labelled);
-    QVERIFY(std::ranges::any_of(labelled, [&](const auto& r) { return r.first == iface; }));
+    if (!labels.isEmpty()) {
+      QCOMPARE(labels.size(), 1);
+      QCOMPARE(labels.first().first->text(QAccessible::Name), label);
+      // The label says it labels this edit.
+      const auto edits = labels.first().first->relations(QAccessible::Labelled);
+      QVERIFY(std::ranges::any_of(edits, [&](const auto& r) { return r.first == iface; }));
+      labelled << name;
+    }
     if (row.field == TPanelField::EditSeg) continue;
     for (const QString& word : label.split(QLatin1Char(' '))) {
       if (word.front().isLetterOrNumber())
         QVERIFY2(name.split(QLatin1Char(' ')).contains(word), qPrintable(name + " / " + label));
     }
   }
-  // The scale labels each label both edits of their row.
+  QCOMPARE(labelled, (QStringList{"x equation", "y equation", "number of segments"}));
+  // The scale's label "x" labels neither of its row's edits.
   QAccessibleInterface* x = QAccessible::queryAccessibleInterface(
       panel_->findChild<QLabel*>(QStringLiteral("StaticText2")));
-  QCOMPARE(x->relations(QAccessible::Labelled).size(), 2);
+  QCOMPARE(x->relations(QAccessible::Labelled).size(), 0);
 
   // Its text interface reads and edits the edit.
   QAccessibleInterface* eq = QAccessible::queryAccessibleInterface(edit(TPanelField::EditEq1));
@@ -386,6 +410,104 @@ void TestAccessibility::focusFrameStandsOutBesideEachControl() {
   plot().activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&plot()));
   QTRY_VERIFY(!panel_->findChild<TFocusFrame*>()->isVisible());
+}
+
+namespace {
+
+// The descriptions changed that a screen reader heard of, by the object they were about.
+QList<QObject*> describedObjects;
+void recordDescriptionChanges(QAccessibleEvent* event) {
+  if (event->type() == QAccessible::DescriptionChanged) describedObjects << event->object();
+}
+
+}  // namespace
+
+// The picture is the plot window's focus: F6 lands on it, the window's keys still reach their
+// tools, and it draws no ring over the surface. While it has the focus, a change of the picture
+// does not make a screen reader (which speaks a changing description of the focused object)
+// read the whole description at every step; the focus coming to it and D do. D elsewhere tells
+// the description in the notification.
+void TestAccessibility::pictureTakesThePlotWindowsFocus() {
+  draw();
+  QWidget* picture = &speech().picture();
+  panel_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(panel_.get()));
+  panel_->explorer().run(TWindowAction::Describe);
+  QCOMPARE(speech().announcement(), pictureDescription());
+
+  describedObjects.clear();
+  QAccessible::installUpdateHandler(recordDescriptionChanges);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+  QVERIFY(QTest::qWaitForWindowActive(&plot()));
+  QTRY_COMPARE(QApplication::focusWidget(), picture);
+  QCOMPARE(describedObjects, QList<QObject*>{picture});
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(picture);
+  QVERIFY(iface->state().focused);
+
+  // The window's keys, typed where the focus is.
+  describedObjects.clear();
+  QTest::keyClick(picture, Qt::Key_Plus);
+  QCOMPARE(edit(TPanelField::EditX1)->text(), QStringLiteral("-3.2"));
+  QVERIFY(pictureDescription().contains(QStringLiteral("x from -3.2 to 3.2")));
+  QTest::keyClick(picture, Qt::Key_T);
+  QVERIFY(panel_->tracer().tracing());
+  QTest::keyClick(picture, Qt::Key_Escape);
+  QVERIFY(describedObjects.isEmpty());
+  QTest::keyClick(picture, Qt::Key_D);
+  QCOMPARE(describedObjects, QList<QObject*>{picture});
+  QAccessible::installUpdateHandler(nullptr);
+
+  // No ring: the window shows the surface's pixels, pixel for pixel.
+  const QImage shown = plot().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage surface =
+      surfaceImage(panel_->plane().Image1.Picture).convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(shown.copy(surface.rect()), surface);
+}
+
+// Tab walks the syntax window's parts in reading order, the tables among them (Tab does not
+// stay in a table's cells), and Shift+Tab back the same way; the tables' columns are named for
+// a screen reader, and the focused cell's frame stands out at least 3:1 from what is around it.
+void TestAccessibility::syntaxWindowTabWalksEveryPartAndBack() {
+  panel_->showEquationSyntax();
+  auto* syntax = panel_->findChild<TSyntaxWindow*>();
+  QVERIFY(QTest::qWaitForWindowActive(syntax));
+  const QStringList order{"Operators", "Messages", "ExampleRose", "ExampleSpiral",
+                          "ExampleEpicycloid", "Operators"};
+  QStringList walked{QApplication::focusWidget()->objectName()};
+  for (int i = 1; i < order.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    walked << QApplication::focusWidget()->objectName();
+  }
+  QCOMPARE(walked, order);
+  QStringList back{QApplication::focusWidget()->objectName()};
+  for (int i = 1; i < order.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    back << QApplication::focusWidget()->objectName();
+  }
+  QStringList reversed(order.crbegin(), order.crend());
+  QCOMPARE(back, reversed);
+
+  const std::pair<const char*, QStringList> columns[] = {
+      {"Operators", {"Operator", "Meaning"}}, {"Messages", {"Message", "Meaning"}}};
+  for (const auto& [name, expected] : columns) {
+    auto* table = syntax->findChild<QTableWidget*>(QString::fromLatin1(name));
+    QAccessibleTableInterface* cells = QAccessible::queryAccessibleInterface(table)->tableInterface();
+    QCOMPARE((QStringList{cells->columnDescription(0), cells->columnDescription(1)}), expected);
+    QVERIFY(table->horizontalHeader()->isHidden());
+
+    // The arrows walk the cells: the second row's first cell has the focus.
+    table->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTRY_COMPARE(table->currentIndex(), table->model()->index(1, 0));
+    const QImage shot = table->grab().toImage();
+    const QRect cell = table->visualRect(table->currentIndex());
+    const int midY = cell.center().y();
+    const QColor frame = shot.pixelColor(cell.left() + 1, midY);
+    const QColor inside = shot.pixelColor(cell.left() + 4, midY);
+    const QColor below = shot.pixelColor(cell.center().x(), cell.bottom() + 3);
+    QVERIFY2(contrast(frame, inside) >= 3.0, qPrintable(frame.name() + " / " + inside.name()));
+    QVERIFY2(contrast(frame, below) >= 3.0, qPrintable(frame.name() + " / " + below.name()));
+  }
 }
 
 QTEST_MAIN(TestAccessibility)
