@@ -122,9 +122,8 @@ void TAnimator::start(const TAnimationSettings& settings) {
   clock_.start();
   dueMs_ = 0;
   emit playing(settings_.Field);
+  startValue_ = QString();
   tick();
-  // Told once the first frame is drawn, with its value; a first frame that failed told why.
-  if (running_) emit told(QStringLiteral("animation started, ") + fieldValue());
 }
 
 void TAnimator::tick() {
@@ -133,6 +132,10 @@ void TAnimator::tick() {
     finish(false);
     return;
   }
+  // The start is told once the second frame has drawn, with the first frame's value: a run
+  // that fails at once tells only why it stopped, one note and not two on top of each other.
+  if (drawn_ == 1) startValue_ = fieldValue();
+  if (drawn_ == 2) emit told(QStringLiteral("animation started, ") + startValue_);
   if (++place_ >= PassLength(settings_.Frames, settings_.Loop)) {
     if (settings_.Loop == TLoop::Once) {
       finish();
@@ -212,8 +215,9 @@ void TAnimator::finish(bool tell) {
 QString TAnimator::fieldValue() const {
   const TFieldRow& row = fieldRow(settings_.Field);
   // A letter's value goes by the letter alone, as the equations read it: "K = 3.4".
-  const QString name = row.accessibleName.starts_with("parameter ") ? fromEngineText(row.label)
-                                                                    : fromEngineText(row.accessibleName);
+  const QString name = row.accessibleName.starts_with("parameter ")
+                           ? fromEngineText(row.label)
+                           : fromEngineText(row.accessibleName);
   return name + QStringLiteral(" = ") +
          fromEngineText(FieldText(panel_.document().typed(), settings_.Field));
 }

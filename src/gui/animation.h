@@ -89,6 +89,7 @@ class TAnimator final : public QObject {
   void finish(bool tell = true);
   // The field the run moves and its text now: "K = 3.4", "t to = 6.2".
   QString fieldValue() const;
+  QString startValue_;
   void showNote(const QString& text);
 
   TPanelControls& panel_;

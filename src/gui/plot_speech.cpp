@@ -66,8 +66,8 @@ TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   viewSettled_.setInterval(kViewSettleMs);
   connect(&viewSettled_, &QTimer::timeout, this, [this] {
     // A slider's run moved its letter, not the view: the letter's value is the news.
-    announce(withRows(steppedValue_.isEmpty() ? fromUtf8(ViewAnnouncement(onScreen()))
-                                              : steppedValue_));
+    announce(
+        withRows(steppedValue_.isEmpty() ? fromUtf8(ViewAnnouncement(onScreen())) : steppedValue_));
   });
   traceSettled_.setSingleShot(true);
   traceSettled_.setInterval(kTraceSettleMs);
@@ -200,6 +200,7 @@ void TPlotSpeech::updateDescription() {
 void TPlotSpeech::descriptionChanged() {
   QAccessibleEvent changed(picture_, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&changed);
+  emit descriptionSent();
 }
 
 void TPlotSpeech::speakDescription() {

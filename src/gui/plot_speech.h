@@ -76,6 +76,11 @@ class TPlotSpeech final : public QObject {
   QWidget& picture() { return *picture_; }
   QLabel& notification() { return *notification_; }
 
+ signals:
+  // A screen reader was told that the picture's description changed (one that reads the
+  // focused picture then speaks it).
+  void descriptionSent();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

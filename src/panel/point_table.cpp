@@ -105,12 +105,9 @@ std::string formatG6(double v) {
 
 std::string PointSpeech(const TControl_Panel& panel, const TDraw2D& plane, int index, int count) {
   const TRealPoint& p = pointAt(plane, index);
-  std::string text = index == 0           ? "first point, "
-                     : index == count - 1 ? "last point, "
-                                          : "";
+  std::string text = index == 0 ? "first point, " : index == count - 1 ? "last point, " : "";
   text += "point " + std::to_string(index + 1) + " of " + std::to_string(count) + ", t " +
-          formatG6(panel.Steps.PointT(index + 1)) + ", x " + formatG6(p.x) + ", y " +
-          formatG6(p.y);
+          formatG6(panel.Steps.PointT(index + 1)) + ", x " + formatG6(p.x) + ", y " + formatG6(p.y);
   if (!PointOnSurface(plane, p)) text += ", off the window";
   return text;
 }

@@ -6,14 +6,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
 #include <QSlider>
-#include <QHeaderView>
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
@@ -33,6 +35,7 @@
 #include "gui/plot_view.h"
 #include "gui/reporter.h"
 #include "gui/syntax_window.h"
+#include "gui/trace.h"
 #include "gui_test_util.h"
 #include "panel/point_table.h"
 
@@ -412,16 +415,6 @@ void TestAccessibility::focusFrameStandsOutBesideEachControl() {
   QTRY_VERIFY(!panel_->findChild<TFocusFrame*>()->isVisible());
 }
 
-namespace {
-
-// The descriptions changed that a screen reader heard of, by the object they were about.
-QList<QObject*> describedObjects;
-void recordDescriptionChanges(QAccessibleEvent* event) {
-  if (event->type() == QAccessible::DescriptionChanged) describedObjects << event->object();
-}
-
-}  // namespace
-
 // The picture is the plot window's focus: F6 lands on it, the window's keys still reach their
 // tools, and it draws no ring over the surface. While it has the focus, a change of the picture
 // does not make a screen reader (which speaks a changing description of the focused object)
@@ -435,27 +428,27 @@ void TestAccessibility::pictureTakesThePlotWindowsFocus() {
   panel_->explorer().run(TWindowAction::Describe);
   QCOMPARE(speech().announcement(), pictureDescription());
 
-  describedObjects.clear();
-  QAccessible::installUpdateHandler(recordDescriptionChanges);
+  QSignalSpy told(&speech(), &TPlotSpeech::descriptionSent);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
   QVERIFY(QTest::qWaitForWindowActive(&plot()));
   QTRY_COMPARE(QApplication::focusWidget(), picture);
-  QCOMPARE(describedObjects, QList<QObject*>{picture});
+  QCOMPARE(told.size(), 1);
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(picture);
   QVERIFY(iface->state().focused);
 
   // The window's keys, typed where the focus is.
-  describedObjects.clear();
+  told.clear();
   QTest::keyClick(picture, Qt::Key_Plus);
   QCOMPARE(edit(TPanelField::EditX1)->text(), QStringLiteral("-3.2"));
   QVERIFY(pictureDescription().contains(QStringLiteral("x from -3.2 to 3.2")));
   QTest::keyClick(picture, Qt::Key_T);
   QVERIFY(panel_->tracer().tracing());
   QTest::keyClick(picture, Qt::Key_Escape);
-  QVERIFY(describedObjects.isEmpty());
+  QCOMPARE(told.size(), 0);
+  const QString before = speech().announcement();
   QTest::keyClick(picture, Qt::Key_D);
-  QCOMPARE(describedObjects, QList<QObject*>{picture});
-  QAccessible::installUpdateHandler(nullptr);
+  QCOMPARE(told.size(), 1);
+  QCOMPARE(speech().announcement(), before);
 
   // No ring: the window shows the surface's pixels, pixel for pixel.
   const QImage shown = plot().grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -470,9 +463,11 @@ void TestAccessibility::pictureTakesThePlotWindowsFocus() {
 void TestAccessibility::syntaxWindowTabWalksEveryPartAndBack() {
   panel_->showEquationSyntax();
   auto* syntax = panel_->findChild<TSyntaxWindow*>();
+  syntax->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(syntax));
-  const QStringList order{"Operators", "Messages", "ExampleRose", "ExampleSpiral",
-                          "ExampleEpicycloid", "Operators"};
+  QTRY_VERIFY(syntax->isAncestorOf(QApplication::focusWidget()));
+  const QStringList order{"Operators",     "Messages",          "ExampleRose",
+                          "ExampleSpiral", "ExampleEpicycloid", "Operators"};
   QStringList walked{QApplication::focusWidget()->objectName()};
   for (int i = 1; i < order.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -487,26 +482,39 @@ void TestAccessibility::syntaxWindowTabWalksEveryPartAndBack() {
   QStringList reversed(order.crbegin(), order.crend());
   QCOMPARE(back, reversed);
 
-  const std::pair<const char*, QStringList> columns[] = {
-      {"Operators", {"Operator", "Meaning"}}, {"Messages", {"Message", "Meaning"}}};
+  const std::pair<const char*, QStringList> columns[] = {{"Operators", {"Operator", "Meaning"}},
+                                                         {"Messages", {"Message", "Meaning"}}};
   for (const auto& [name, expected] : columns) {
     auto* table = syntax->findChild<QTableWidget*>(QString::fromLatin1(name));
-    QAccessibleTableInterface* cells = QAccessible::queryAccessibleInterface(table)->tableInterface();
+    QAccessibleTableInterface* cells =
+        QAccessible::queryAccessibleInterface(table)->tableInterface();
     QCOMPARE((QStringList{cells->columnDescription(0), cells->columnDescription(1)}), expected);
     QVERIFY(table->horizontalHeader()->isHidden());
 
-    // The arrows walk the cells: the second row's first cell has the focus.
-    table->setFocus(Qt::TabFocusReason);
+    // Tab brings each table into view (from the operators, the first part, to the messages);
+    // the arrows walk the cells: the second row's first cell has the focus.
+    if (QApplication::focusWidget() != table)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), table);
     QTest::keyClick(table, Qt::Key_Down);
     QTRY_COMPARE(table->currentIndex(), table->model()->index(1, 0));
-    const QImage shot = table->grab().toImage();
-    const QRect cell = table->visualRect(table->currentIndex());
+    // The window's own pixels: the table has no background of its own.
+    const QImage shot = syntax->grab().toImage();
+    const QRect cell(
+        table->viewport()->mapTo(syntax, table->visualRect(table->currentIndex()).topLeft()),
+        table->visualRect(table->currentIndex()).size());
+    const QWidget* view = syntax->findChild<QScrollArea*>()->viewport();
+    QVERIFY(QRect(view->mapTo(syntax, QPoint(0, 0)), view->size()).contains(cell));
     const int midY = cell.center().y();
     const QColor frame = shot.pixelColor(cell.left() + 1, midY);
     const QColor inside = shot.pixelColor(cell.left() + 4, midY);
-    const QColor below = shot.pixelColor(cell.center().x(), cell.bottom() + 3);
+    // The cell above: the colour most of its line just above the frame has (text may touch it).
+    std::map<QRgb, int> count;
+    for (int x = cell.left(); x <= cell.right(); ++x) ++count[shot.pixel(x, cell.top() - 3)];
+    const QColor above(
+        std::ranges::max_element(count, {}, [](const auto& e) { return e.second; })->first);
     QVERIFY2(contrast(frame, inside) >= 3.0, qPrintable(frame.name() + " / " + inside.name()));
-    QVERIFY2(contrast(frame, below) >= 3.0, qPrintable(frame.name() + " / " + below.name()));
+    QVERIFY2(contrast(frame, above) >= 3.0, qPrintable(frame.name() + " / " + above.name()));
   }
 }
 

@@ -12,8 +12,10 @@
 #include <functional>
 #include <vector>
 
+#include "gui/animation.h"
 #include "gui/control_panel_window.h"
 #include "gui/draw2d_window.h"
+#include "gui/plot_files.h"
 #include "gui/plot_speech.h"
 #include "gui/reporter.h"
 #include "gui_test_util.h"
@@ -103,37 +105,72 @@ void TestDialogFocus::focusReturnsWhereItWas() {
   const auto none = [] {};
   const std::vector<Case> cases = {
       // Nothing open yet: Save asks for a name, as Save As does.
-      {"save", [&] { return field(TPanelField::EditY1); }, none,
-       keyTo(Qt::Key_S, Qt::ControlModifier), {}, Qt::Key_Escape,
+      {"save",
+       [&] { return field(TPanelField::EditY1); },
+       none,
+       keyTo(Qt::Key_S, Qt::ControlModifier),
+       {},
+       Qt::Key_Escape,
        [&] { return field(TPanelField::EditY1); }},
       {"open, a name typed", [&] { return field(TPanelField::EditX1); }, none,
        keyTo(Qt::Key_O, Qt::ControlModifier), path("saved.pcurve"), Qt::Key_Return,
        [&] { return field(TPanelField::EditX1); }},
-      {"open, cancelled in the plot window", [&] { return picture(); }, none,
-       keyTo(Qt::Key_O, Qt::ControlModifier), {}, Qt::Key_Escape, [&] { return picture(); }},
+      {"open, cancelled in the plot window",
+       [&] { return picture(); },
+       none,
+       keyTo(Qt::Key_O, Qt::ControlModifier),
+       {},
+       Qt::Key_Escape,
+       [&] { return picture(); }},
       {"save as, begun in the panel", [&] { return field(TPanelField::EditX2); }, none,
-       keyTo(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier), path("as.pcurve"),
-       Qt::Key_Return, [&] { return field(TPanelField::EditX2); }},
-      {"save as, cancelled", [&] { return field(TPanelField::EditSeg); }, none,
-       keyTo(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier), {}, Qt::Key_Escape,
+       keyTo(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier), path("as.pcurve"), Qt::Key_Return,
+       [&] { return field(TPanelField::EditX2); }},
+      {"save as, cancelled",
+       [&] { return field(TPanelField::EditSeg); },
+       none,
+       keyTo(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier),
+       {},
+       Qt::Key_Escape,
        [&] { return field(TPanelField::EditSeg); }},
-      {"animate", [&] { return picture(); }, none, [&] { plotAction("animate")->trigger(); }, {},
-       Qt::Key_Return, [&] { return picture(); }},
-      {"animate, begun in the panel", [&] { return button("Button1"); }, none,
-       [&] { plotAction("animate")->trigger(); }, {}, Qt::Key_Escape,
+      {"animate",
+       [&] { return picture(); },
+       none,
+       [&] { plotAction("animate")->trigger(); },
+       {},
+       Qt::Key_Return,
+       [&] { return picture(); }},
+      {"animate, begun in the panel",
+       [&] { return button("Button1"); },
+       none,
+       [&] { plotAction("animate")->trigger(); },
+       {},
+       Qt::Key_Escape,
        [&] { return button("Button1"); }},
-      {"unsaved changes, cancelled", [&] { return button("Button2"); },
+      {"unsaved changes, cancelled",
+       [&] { return button("Button2"); },
        [&] {
          panel_->plotFiles().open(path("saved.pcurve"));
          typeInto(panel_->edit(TPanelField::EditSeg), QStringLiteral("40"));
        },
-       keyTo(Qt::Key_Space), {}, Qt::Key_Escape, [&] { return button("Button2"); }},
-      {"about", [&] { return picture(); }, none, [&] { plotAction("about")->trigger(); }, {},
-       Qt::Key_Return, [&] { return picture(); }},
+       keyTo(Qt::Key_Space),
+       {},
+       Qt::Key_Escape,
+       [&] { return button("Button2"); }},
+      {"about",
+       [&] { return picture(); },
+       none,
+       [&] { plotAction("about")->trigger(); },
+       {},
+       Qt::Key_Return,
+       [&] { return picture(); }},
       // The one exception: the field that failed takes the focus, to be mended.
-      {"the Draw command's error box", [&] { return button("Button1"); },
+      {"the Draw command's error box",
+       [&] { return button("Button1"); },
        [&] { typeInto(panel_->edit(TPanelField::EditEq2), QStringLiteral("3*cos(")); },
-       keyTo(Qt::Key_Space), {}, Qt::Key_Return, [&] { return field(TPanelField::EditEq2); }},
+       keyTo(Qt::Key_Space),
+       {},
+       Qt::Key_Return,
+       [&] { return field(TPanelField::EditEq2); }},
   };
   for (const Case& c : cases) {
     c.prepare();
@@ -150,6 +187,7 @@ void TestDialogFocus::focusReturnsWhereItWas() {
     // It stays there once the window manager's and the dialog's last events are handled.
     QTest::qWait(300);
     QVERIFY2(QApplication::focusWidget() == expected, c.name);
+    qInfo("%s: the focus is on %s", c.name, qPrintable(nameOf(expected)));
     panel_->animator().stop();
   }
 }
