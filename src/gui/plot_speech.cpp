@@ -65,6 +65,7 @@ TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   viewSettled_.setSingleShot(true);
   viewSettled_.setInterval(kViewSettleMs);
   connect(&viewSettled_, &QTimer::timeout, this, [this] {
+    if (descriptionDue_) updateDescription();
     // A slider's run moved its letter, not the view: the letter's value is the news.
     announce(
         withRows(steppedValue_.isEmpty() ? fromUtf8(ViewAnnouncement(onScreen())) : steppedValue_));
@@ -142,7 +143,14 @@ void TPlotSpeech::viewDrawn() {
   state_.Points = panel_.model().Steps.Points();
   // A slider's step tells its value after this; any other step tells the view.
   steppedValue_.clear();
-  updateDescription();
+  // The first step of a run is described at once, the further steps of a drag, a slider's run
+  // or an animation once they pause: a screen reader that hears of every frame's description
+  // falls behind by minutes.
+  if (viewSettled_.isActive()) {
+    descriptionDue_ = true;
+  } else {
+    updateDescription();
+  }
   viewSettled_.start();
 }
 
@@ -180,6 +188,7 @@ void TPlotSpeech::traceLeft() {
 }
 
 void TPlotSpeech::updateDescription() {
+  descriptionDue_ = false;
   if (state_.Drawn) {
     const TDraw2D& plane = panel_.plane();
     state_.OffWindow =
@@ -204,11 +213,8 @@ void TPlotSpeech::descriptionChanged() {
 }
 
 void TPlotSpeech::speakDescription() {
-  if (picture_->hasFocus()) {
-    descriptionChanged();
-  } else {
-    announce(description());
-  }
+  if (descriptionDue_) updateDescription();
+  announce(description());
 }
 
 TPanelTexts TPlotSpeech::onScreen() {
@@ -222,6 +228,7 @@ QString TPlotSpeech::description() const {
 
 void TPlotSpeech::announce(const QString& text) {
   // What is told now comes after the steps drawn before it.
+  if (descriptionDue_) updateDescription();
   viewSettled_.stop();
   traceSettled_.stop();
   // Hidden first, so that the same words shown again are spoken again.

@@ -60,8 +60,8 @@ class TPlotSpeech final : public QObject {
   void updateDescription();
   // Shows the notification with this text (shown again when the text is the same).
   void announce(const QString& text);
-  // D in the plot window: the picture's description spoken now. On the focused picture a screen
-  // reader speaks a description that changes; elsewhere the notification tells it.
+  // D in the plot window: the picture's description told now, whatever has the focus (Orca 43
+  // does not speak the changed description of the focused picture).
   void speakDescription();
   // A slider's step drew this value of its letter ("K = 1.2"): told, instead of the view, once
   // the steps pause.
@@ -106,6 +106,8 @@ class TPlotSpeech final : public QObject {
   QTimer traceSettled_;
   QString steppedValue_;
   QString rowsChange_;
+  // Steps have drawn since the description was last renewed.
+  bool descriptionDue_ = false;
 };
 
 }  // namespace paramcurve

@@ -417,9 +417,9 @@ void TestAccessibility::focusFrameStandsOutBesideEachControl() {
 
 // The picture is the plot window's focus: F6 lands on it, the window's keys still reach their
 // tools, and it draws no ring over the surface. While it has the focus, a change of the picture
-// does not make a screen reader (which speaks a changing description of the focused object)
-// read the whole description at every step; the focus coming to it and D do. D elsewhere tells
-// the description in the notification.
+// is not sent to a screen reader as a changed description at every step (one that speaks the
+// focused object's description would read the whole of it each time); the focus coming to it
+// is. D tells the description in the notification, wherever the focus is.
 void TestAccessibility::pictureTakesThePlotWindowsFocus() {
   draw();
   QWidget* picture = &speech().picture();
@@ -445,10 +445,8 @@ void TestAccessibility::pictureTakesThePlotWindowsFocus() {
   QVERIFY(panel_->tracer().tracing());
   QTest::keyClick(picture, Qt::Key_Escape);
   QCOMPARE(told.size(), 0);
-  const QString before = speech().announcement();
   QTest::keyClick(picture, Qt::Key_D);
-  QCOMPARE(told.size(), 1);
-  QCOMPARE(speech().announcement(), before);
+  QCOMPARE(speech().announcement(), pictureDescription());
 
   // No ring: the window shows the surface's pixels, pixel for pixel.
   const QImage shown = plot().grab().toImage().convertToFormat(QImage::Format_RGB32);
