@@ -82,7 +82,8 @@ sleep 1
 # window | keys | words spoken. "Draw" has the focus as the panel opens. Keys go to whatever has
 # the focus: a dialog or the syntax window opened by the row before takes them. An edit that
 # shares its row's label ("x", "K") is spoken by its own name; a row whose keys change nothing
-# ("shift") waits for what an animation says by itself.
+# ("shift") waits for what an animation says by itself. An animation of many frames is left
+# out: each frame's events (the field's text, a slider) keep Orca behind for as long as it runs.
 table='panel|Return|notification drawn, 501 points
 panel|F6|Parametric Curve image
 plot|d|notification x = 3*sin(3*t), y = 3*cos(5*t); x from -4 to 4, y from -4 to 4, t from 0 to 6.2833; 501 points
@@ -101,18 +102,19 @@ panel|Tab|x to text
 panel|ctrl+shift+s|Save Plot As
 panel|Escape|x to text
 panel|Tab Tab Tab Tab Tab Tab|x = text
-panel|ctrl+a 3 asterisk s i n parenleft k asterisk t parenright Return|drawn, 501 points; parameter K added
+panel|ctrl+a k Return|drawn, 501 points; parameter K added
 panel|Tab Tab Tab|parameter K text
 panel|Tab Tab|K from text
 panel|Tab|K slider
 panel|Right|notification K = 0.1
 panel|Tab|K to text
-panel|shift+Tab shift+Tab shift+Tab|K play
-panel|space|notification animation started, K = 0.1
-panel|F6|Parametric Curve image
-plot|space|notification animation paused, K = 
-plot|space|notification animation goes on, K = 
-plot|shift|notification animation ended, K = 10
+panel|shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab|x = text
+panel|ctrl+a t Return|drawn, 501 points; parameter K removed
+plot|shift+F10|Save Image
+plot|Up Up Up Up Up Return|Field combo box t to
+plot|Down|number of segments
+plot|Up|t to
+plot|Tab Tab Tab ctrl+a 3 Return|animation ended, t to = 6.2833
 plot|shift+F10|Save Image
 plot|Up Up Return|Operators, from the tightest
 plot|Tab|Messages
@@ -124,12 +126,7 @@ plot|shift+Tab|Epicycloid
 plot|shift+Tab|Spiral
 plot|shift+Tab|Rose
 plot|shift+Tab|Messages
-plot|shift+Tab|Operators, from the tightest
-plot|Escape|Parametric Curve
-plot|shift+F10|Save Image
-plot|Up Up Up Up Up Return|Field
-plot|Down|Field
-plot|Escape|Parametric Curve image'
+plot|shift+Tab|Operators, from the tightest'
 
 failed=0
 focused=panel
