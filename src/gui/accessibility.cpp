@@ -182,9 +182,13 @@ class ComboValue final : public QAccessibleWidget, public QAccessibleTextInterfa
     return s;
   }
 
-  // The text interface, over the current item's text.
-  void selection(int, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
+  // The text interface, over the current item's text, all of it selected as an editable box's
+  // is after a choice: Orca speaks a new text of the focused box only when it is the selection.
+  void selection(int index, int* start, int* end) const override {
+    *start = 0;
+    *end = index == 0 ? characterCount() : 0;
+  }
+  int selectionCount() const override { return current().isEmpty() ? 0 : 1; }
   void addSelection(int, int) override {}
   void removeSelection(int) override {}
   void setSelection(int, int, int) override {}

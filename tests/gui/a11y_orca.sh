@@ -109,9 +109,9 @@ panel|Tab|K slider
 panel|Right|notification K = 0.1
 panel|Tab|K to text
 panel|shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab|x = text
-panel|ctrl+a t Return|drawn, 501 points; parameter K removed
+panel|ctrl+a t Return|parameter K removed
 plot|shift+F10|Save Image
-plot|Up Up Up Up Up Return|Field combo box t to
+plot|Up Up Up Up Up Return|t to
 plot|Down|number of segments
 plot|Up|t to
 plot|Tab Tab Tab ctrl+a 3 Return|animation ended, t to = 6.2833
