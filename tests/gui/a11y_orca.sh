@@ -114,7 +114,9 @@ plot|shift+F10|Save Image
 plot|Up Up Up Up Up Return|t to
 plot|Down|number of segments
 plot|Up|t to
-plot|Tab Tab Tab ctrl+a 3 Return|animation ended, t to = 6.2833
+plot|Tab Tab Tab|Frames
+plot|ctrl+a 3|3
+plot|Return|animation ended, t to = 6.2833
 plot|shift+F10|Save Image
 plot|Up Up Return|Operators, from the tightest
 plot|Tab|Messages
