@@ -35,7 +35,8 @@ TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   // Where Am I, Say All) reads the picture's name and description, not only the window's
   // caption. It draws no focus ring: the window's pixels stay the surface's. The keys it does
   // not take (all but Tab) go on to the window, whose tools read them as before; a click or a
-  // focus given to the window lands here.
+  // focus given to the window lands here. (Orca 43 does not speak a changed description of the
+  // focused object, whatever Qt sends: D tells it in the notification.)
   picture_->setFocusPolicy(Qt::StrongFocus);
   plot.setFocusProxy(picture_);
   picture_->setGeometry(plot.rect());
@@ -43,7 +44,6 @@ TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   picture_->lower();
   picture_->show();
   plot.installEventFilter(this);
-  picture_->installEventFilter(this);
 
   // A small window of its own, beside the plot window, so that it never covers the picture
   // that the screen, "Save Image" and `render` agree on.
@@ -103,10 +103,6 @@ void TPlotSpeech::labelEdits() {
 }
 
 bool TPlotSpeech::eventFilter(QObject* watched, QEvent* event) {
-  // Told before the focus itself (Qt tells a screen reader of the focus after this event), so
-  // that the reader, which keeps what it was last told, reads the description as it now stands
-  // without speaking it twice.
-  if (watched == picture_ && event->type() == QEvent::FocusIn) descriptionChanged();
   if (watched == &panel_.draw2DWindow()) {
     if (event->type() == QEvent::Resize) picture_->setGeometry(panel_.draw2DWindow().rect());
     if (event->type() == QEvent::WindowTitleChange)
@@ -201,15 +197,8 @@ void TPlotSpeech::updateDescription() {
   if (state_.Drawn && !traceReadout_.isEmpty())
     text += QStringLiteral(" Trace: ") + traceReadout_ + QLatin1Char('.');
   picture_->setAccessibleDescription(text);
-  // The focused picture's description is read when asked for (Where Am I, D, the focus coming
-  // back): a reader that speaks every change of it would say the whole of it at each step.
-  if (!picture_->hasFocus()) descriptionChanged();
-}
-
-void TPlotSpeech::descriptionChanged() {
   QAccessibleEvent changed(picture_, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&changed);
-  emit descriptionSent();
 }
 
 void TPlotSpeech::speakDescription() {

@@ -76,11 +76,6 @@ class TPlotSpeech final : public QObject {
   QWidget& picture() { return *picture_; }
   QLabel& notification() { return *notification_; }
 
- signals:
-  // A screen reader was told that the picture's description changed (one that reads the
-  // focused picture then speaks it).
-  void descriptionSent();
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -89,9 +84,6 @@ class TPlotSpeech final : public QObject {
   // The texts of the picture on screen (UTF-8), whatever the edits hold since.
   TPanelTexts onScreen();
   void placeNotification();
-  // A screen reader hears of the new description: one that reads it from the focused picture
-  // speaks it whole.
-  void descriptionChanged();
   // What a Draw tells, and the rows it made appear or go.
   QString withRows(const QString& told);
 

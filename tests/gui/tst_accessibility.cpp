@@ -416,10 +416,8 @@ void TestAccessibility::focusFrameStandsOutBesideEachControl() {
 }
 
 // The picture is the plot window's focus: F6 lands on it, the window's keys still reach their
-// tools, and it draws no ring over the surface. While it has the focus, a change of the picture
-// is not sent to a screen reader as a changed description at every step (one that speaks the
-// focused object's description would read the whole of it each time); the focus coming to it
-// is. D tells the description in the notification, wherever the focus is.
+// tools, and it draws no ring over the surface. D tells the description in the notification,
+// wherever the focus is.
 void TestAccessibility::pictureTakesThePlotWindowsFocus() {
   draw();
   QWidget* picture = &speech().picture();
@@ -428,23 +426,19 @@ void TestAccessibility::pictureTakesThePlotWindowsFocus() {
   panel_->explorer().run(TWindowAction::Describe);
   QCOMPARE(speech().announcement(), pictureDescription());
 
-  QSignalSpy told(&speech(), &TPlotSpeech::descriptionSent);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
   QVERIFY(QTest::qWaitForWindowActive(&plot()));
   QTRY_COMPARE(QApplication::focusWidget(), picture);
-  QCOMPARE(told.size(), 1);
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(picture);
   QVERIFY(iface->state().focused);
 
   // The window's keys, typed where the focus is.
-  told.clear();
   QTest::keyClick(picture, Qt::Key_Plus);
   QCOMPARE(edit(TPanelField::EditX1)->text(), QStringLiteral("-3.2"));
   QVERIFY(pictureDescription().contains(QStringLiteral("x from -3.2 to 3.2")));
   QTest::keyClick(picture, Qt::Key_T);
   QVERIFY(panel_->tracer().tracing());
   QTest::keyClick(picture, Qt::Key_Escape);
-  QCOMPARE(told.size(), 0);
   QTest::keyClick(picture, Qt::Key_D);
   QCOMPARE(speech().announcement(), pictureDescription());
 
