@@ -1,6 +1,8 @@
 #include "gui/accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -16,6 +18,7 @@ namespace {
 constexpr char kRoleProperty[] = "paramcurveAccessibleRole";
 constexpr char kLabelProperty[] = "paramcurveAccessibleLabel";
 constexpr char kLabelsProperty[] = "paramcurveLabelsEdits";
+constexpr char kComboProperty[] = "paramcurveComboValue";
 
 using Relations = QList<QPair<QAccessibleInterface*, QAccessible::Relation>>;
 
@@ -153,6 +156,60 @@ class LabelledEdit final : public QAccessibleWidget,
   }
 };
 
+// A combo box read by its value: its text is the current item's, read only; it has no children
+// (a screen reader would look in the list for a selected item, which Qt's list does not give).
+// Its name and label come from the widget and its buddy as Qt's own box has them.
+class ComboValue final : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit ComboValue(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+  QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+  QString current() const { return box()->currentText(); }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return current();
+    return QAccessibleWidget::text(t);
+  }
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.readOnly = true;
+    s.expandable = true;
+    s.expanded = box()->view() != nullptr && box()->view()->isVisible();
+    return s;
+  }
+
+  // The text interface, over the current item's text, all of it selected as an editable box's
+  // is after a choice: Orca speaks a new text of the focused box only when it is the selection.
+  void selection(int index, int* start, int* end) const override {
+    *start = 0;
+    *end = index == 0 ? characterCount() : 0;
+  }
+  int selectionCount() const override { return current().isEmpty() ? 0 : 1; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override {
+    const QString all = current();
+    if (start < 0 || end > all.size() || end < start) return {};
+    return all.mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(current().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+};
+
 QAccessibleInterface* factory(const QString& key, QObject* object) {
   if (qEnvironmentVariableIsSet("A11Y_DEBUG"))
     qWarning("factory %s %s", qPrintable(key), qPrintable(object->objectName()));
@@ -163,6 +220,9 @@ QAccessibleInterface* factory(const QString& key, QObject* object) {
   if (auto* label = qobject_cast<QLabel*>(w);
       label != nullptr && label->property(kLabelsProperty).toBool())
     return new LabelInterface(label);
+  if (auto* box = qobject_cast<QComboBox*>(w);
+      box != nullptr && box->property(kComboProperty).toBool() && !box->isEditable())
+    return new ComboValue(box);
   const QVariant role = w->property(kRoleProperty);
   if (role.isValid()) return new RoleInterface(w, static_cast<QAccessible::Role>(role.toInt()));
   if (isProgramWindow(w)) return new RoleInterface(w, QAccessible::Window);
@@ -195,6 +255,20 @@ void setAccessibleLabel(QLineEdit* edit, QLabel* label) {
   label->setProperty(kLabelsProperty, true);
   renewInterface(edit);
   renewInterface(label);
+}
+
+void readComboValue(QComboBox* box) {
+  box->setProperty(kComboProperty, true);
+  renewInterface(box);
+  auto* shown = new QObject(box);
+  // The text shown last, so that the change says what was replaced.
+  shown->setProperty("text", box->currentText());
+  QObject::connect(box, &QComboBox::currentTextChanged, shown, [box, shown](const QString& now) {
+    const QString before = shown->property("text").toString();
+    shown->setProperty("text", now);
+    QAccessibleTextUpdateEvent changed(box, 0, before, now);
+    QAccessible::updateAccessibility(&changed);
+  });
 }
 
 QLabel* accessibleLabel(const QLineEdit* edit) {

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -23,5 +24,11 @@ void setAccessibleRole(QWidget* widget, QAccessible::Role role);
 void setAccessibleLabel(QLineEdit* edit, QLabel* label);
 // The label set for the edit, if any.
 QLabel* accessibleLabel(const QLineEdit* edit);
+
+// A combo box (not editable) whose value a screen reader reads: Orca 43 reads a combo box's
+// value from its text, or from the selected item of its list, neither of which Qt 6.4 gives,
+// and so it said only "Field combo box". The box presents its current text as its text, and
+// tells of a new one as a change of that text, selected whole.
+void readComboValue(QComboBox* box);
 
 }  // namespace paramcurve

@@ -90,7 +90,7 @@ void TAnimator::saveAnimation() {
 }
 
 void TAnimator::start(const TAnimationSettings& settings) {
-  if (running_) finish();
+  if (running_) finish(false);
   settings_ = settings;
   settings_.Frames = std::clamp(settings_.Frames, 1, kMaxFrames);
   settings_.Fps = std::clamp(settings_.Fps, 1, kMaxFps);
@@ -101,15 +101,20 @@ void TAnimator::start(const TAnimationSettings& settings) {
   clock_.start();
   dueMs_ = 0;
   emit playing(settings_.Field);
+  startValue_ = QString();
   tick();
 }
 
 void TAnimator::tick() {
   if (!running_) return;
   if (!drawFrame()) {
-    finish();
+    finish(false);
     return;
   }
+  // The start is told once the second frame has drawn, with the first frame's value: a run
+  // that fails at once tells only why it stopped, one note and not two on top of each other.
+  if (drawn_ == 1) startValue_ = fieldValue();
+  if (drawn_ == 2) emit told(QStringLiteral("animation started, ") + startValue_);
   if (pass_->Done()) {
     if (settings_.Loop == TLoop::Once) {
       finish();
@@ -164,10 +169,12 @@ void TAnimator::playPause() {
   if (timer_.isActive()) {
     timer_.stop();
     emit playing(TPanelField::None);
+    emit told(QStringLiteral("animation paused, ") + fieldValue());
   } else {
     dueMs_ = clock_.elapsed();
     timer_.start(0);
     emit playing(settings_.Field);
+    emit told(QStringLiteral("animation goes on, ") + fieldValue());
   }
 }
 
@@ -175,11 +182,22 @@ void TAnimator::stop() {
   if (running_) finish();
 }
 
-void TAnimator::finish() {
+void TAnimator::finish(bool tell) {
   timer_.stop();
   running_ = false;
   emit playing(TPanelField::None);
   emit ended();
+  if (tell) emit told(QStringLiteral("animation ended, ") + fieldValue());
+}
+
+QString TAnimator::fieldValue() const {
+  const TFieldRow& row = fieldRow(settings_.Field);
+  // A letter's value goes by the letter alone, as the equations read it: "K = 3.4".
+  const QString name = row.accessibleName.starts_with("parameter ")
+                           ? fromEngineText(row.label)
+                           : fromEngineText(row.accessibleName);
+  return name + QStringLiteral(" = ") +
+         fromEngineText(FieldText(panel_.document().typed(), settings_.Field));
 }
 
 void TAnimator::showNote(const QString& text) {

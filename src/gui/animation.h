@@ -75,13 +75,19 @@ class TAnimator final : public QObject {
   void playing(TPanelField field);
   // A note was shown with this text (to be told once).
   void noted(const QString& text);
-  // What the user asked for was done ("animation saved: ..."), to be told once.
+  // What a screen reader's user hears of a run (its start, a pause, going on and its end, each
+  // with the value of the field it moves: "animation paused, K = 3.4") and of what the user
+  // asked for ("animation saved: ..."), each told once.
   void told(const QString& text);
 
  private:
   bool drawFrame();
   void tick();
-  void finish();
+  // Ends the run; `tell` says so (a frame that failed has told its note instead).
+  void finish(bool tell = true);
+  // The field the run moves and its text now: "K = 3.4", "t to = 6.2".
+  QString fieldValue() const;
+  QString startValue_;
   void showNote(const QString& text);
 
   TPanelControls& panel_;

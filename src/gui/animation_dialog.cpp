@@ -10,6 +10,7 @@
 #include <charconv>
 #include <exception>
 
+#include "gui/accessibility.h"
 #include "gui/panel_controls.h"
 #include "panel/field_number.h"
 
@@ -88,6 +89,9 @@ TAnimationDialog::TAnimationDialog(QWidget* parent, const TAnimationSettings& la
   to_->setAccessibleName(QStringLiteral("To"));
   frames_->setAccessibleName(QStringLiteral("Frames"));
   fps_->setAccessibleName(QStringLiteral("Frames a second"));
+  // A screen reader says each box's value, as it opens and as it changes.
+  readComboValue(field_);
+  readComboValue(loop_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)
       ->setText(forGif ? QStringLiteral("Save...") : QStringLiteral("Animate"));

@@ -221,8 +221,14 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   connect(tracer_.get(), &TTracer::told, speech_.get(), &TPlotSpeech::announce);
   connect(tracer_.get(), &TTracer::readoutChanged, speech_.get(),
           &TPlotSpeech::traceReadoutChanged);
-  connect(tracer_.get(), &TTracer::moved, speech_.get(), &TPlotSpeech::traceMoved);
+  connect(tracer_.get(), &TTracer::moved, speech_.get(), [this](const QString& readout) {
+    speech_->traceMoved(readout, tracer_->spokenReadout());
+  });
+  connect(tracer_.get(), &TTracer::atEnd, speech_.get(), &TPlotSpeech::traceAtEnd);
   connect(tracer_.get(), &TTracer::left, speech_.get(), &TPlotSpeech::traceLeft);
+  connect(parameterRows_, &TParameterRows::stepped, speech_.get(), &TPlotSpeech::parameterStepped);
+  connect(parameterRows_, &TParameterRows::rowsChanged, speech_.get(),
+          &TPlotSpeech::parametersChanged);
 }
 
 // The windows' own actions, and the keys that two parts share: the one place that decides what
@@ -233,6 +239,7 @@ void TControlPanelWindow::bindSharedActions() {
   actions.bind(TWindowAction::EquationSyntax, [this] { showEquationSyntax(); });
   actions.bind(TWindowAction::About, [this] { showAboutBox(draw2D_.get()); });
   actions.bind(TWindowAction::ShowPlot, [this] { showPlot(); });
+  actions.bind(TWindowAction::Describe, [this] { speech_->speakDescription(); });
   // Space is the sound's while it plays or is paused, otherwise the animation's.
   actions.bind(TWindowAction::PlayPause, [this] {
     if (player_->active())

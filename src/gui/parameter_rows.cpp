@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStringList>
 #include <QWidget>
 #include <limits>
 
@@ -143,9 +144,15 @@ void TParameterRows::update() {
   const std::optional<unsigned> used = UsedParameters(fields.EditEq1, fields.EditEq2);
   if (!used) return;
   int shown = 0;
+  QStringList changes;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     Row& r = rows_[i];
     const bool show = (*used & (1u << i)) != 0;
+    if (show != !r.box->isHidden()) {
+      changes << QStringLiteral("parameter %1 %2")
+                     .arg(QChar::fromLatin1(kParameterFields[i].letter),
+                          show ? QStringLiteral("added") : QStringLiteral("removed"));
+    }
     if (show) {
       r.box->move(kBoxLeft, top_ + shown * kRowHeight);
       r.label->move(kLabelLeft, top_ + shown * kRowHeight + 2);
@@ -159,6 +166,8 @@ void TParameterRows::update() {
   }
   shown_ = shown;
   placeNote();
+  // A row that appears below the controls is out of sight for a screen reader's user.
+  if (!changes.isEmpty()) emit rowsChanged(changes.join(QStringLiteral(", ")));
 }
 
 void TParameterRows::hideNote() {
@@ -231,6 +240,7 @@ void TParameterRows::drawPending() {
   }
   if (r.slider->isSliderDown()) dragDrew_ = true;
   r.drawnStep = step;
+  emit stepped(QChar::fromLatin1(p.letter) + QStringLiteral(" = ") + fromEngineText(text));
 }
 
 void TParameterRows::refuse(std::size_t i, const QString& why) {

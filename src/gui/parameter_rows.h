@@ -57,6 +57,10 @@ class TParameterRows final : public QObject {
   void playClicked(const TParameterFields& parameter);
   // A note was shown with this text (to be told once).
   void noted(const QString& text);
+  // A slider's step drew its letter's new value ("K = 1.2").
+  void stepped(const QString& value);
+  // Rows appeared or went ("parameter K added, parameter R removed").
+  void rowsChanged(const QString& change);
 
  private:
   struct Row {

@@ -8,17 +8,20 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 
 #include "engine/diagnose.h"
 #include "gui/accessibility.h"
 #include "gui/draw2d_window.h"
 #include "gui/focus_frame.h"
+#include "gui/focus_return.h"
 #include "gui/panel_controls.h"
 
 namespace paramcurve {
 
 TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   installAccessibility();
+  installFocusReturn();
   TDraw2DWindow& plot = panel_.draw2DWindow();
   // The panel's caption is the form's name; a screen reader says its words.
   panel_.panelWidget().setAccessibleName(QStringLiteral("Control Panel"));
@@ -29,7 +32,14 @@ TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   picture_->setObjectName(QStringLiteral("PlotPicture"));
   setAccessibleRole(picture_, QAccessible::Graphic);
   picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  picture_->setFocusPolicy(Qt::NoFocus);
+  // The focus of the plot window, so that a screen reader that follows the focus (Tab, F6,
+  // Where Am I, Say All) reads the picture's name and description, not only the window's
+  // caption. It draws no focus ring: the window's pixels stay the surface's. The keys it does
+  // not take (all but Tab) go on to the window, whose tools read them as before; a click or a
+  // focus given to the window lands here. (Orca 43 does not speak a changed description of the
+  // focused object, whatever Qt sends: D tells it in the notification.)
+  picture_->setFocusPolicy(Qt::StrongFocus);
+  plot.setFocusProxy(picture_);
   picture_->setGeometry(plot.pictureRect());
   picture_->setAccessibleName(plot.windowTitle());
   picture_->lower();
@@ -61,11 +71,15 @@ TPlotSpeech::TPlotSpeech(TPanelControls& panel) : panel_(panel) {
   connect(&hideTimer_, &QTimer::timeout, notification_, &QWidget::hide);
   viewSettled_.setSingleShot(true);
   viewSettled_.setInterval(kViewSettleMs);
-  connect(&viewSettled_, &QTimer::timeout, this,
-          [this] { announce(fromUtf8(ViewAnnouncement(onScreen()))); });
+  connect(&viewSettled_, &QTimer::timeout, this, [this] {
+    if (descriptionDue_) updateDescription();
+    // A slider's run moved its letter, not the view: the letter's value is the news.
+    announce(
+        withRows(steppedValue_.isEmpty() ? fromUtf8(ViewAnnouncement(onScreen())) : steppedValue_));
+  });
   traceSettled_.setSingleShot(true);
   traceSettled_.setInterval(kTraceSettleMs);
-  connect(&traceSettled_, &QTimer::timeout, this, [this] { announce(traceReadout_); });
+  connect(&traceSettled_, &QTimer::timeout, this, [this] { announce(traceSpoken_); });
 
   labelEdits();
   new TFocusFrame(panel_.panelWidget());
@@ -76,11 +90,20 @@ TPlotSpeech::~TPlotSpeech() {
   panel_.draw2DWindow().removeEventFilter(this);
 }
 
+// Only an edit that has its row's label to itself is labelled by it. A screen reader names a
+// labelled edit by its label alone, so the two edits of "x" would both be "x" and the three of
+// a parameter's row all "K"; unlabelled, each is read by its own name ("x from", "x to",
+// "parameter K"), which holds the label's words.
 void TPlotSpeech::labelEdits() {
   QWidget& form = panel_.panelWidget();
+  const auto sharesLabel = [](const TFieldRow& row) {
+    return std::ranges::count_if(kFieldRows, [&row](const TFieldRow& other) {
+             return other.labelObjectName == row.labelObjectName;
+           }) > 1;
+  };
   for (const TFieldRow& row : kFieldRows) {
     QLineEdit* edit = panel_.edit(row.field);
-    if (edit == nullptr) continue;
+    if (edit == nullptr || sharesLabel(row)) continue;
     if (auto* label = form.findChild<QLabel*>(fromEngineText(row.labelObjectName)))
       setAccessibleLabel(edit, label);
   }
@@ -111,37 +134,68 @@ void TPlotSpeech::drawEnded(const TDrawOutcome& outcome, const TDrawDiagnosis& p
         place.Meaning.empty() ? std::string(MessageMeaning(outcome.Text)) : place.Meaning;
   }
   updateDescription();
-  announce(fromUtf8(DrawAnnouncement(state_)));
+  announce(withRows(fromUtf8(DrawAnnouncement(state_))));
 }
 
 void TPlotSpeech::drawFailed(const QString& text) {
   state_ = TPlotState{};
   state_.Message = text.toUtf8().toStdString();
   updateDescription();
-  announce(fromUtf8(DrawAnnouncement(state_)));
+  announce(withRows(fromUtf8(DrawAnnouncement(state_))));
 }
 
 void TPlotSpeech::viewDrawn() {
   state_ = TPlotState{};
   state_.Drawn = true;
   state_.Points = panel_.model().Steps.Points();
-  updateDescription();
+  // A slider's step tells its value after this; any other step tells the view.
+  steppedValue_.clear();
+  // The first step of a run is described at once, the further steps of a drag, a slider's run
+  // or an animation once they pause: a screen reader that hears of every frame's description
+  // falls behind by minutes.
+  if (viewSettled_.isActive()) {
+    descriptionDue_ = true;
+  } else {
+    updateDescription();
+  }
   viewSettled_.start();
 }
 
-void TPlotSpeech::traceMoved(const QString& readout) {
+void TPlotSpeech::parameterStepped(const QString& value) {
+  steppedValue_ = value;
+}
+
+void TPlotSpeech::parametersChanged(const QString& change) {
+  rowsChange_ = change;
+}
+
+QString TPlotSpeech::withRows(const QString& told) {
+  if (rowsChange_.isEmpty()) return told;
+  const QString text = told + QStringLiteral("; ") + rowsChange_;
+  rowsChange_.clear();
+  return text;
+}
+
+void TPlotSpeech::traceMoved(const QString& readout, const QString& spoken) {
   traceReadout_ = readout;
+  traceSpoken_ = spoken;
   updateDescription();
   traceSettled_.start();
 }
 
+void TPlotSpeech::traceAtEnd(const QString& end) {
+  if (!traceSettled_.isActive()) announce(end);
+}
+
 void TPlotSpeech::traceLeft() {
   traceReadout_.clear();
+  traceSpoken_.clear();
   traceSettled_.stop();
   updateDescription();
 }
 
 void TPlotSpeech::updateDescription() {
+  descriptionDue_ = false;
   if (state_.Drawn) {
     const TDraw2D& plane = panel_.plane();
     state_.OffWindow =
@@ -159,6 +213,11 @@ void TPlotSpeech::updateDescription() {
   QAccessible::updateAccessibility(&changed);
 }
 
+void TPlotSpeech::speakDescription() {
+  if (descriptionDue_) updateDescription();
+  announce(description());
+}
+
 TPanelTexts TPlotSpeech::onScreen() {
   const TPanelTexts* drawn = panel_.document().pictureTexts();
   return TextsAsUtf8(drawn != nullptr ? *drawn : panel_.document().typed());
@@ -170,6 +229,7 @@ QString TPlotSpeech::description() const {
 
 void TPlotSpeech::announce(const QString& text) {
   // What is told now comes after the steps drawn before it.
+  if (descriptionDue_) updateDescription();
   viewSettled_.stop();
   traceSettled_.stop();
   // Hidden first, so that the same words shown again are spoken again.

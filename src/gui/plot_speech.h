@@ -45,12 +45,16 @@ class TPlotSpeech final : public QObject {
   // step, an animation's frame, an opened plot file).
   void viewDrawn();
 
-  // The trace's marker went to another point (the readout says which); told once the moves
-  // pause, so that a held key or a sound that walks the curve is not told at every point.
-  void traceMoved(const QString& readout);
+  // The trace's marker went to another point (the readout says which, `spoken` says it in
+  // short); told once the moves pause, so that a held key or a sound that walks the curve is not
+  // told at every point.
+  void traceMoved(const QString& readout, const QString& spoken);
   // The trace's readout as it now stands, told nothing: the description that follows the
   // redraw (or the move) holds it.
   void traceReadoutChanged(const QString& readout) { traceReadout_ = readout; }
+  // A trace key found the marker at an end of the curve already ("first point"): told unless
+  // a move is still to be told, whose words say the same.
+  void traceAtEnd(const QString& end);
   // The trace has ended.
   void traceLeft();
 
@@ -58,6 +62,15 @@ class TPlotSpeech final : public QObject {
   void updateDescription();
   // Shows the notification with this text (shown again when the text is the same).
   void announce(const QString& text);
+  // D in the plot window: the picture's description told now, whatever has the focus (Orca 43
+  // does not speak the changed description of the focused picture).
+  void speakDescription();
+  // A slider's step drew this value of its letter ("K = 1.2"): told, instead of the view, once
+  // the steps pause.
+  void parameterStepped(const QString& value);
+  // Parameter rows appeared or went ("parameter K added"): told with the outcome of the Draw
+  // that made them appear or go.
+  void parametersChanged(const QString& change);
 
   QString description() const;
   // The notification's text while it is shown, "" once it has gone.
@@ -75,6 +88,8 @@ class TPlotSpeech final : public QObject {
   // The texts of the picture on screen (UTF-8), whatever the edits hold since.
   TPanelTexts onScreen();
   void placeNotification();
+  // What a Draw tells, and the rows it made appear or go.
+  QString withRows(const QString& told);
 
   TPanelControls& panel_;
   TPlotState state_;
@@ -84,7 +99,12 @@ class TPlotSpeech final : public QObject {
   QTimer hideTimer_;
   QTimer viewSettled_;
   QString traceReadout_;
+  QString traceSpoken_;
   QTimer traceSettled_;
+  QString steppedValue_;
+  QString rowsChange_;
+  // Steps have drawn since the description was last renewed.
+  bool descriptionDue_ = false;
 };
 
 }  // namespace paramcurve

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "engine/diagnose.h"
+#include "gui/focus_return.h"
 
 namespace paramcurve {
 
@@ -23,6 +24,9 @@ std::unique_ptr<QMessageBox> makeBox(const QString& title, const QString& text) 
   box->button(QMessageBox::Ok)->setIcon(QIcon());
   // While a box is open, neither window takes input.
   box->setWindowModality(Qt::ApplicationModal);
+  // After the Draw command's box the field that failed takes the focus, not the control that
+  // had it.
+  leaveFocusToCaller(box.get());
   return box;
 }
 

@@ -76,10 +76,15 @@ QLabel* paragraph(const QString& html) {
 }
 
 // A table of two columns, the first in bold, that reads like the text around it (no grid, no
-// headers, no scrolling of its own) and that a screen reader walks cell by cell.
-QTableWidget* twoColumns(const QString& name, const QList<std::pair<QString, QString>>& rows) {
+// headers shown, no scrolling of its own) and that a screen reader walks cell by cell with the
+// arrow keys; Tab leaves it for the next part of the window. Its columns are named for the
+// screen reader only.
+QTableWidget* twoColumns(const QString& name, const QStringList& columns,
+                         const QList<std::pair<QString, QString>>& rows) {
   auto* table = new QTableWidget(static_cast<int>(rows.size()), 2);
   table->setAccessibleName(name);
+  table->setHorizontalHeaderLabels(columns);
+  table->setTabKeyNavigation(false);
   table->setShowGrid(false);
   table->horizontalHeader()->hide();
   table->verticalHeader()->hide();
@@ -89,7 +94,11 @@ QTableWidget* twoColumns(const QString& name, const QList<std::pair<QString, QSt
   table->setFrameShape(QFrame::NoFrame);
   table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  table->setStyleSheet(QStringLiteral("QTableWidget { background: transparent; }"));
+  // The cell with the focus is framed in black, which stands out from the window's grey and
+  // the cells' text alike (the style's own faint mark did not).
+  table->setStyleSheet(
+      QStringLiteral("QTableWidget { background: transparent; }"
+                     " QTableWidget::item:focus { border: 2px solid black; }"));
   QFont bold = table->font();
   bold.setBold(true);
   int row = 0;
@@ -156,6 +165,7 @@ TSyntaxWindow::TSyntaxWindow(TPanelControls& panel)
 
   QTableWidget* operators = twoColumns(
       QStringLiteral("Operators, from the tightest"),
+      {QStringLiteral("Operator"), QStringLiteral("Meaning")},
       {{QStringLiteral("SIN(\u2026)"), QStringLiteral("a function, its argument in brackets")},
        {QStringLiteral("^"), QStringLiteral("power, left to right: 2^3^2 = (2^3)^2 = 64")},
        {QStringLiteral("* /"), QStringLiteral("product and quotient, left to right")},
@@ -184,7 +194,8 @@ TSyntaxWindow::TSyntaxWindow(TPanelControls& panel)
   for (const TMessage& m : kMessages) {
     messages.append({fromUtf8(m.Text), fromUtf8(m.Meaning)});
   }
-  QTableWidget* messageTable = twoColumns(QStringLiteral("Messages"), messages);
+  QTableWidget* messageTable = twoColumns(
+      QStringLiteral("Messages"), {QStringLiteral("Message"), QStringLiteral("Meaning")}, messages);
   messageTable->setObjectName(QStringLiteral("Messages"));
   text->addWidget(heading(QStringLiteral("Messages")));
   text->addWidget(messageTable);
@@ -199,6 +210,7 @@ TSyntaxWindow::TSyntaxWindow(TPanelControls& panel)
   auto* examples = new QGridLayout;
   examples->addWidget(heading(QStringLiteral("Examples")), 0, 0, 1, 2);
   int row = 1;
+  QList<QWidget*> parts{operators, messageTable};
   for (const TSyntaxExample& e : syntaxExamples()) {
     auto* use = new QPushButton(QString::fromLatin1(e.name));
     use->setObjectName(QStringLiteral("Example") + QString::fromLatin1(e.name));
@@ -208,6 +220,7 @@ TSyntaxWindow::TSyntaxWindow(TPanelControls& panel)
     examples->addWidget(use, row, 0);
     examples->addWidget(what, row, 1);
     connect(use, &QPushButton::clicked, this, [this, &e] { useExample(e); });
+    parts.append(use);
     ++row;
   }
   examples->setColumnStretch(1, 1);
@@ -215,6 +228,9 @@ TSyntaxWindow::TSyntaxWindow(TPanelControls& panel)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(scroll, 1);
   layout->addLayout(examples);
+  // Tab walks the parts in the order they are read, the two tables and then each example, and
+  // Shift+Tab back; set once all of them are in this window.
+  for (qsizetype i = 1; i < parts.size(); ++i) setTabOrder(parts[i - 1], parts[i]);
 
   // Escape closes the window, as it would a dialog.
   auto* close = new QAction(this);

@@ -164,6 +164,7 @@ void TTracer::leave() {
   if (!point_) return;
   point_.reset();
   readout_.clear();
+  spoken_.clear();
   layer_->hide();
   window_.setTool(&explorer_);
   explorer_.setKeyMode(kNormalMode);
@@ -186,6 +187,7 @@ void TTracer::refresh() {
   TDraw2D& plane = panel_.plane();
   const int index = *point_;
   readout_ = fromEngineText(PointReadout(panel_.model(), plane, index, count_));
+  spoken_ = fromEngineText(PointSpeech(panel_.model(), plane, index, count_));
   auto* layer = static_cast<TraceLayer*>(layer_);
   // The point's pixel, as the polyline's mapping puts it; one off the window has none to ring,
   // and the readout goes to the edge on its side.
@@ -213,6 +215,22 @@ void TTracer::refresh() {
   emit readoutChanged(readout_);
 }
 
+void TTracer::keyMove(int index) {
+  if (count_ <= 0) return;
+  const int target = std::clamp(index, 0, count_ - 1);
+  if (point_ && target == *point_) {
+    // A key that moves nothing is told why, so that a silent key never leaves the user
+    // wondering whether it was heard.
+    if (target == 0) {
+      emit atEnd(QStringLiteral("first point"));
+    } else if (target == count_ - 1) {
+      emit atEnd(QStringLiteral("last point"));
+    }
+    return;
+  }
+  moveTo(target);
+}
+
 void TTracer::snapTo(QPointF at) {
   if (count_ <= 0) return;
   const QPoint pixel = TDraw2DWindow::surfacePixel(window_.surfacePoint(at));
@@ -227,7 +245,7 @@ void TTracer::bindActions() {
   actions.bind(TWindowAction::CopyPoints, [this] { copyPoints(); });
   const auto step = [this, &actions](TWindowAction id, auto to) {
     actions.bind(id, [this, to] {
-      if (point_) showPoint(to(*point_));
+      if (point_) keyMove(to(*point_));
     });
   };
   step(TWindowAction::TracePrevious, [](int here) { return here - 1; });

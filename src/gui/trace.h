@@ -38,6 +38,8 @@ class TTracer final : public QObject, public TPlotTool {
   int points() const { return count_; }
   // What the readout says ("" while no trace shows).
   QString readout() const { return readout_; }
+  // The readout for a screen reader: fewer digits, and which end of the curve it is at.
+  QString spokenReadout() const { return spoken_; }
 
   // Puts the marker on a point (clamped to the curve), showing the trace if it is not shown;
   // nothing while no curve is drawn.
@@ -58,6 +60,8 @@ class TTracer final : public QObject, public TPlotTool {
   void readoutChanged(const QString& readout);
   // The trace has ended: Escape, or a Draw that left no curve.
   void left();
+  // A key asked to go beyond the end the marker is on ("first point", "last point").
+  void atEnd(const QString& end);
   // What "Copy Points" tells the user.
   void told(const QString& text);
 
@@ -82,6 +86,9 @@ class TTracer final : public QObject, public TPlotTool {
   // trace with leave()).
   void bindActions();
   void moveTo(int index);
+  // A key's move: to `index`, or, where the marker already stands at the end it would pass,
+  // the news that it is there.
+  void keyMove(int index);
   // The marker's place and the readout, from the plane as it now stands.
   void refresh();
 
@@ -93,6 +100,7 @@ class TTracer final : public QObject, public TPlotTool {
   int count_ = 0;
   std::optional<int> point_;
   QString readout_;
+  QString spoken_;
 };
 
 }  // namespace paramcurve

@@ -63,6 +63,8 @@ enum class TWindowAction : std::uint8_t {
   ContextMenu,
   // The plot window's history, forward again.
   StepForward,
+  // The picture's description, spoken on request.
+  Describe,
 };
 
 // The windows an action belongs to, and the modes in which it holds: each a set of bits.
@@ -94,7 +96,7 @@ struct TActionRow {
 // A menu entry, and a key of the panel, is a QAction of its window with the keys as window
 // shortcuts. The plot window's keys without an entry are read by its key handler, only while no
 // drag runs and whatever Shift and the keypad say ("+" is Shift+= on many keyboards).
-inline constexpr std::array<TActionRow, 34> kActionRows{{
+inline constexpr std::array<TActionRow, 35> kActionRows{{
     {TWindowAction::SaveImage, "save-image", "Ctrl+E", "", TActionMenu::Picture, "Save Image...",
      "Save Image", kPlotWindow, kEveryMode},
     {TWindowAction::CopyImage, "copy-image", "Ctrl+C", "", TActionMenu::Picture, "Copy Image",
@@ -171,6 +173,10 @@ inline constexpr std::array<TActionRow, 34> kActionRows{{
     // undo and redo, since these are shortcuts of the plot window only.
     {TWindowAction::StepForward, "step-forward", "Ctrl+Shift+Z", "Ctrl+Y", TActionMenu::None, "",
      "step forward to the view after", kPlotWindow, kEveryMode},
+    // What the picture shows, in the words of its description, whatever has the focus in the
+    // plot window: a screen reader reads the description only from the picture itself.
+    {TWindowAction::Describe, "describe", "D", "", TActionMenu::None, "", "describe the picture",
+     kPlotWindow, kEveryMode},
 }};
 
 // Each row stands at its action's index.

@@ -46,6 +46,13 @@ TPointsRun RunPoints(const TPanelTexts& fields, char separator);
 inline constexpr std::string_view kOffTheWindow = "  (off the window)";
 std::string PointReadout(const TControl_Panel& panel, const TDraw2D& plane, int index, int count);
 
+// The same point for the ear: "point i of N, t ..., x ..., y ..." with six significant digits
+// ("%g"), ", off the window" after it for a point whose pixel is not on the surface, and
+// "first point, " or "last point, " before it at either end (the first of a curve of one).
+// The readout beside the marker keeps every digit; a screen reader spelling seventeen of them
+// at each step would be far behind the keys.
+std::string PointSpeech(const TControl_Panel& panel, const TDraw2D& plane, int index, int count);
+
 // The point of the first `count` whose pixel is nearest to (col, row), by the distance between
 // pixels; the lowest on a tie. -1 when none of them has a pixel.
 int NearestPoint(const TDraw2D& plane, int count, std::int32_t col, std::int32_t row);

@@ -14,7 +14,9 @@ import pyatspi
 from atspi_common import application, fail, failures, notification_text, wait_for, walk
 
 
-# Role, name, the name of the label that labels it ("" for none), in the panel or the plot.
+# Role, name, the name of the label that labels it ("" for none), in the panel or the plot. The
+# edits that share their row's label ("x", "t", a parameter's letter) are not labelled by it: a
+# screen reader would call each of them by the label alone. Their names hold its words.
 CONTROLS = [
     ("frame", "Control Panel", ""),
     ("frame", "Parametric Curve", ""),
@@ -23,17 +25,17 @@ CONTROLS = [
     ("push button", "Exit", ""),
     ("text", "x equation", "x ="),
     ("text", "y equation", "y ="),
-    ("text", "x from", "x"),
-    ("text", "x to", "x"),
-    ("text", "y from", "y"),
-    ("text", "y to", "y"),
-    ("text", "t from", "t"),
-    ("text", "t to", "t"),
+    ("text", "x from", ""),
+    ("text", "x to", ""),
+    ("text", "y from", ""),
+    ("text", "y to", ""),
+    ("text", "t from", ""),
+    ("text", "t to", ""),
     ("text", "number of segments", "No of Segm."),
     ("check box", "Show Axes", ""),
-    ("text", "parameter R", "R"),
-    ("text", "R from", "R"),
-    ("text", "R to", "R"),
+    ("text", "parameter R", ""),
+    ("text", "R from", ""),
+    ("text", "R to", ""),
 ]
 
 DEFAULT_RANGES = "x from -4 to 4, y from -4 to 4, t from 0 to 6.2833"
@@ -99,7 +101,8 @@ CASES = [
         "description": "x = 3*sin(3*t), y = 3*cos(5*t); x from -3.2 to 3.2, y from -3.2 to 3.2, "
         "t from 0 to 6.2833; 501 points; axes on; all points inside the window. "
         "Trace: point 2 of 501 ...",
-        "notification": "point 2 of 501 ...",
+        # Six digits for the ear; the description keeps the readout's own.
+        "notification": "point 2 of 501, t 0.0125666, x 0.113073, y 2.99408",
         "after": [("plot key", "Escape")],
     },
     {
@@ -109,7 +112,13 @@ CASES = [
         "description": "x = 3*sin(3*t), y = 3*cos(5*t); x from -3.2 to 3.2, y from -3.2 to 3.2, "
         "t from 0 to 6.2833; 501 points; axes on; all points inside the window. "
         "Trace: point 1 of 501 ...",
-        "notification": "point 1 of 501 ...",
+        "notification": "first point, point 1 of 501, t 0, x 0, y 3",
+    },
+    {
+        "name": "beyond the first point",
+        "steps": [("plot key", "Left")],
+        "description": "x = 3*sin(3*t), y = 3*cos(5*t); x from -3.2 to 3.2, ...",
+        "notification": "first point",
     },
     {
         "name": "trace ended",
@@ -122,6 +131,34 @@ CASES = [
         "steps": [("plot key", "ctrl+c")],
         "description": "x = 3*sin(3*t), y = 3*cos(5*t); x from -3.2 to 3.2, ...",
         "notification": "image copied",
+    },
+    {
+        "name": "described on request",
+        "steps": [("plot key", "d")],
+        "description": "x = 3*sin(3*t), y = 3*cos(5*t); x from -3.2 to 3.2, ...",
+        "notification": "x = 3*sin(3*t), y = 3*cos(5*t); x from -3.2 to 3.2, ...",
+    },
+    {
+        "name": "parameter added",
+        "steps": [("set", "x equation", "3*sin(K*t)"), ("press", "Draw")],
+        "description": "x = 3*sin(K*t), y = 3*cos(5*t); x from -3.2 to 3.2, y from -3.2 to 3.2, "
+        "t from 0 to 6.2833, K = 0; ...",
+        "notification": "drawn, 501 points; parameter K added",
+    },
+    {
+        "name": "slider step",
+        # A click on the handle (at 0, the slider's left end, below the panel's form) gives the
+        # slider the focus; twelve steps to the right, one told once they pause.
+        "steps": [("panel click", 54, 362), ("key", " ".join(["Right"] * 12))],
+        "description": "x = 3*sin(K*t), y = 3*cos(5*t); x from -3.2 to 3.2, y from -3.2 to 3.2, "
+        "t from 0 to 6.2833, K = 1.2; ...",
+        "notification": "K = 1.2",
+    },
+    {
+        "name": "parameter removed",
+        "steps": [("set", "x equation", "3*sin(3*t)"), ("press", "Draw")],
+        "description": "x = 3*sin(3*t), y = 3*cos(5*t); x from -3.2 to 3.2, ...",
+        "notification": "drawn, 501 points; parameter K removed",
     },
     {
         "name": "points copied",
@@ -160,7 +197,16 @@ def shown_notification(app):
     return ""
 
 
+def drawn_from(text):
+    """A description without the facts of the curve that start it after a Draw that drew (their
+    words are held by the panel's own tests): what the picture was drawn from."""
+    if text.startswith("Curve: "):
+        return text[text.index(". ") + 2:]
+    return text
+
+
 def matches(text, expected):
+    text = drawn_from(text)
     if expected.endswith("..."):
         return text.startswith(expected[:-3])
     return text == expected
@@ -186,6 +232,10 @@ def do(app, step):
         subprocess.run(["xdotool", "windowfocus", "--sync", plot], check=False)
         time.sleep(0.2)
         subprocess.run(["xdotool", "key", "--clearmodifiers", step[1]], check=False)
+    elif verb == "panel click":
+        panel = window_id("Control_Panel")
+        subprocess.run(["xdotool", "mousemove", "--window", panel, str(step[1]), str(step[2]),
+                        "click", "1"], check=False)
     elif verb == "key":
         # To whatever has the focus (an open menu), a key at a time.
         for key in step[1].split():
@@ -201,7 +251,7 @@ def check_controls(app):
             fail("no %s named %r" % (role, name))
             continue
         have = labels_of(node)
-        if label and have != [label]:
+        if have != ([label] if label else []):
             fail("%r is labelled by %r, not %r" % (name, have, label))
         if label and not all(w in name.split() for w in label.split() if w.isalnum()
                               and name != "number of segments"):

@@ -44,7 +44,8 @@ HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
   script -qfec "$private orca --debug-file=/dev/tty -u '$work/orca'" "$log" >/dev/null 2>&1 \
   </dev/null &
 orca=$!
-trap 'kill "$orca" 2>/dev/null' EXIT
+# PARAMCURVE_ORCA_LOG names a file to keep Orca's whole log in, to see what it did between rows.
+trap 'kill "$orca" 2>/dev/null; [ -n "${PARAMCURVE_ORCA_LOG:-}" ] && cp "$log" "$PARAMCURVE_ORCA_LOG"' EXIT
 
 # The lines Orca has spoken since the mark.
 spoken_since() {
@@ -85,18 +86,56 @@ plot=$(xdotool search --onlyvisible --name '^Parametric Curve$' | head -n 1)
 xdotool windowfocus --sync "$panel"
 sleep 1
 
-# window | keys | words spoken. "Draw" has the focus as the panel opens. An edit is spoken by the
-# label that labels it ("x" for both of its row's edits), not by its accessible name.
+# window | keys | words spoken. "Draw" has the focus as the panel opens. Keys go to whatever has
+# the focus: a dialog or the syntax window opened by the row before takes them. An edit that
+# shares its row's label ("x", "K") is spoken by its own name; a row whose keys change nothing
+# ("shift") waits for what an animation says by itself. An animation of many frames is left
+# out: each frame's events (the field's text, a slider) keep Orca behind for as long as it runs.
 table='panel|Return|notification drawn, 501 points
-panel|F6|Parametric Curve frame
+panel|F6|Parametric Curve image
+plot|d|notification Curve: x from -3 to 3, y from -3 to 3; closed; stays on the window; crosses the x axis 10 times, the y axis 7 times. x = 3*sin(3*t), y = 3*cos(5*t); x from -4 to 4, y from -4 to 4, t from 0 to 6.2833; 501 points
 plot|plus|notification view x from -3.2 to 3.2, y from -3.2 to 3.2
 plot|ctrl+z|notification view x from -4 to 4, y from -4 to 4
 plot|ctrl+c|notification image copied
-plot|t Right|notification point 2 of 501
+plot|t Right|notification point 2 of 501, t 0.0125666, x 0.113073, y 2.99408
+plot|Left|first point, point 1 of 501, t 0, x 0, y 3
+plot|Left|notification first point
+plot|End|last point, point 501 of 501, t 6.2833
+plot|Right|notification last point
 plot|Escape shift+F10|Save Image
 plot|Escape F6|Control Panel frame
-panel|Tab Tab|x text
-panel|Tab|x text'
+panel|Tab Tab|x from text
+panel|Tab|x to text
+panel|ctrl+shift+s|Save Plot As
+panel|Escape|x to text
+panel|Tab Tab Tab Tab Tab Tab|x = text
+panel|ctrl+a k Return|drawn, 501 points; parameter K added
+panel|Tab Tab Tab|parameter K text
+panel|Tab Tab|K from text
+panel|Tab|K slider
+panel|Right|notification K = 0.1
+panel|Tab|K to text
+panel|shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab|x = text
+panel|ctrl+a t Return|parameter K removed
+plot|shift+F10|Save Image
+plot|Up Up Up Up Up Return|t to
+plot|Down|number of segments
+plot|Up|t to
+plot|Tab Tab Tab|Frames
+plot|ctrl+a 3|3
+plot|Return|animation ended, t to = 6.2833
+plot|shift+F10|Save Image
+plot|Up Up Return|Operators, from the tightest
+plot|Tab|Messages
+plot|Tab|Rose
+plot|Tab|Spiral
+plot|Tab|Epicycloid
+plot|Tab|Operators, from the tightest
+plot|shift+Tab|Epicycloid
+plot|shift+Tab|Spiral
+plot|shift+Tab|Rose
+plot|shift+Tab|Messages
+plot|shift+Tab|Operators, from the tightest'
 
 failed=0
 focused=panel

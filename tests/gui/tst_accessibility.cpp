@@ -6,12 +6,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTest>
@@ -19,6 +22,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "gui/accessibility.h"
@@ -31,6 +35,7 @@
 #include "gui/plot_view.h"
 #include "gui/reporter.h"
 #include "gui/syntax_window.h"
+#include "gui/trace.h"
 #include "gui_test_util.h"
 #include "panel/point_table.h"
 
@@ -80,6 +85,8 @@ class TestAccessibility : public QObject, private DesktopFixture {
   void contextMenuOpensFromTheKeysWithItsFirstEntryActive();
   void syntaxWindowHasHeadingsTablesAndKeys();
   void focusFrameStandsOutBesideEachControl();
+  void pictureTakesThePlotWindowsFocus();
+  void syntaxWindowTabWalksEveryPartAndBack();
 
  private:
   TDraw2DWindow& plot() { return panel_->draw2DWindow(); }
@@ -103,7 +110,7 @@ void TestAccessibility::pictureIsDescribedAfterEachChange() {
     QString description;  // its start
     QString announcement;
   };
-  const std::vector<Case> cases{
+  std::vector<Case> cases{
       {"drawn", [&] { draw(); },
        QStringLiteral("x = 3*sin(3*t), y = 3*cos(5*t); ") + ranges +
            QStringLiteral("; 501 points; axes on; all points inside the window."),
@@ -150,23 +157,34 @@ void TestAccessibility::pictureIsDescribedAfterEachChange() {
       {"command copied",
        [&] { plot().findChild<QAction*>(QStringLiteral("copy-command"))->trigger(); },
        QStringLiteral("x = 5*sin(t)"), QStringLiteral("command copied")},
-      {"slider step",
+      {"parameter added",
        [&] {
          typeInto(edit(TPanelField::EditEq1), QStringLiteral("3*sin(3*t)+k/10"));
          draw();
-         panel_->parameterRows().slider('K')->setValue(10);
        },
        QStringLiteral("x = 3*sin(3*t)+k/10, y = 3*cos(5*t); ") + ranges +
+           QStringLiteral(", K = 0; 501 points; axes off;"),
+       QStringLiteral("drawn, 501 points; parameter K added")},
+      {"slider step", [&] { panel_->parameterRows().slider('K')->setValue(10); },
+       QStringLiteral("x = 3*sin(3*t)+k/10, y = 3*cos(5*t); ") + ranges +
            QStringLiteral(", K = 1; 501 points; axes off;"),
-       QStringLiteral("view x from -4 to 4, y from -4 to 4")},
+       // The letter's value, not the view that the step left as it was.
+       QStringLiteral("K = 1")},
       {"trace move",
        [&] {
          QTest::keyClick(&plot(), Qt::Key_T);
          QTest::keyClick(&plot(), Qt::Key_Right);
        },
        QStringLiteral("x = 3*sin(3*t)+k/10"),
-       QString::fromStdString(PointReadout(panel_->model(), panel_->plane(), 1, 501))},
+       QString::fromStdString(PointSpeech(panel_->model(), panel_->plane(), 1, 501))},
   };
+  cases.push_back({"parameter removed",
+                   [&] {
+                     typeInto(edit(TPanelField::EditEq1), QStringLiteral("3*sin(3*t)"));
+                     draw();
+                   },
+                   QStringLiteral("x = 3*sin(3*t), y = 3*cos(5*t); "),
+                   QStringLiteral("drawn, 501 points; parameter K removed")});
   QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(&speech().picture());
   QVERIFY(picture != nullptr);
   QCOMPARE(picture->role(), QAccessible::Graphic);
@@ -181,7 +199,8 @@ void TestAccessibility::pictureIsDescribedAfterEachChange() {
       // The readout of point 2 of the curve on screen, also at the end of the description.
       const QString readout =
           QString::fromStdString(PointReadout(panel_->model(), panel_->plane(), 1, 501));
-      QTRY_COMPARE(speech().announcement(), readout);
+      QTRY_COMPARE(speech().announcement(),
+                   QString::fromStdString(PointSpeech(panel_->model(), panel_->plane(), 1, 501)));
       QVERIFY(pictureDescription().endsWith(QStringLiteral(" Trace: ") + readout + '.'));
       // A slider's step redraws the curve under the marker: the description has its new numbers.
       panel_->parameterRows().slider('K')->setValue(20);
@@ -195,9 +214,15 @@ void TestAccessibility::pictureIsDescribedAfterEachChange() {
       QVERIFY(!pictureDescription().contains(QStringLiteral("Trace:")));
       continue;
     }
-    QTRY_VERIFY2(
-        pictureDescription().startsWith(c.description),
-        qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), pictureDescription())));
+    // A picture that drew is described by the facts of its curve first (their own test holds
+    // their words), then by what it was drawn from.
+    const auto drawnFrom = [this] {
+      QString text = pictureDescription();
+      if (text.startsWith(QStringLiteral("Curve: "))) text = text.mid(text.indexOf(". ") + 2);
+      return text;
+    };
+    QTRY_VERIFY2(drawnFrom().startsWith(c.description),
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), drawnFrom())));
     QTRY_COMPARE(speech().announcement(), c.announcement);
     // The box has no name of its own: a screen reader speaks the label in it, once.
     QCOMPARE(note->text(QAccessible::Name), QString());
@@ -224,37 +249,45 @@ void TestAccessibility::windowsAreFramesWithTheirNames() {
            QStringLiteral("Parametric Curve"));
 }
 
-// Every edit of the field table, the parameters' too: labelled by the label of its row (which
-// labels each of the edits it stands for), with a name that holds the label's words. The label
-// "No of Segm." abbreviates the words of its edit's name, "number of segments".
+// Every edit of the field table, the parameters' too, has a name of its own that holds the
+// words of its row's label ("x from", "K to", "parameter K"). An edit that has its row's label to
+// itself (an equation, the segments) is labelled by it; the edits that share a label ("x", "t",
+// a parameter's letter) are not, since a screen reader names a labelled edit by its label alone
+// and would call both edits of "x" just "x". The label "No of Segm." abbreviates the words of
+// its edit's name, "number of segments".
 void TestAccessibility::eachEditIsLabelledByItsRowsLabel() {
+  QStringList labelled;
   for (const TFieldRow& row : kFieldRows) {
     QLineEdit* e = edit(row.field);
     if (e == nullptr) continue;
     const QString name = QString::fromLatin1(row.accessibleName.data(),
                                              static_cast<qsizetype>(row.accessibleName.size()));
+    const QString label =
+        QString::fromLatin1(row.label.data(), static_cast<qsizetype>(row.label.size()));
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(e);
     QCOMPARE(iface->role(), QAccessible::EditableText);
     QCOMPARE(iface->text(QAccessible::Name), name);
     QCOMPARE(iface->text(QAccessible::Value), e->text());
     const auto labels = iface->relations(QAccessible::Label);
-    QCOMPARE(labels.size(), 1);
-    const QString label = labels.first().first->text(QAccessible::Name);
-    QCOMPARE(label,
-             QString::fromLatin1(row.label.data(), static_cast<qsizetype>(row.label.size())));
-    // The label says it labels this edit.
-    const auto labelled = labels.first().first->relations(QAccessible::Labelled);
-    QVERIFY(std::ranges::any_of(labelled, [&](const auto& r) { return r.first == iface; }));
+    if (!labels.isEmpty()) {
+      QCOMPARE(labels.size(), 1);
+      QCOMPARE(labels.first().first->text(QAccessible::Name), label);
+      // The label says it labels this edit.
+      const auto edits = labels.first().first->relations(QAccessible::Labelled);
+      QVERIFY(std::ranges::any_of(edits, [&](const auto& r) { return r.first == iface; }));
+      labelled << name;
+    }
     if (row.field == TPanelField::EditSeg) continue;
     for (const QString& word : label.split(QLatin1Char(' '))) {
       if (word.front().isLetterOrNumber())
         QVERIFY2(name.split(QLatin1Char(' ')).contains(word), qPrintable(name + " / " + label));
     }
   }
-  // The scale labels each label both edits of their row.
+  QCOMPARE(labelled, (QStringList{"x equation", "y equation", "number of segments"}));
+  // The scale's label "x" labels neither of its row's edits.
   QAccessibleInterface* x = QAccessible::queryAccessibleInterface(
       panel_->findChild<QLabel*>(QStringLiteral("StaticText2")));
-  QCOMPARE(x->relations(QAccessible::Labelled).size(), 2);
+  QCOMPARE(x->relations(QAccessible::Labelled).size(), 0);
 
   // Its text interface reads and edits the edit.
   QAccessibleInterface* eq = QAccessible::queryAccessibleInterface(edit(TPanelField::EditEq1));
@@ -390,6 +423,101 @@ void TestAccessibility::focusFrameStandsOutBesideEachControl() {
   plot().activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&plot()));
   QTRY_VERIFY(!panel_->findChild<TFocusFrame*>()->isVisible());
+}
+
+// The picture is the plot window's focus: F6 lands on it, the window's keys still reach their
+// tools, and it draws no ring over the surface. D tells the description in the notification,
+// wherever the focus is.
+void TestAccessibility::pictureTakesThePlotWindowsFocus() {
+  draw();
+  QWidget* picture = &speech().picture();
+  panel_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(panel_.get()));
+  panel_->actions().run(TWindowAction::Describe);
+  QCOMPARE(speech().announcement(), pictureDescription());
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+  QVERIFY(QTest::qWaitForWindowActive(&plot()));
+  QTRY_COMPARE(QApplication::focusWidget(), picture);
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(picture);
+  QVERIFY(iface->state().focused);
+
+  // The window's keys, typed where the focus is.
+  QTest::keyClick(picture, Qt::Key_Plus);
+  QCOMPARE(edit(TPanelField::EditX1)->text(), QStringLiteral("-3.2"));
+  QVERIFY(pictureDescription().contains(QStringLiteral("x from -3.2 to 3.2")));
+  QTest::keyClick(picture, Qt::Key_T);
+  QVERIFY(panel_->tracer().tracing());
+  QTest::keyClick(picture, Qt::Key_Escape);
+  QTest::keyClick(picture, Qt::Key_D);
+  QCOMPARE(speech().announcement(), pictureDescription());
+
+  // No ring: the window shows the surface's pixels, pixel for pixel.
+  const QImage shown = plot().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage surface =
+      surfaceImage(panel_->plane().Image1.Picture).convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(shown.copy(surface.rect()), surface);
+}
+
+// Tab walks the syntax window's parts in reading order, the tables among them (Tab does not
+// stay in a table's cells), and Shift+Tab back the same way; the tables' columns are named for
+// a screen reader, and the focused cell's frame stands out at least 3:1 from what is around it.
+void TestAccessibility::syntaxWindowTabWalksEveryPartAndBack() {
+  panel_->showEquationSyntax();
+  auto* syntax = panel_->findChild<TSyntaxWindow*>();
+  syntax->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(syntax));
+  QTRY_VERIFY(syntax->isAncestorOf(QApplication::focusWidget()));
+  const QStringList order{"Operators",     "Messages",          "ExampleRose",
+                          "ExampleSpiral", "ExampleEpicycloid", "Operators"};
+  QStringList walked{QApplication::focusWidget()->objectName()};
+  for (int i = 1; i < order.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    walked << QApplication::focusWidget()->objectName();
+  }
+  QCOMPARE(walked, order);
+  QStringList back{QApplication::focusWidget()->objectName()};
+  for (int i = 1; i < order.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    back << QApplication::focusWidget()->objectName();
+  }
+  QStringList reversed(order.crbegin(), order.crend());
+  QCOMPARE(back, reversed);
+
+  const std::pair<const char*, QStringList> columns[] = {{"Operators", {"Operator", "Meaning"}},
+                                                         {"Messages", {"Message", "Meaning"}}};
+  for (const auto& [name, expected] : columns) {
+    auto* table = syntax->findChild<QTableWidget*>(QString::fromLatin1(name));
+    QAccessibleTableInterface* cells =
+        QAccessible::queryAccessibleInterface(table)->tableInterface();
+    QCOMPARE((QStringList{cells->columnDescription(0), cells->columnDescription(1)}), expected);
+    QVERIFY(table->horizontalHeader()->isHidden());
+
+    // Tab brings each table into view (from the operators, the first part, to the messages);
+    // the arrows walk the cells: the second row's first cell has the focus.
+    if (QApplication::focusWidget() != table)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), table);
+    QTest::keyClick(table, Qt::Key_Down);
+    QTRY_COMPARE(table->currentIndex(), table->model()->index(1, 0));
+    // The window's own pixels: the table has no background of its own.
+    const QImage shot = syntax->grab().toImage();
+    const QRect cell(
+        table->viewport()->mapTo(syntax, table->visualRect(table->currentIndex()).topLeft()),
+        table->visualRect(table->currentIndex()).size());
+    const QWidget* view = syntax->findChild<QScrollArea*>()->viewport();
+    QVERIFY(QRect(view->mapTo(syntax, QPoint(0, 0)), view->size()).contains(cell));
+    const int midY = cell.center().y();
+    const QColor frame = shot.pixelColor(cell.left() + 1, midY);
+    const QColor inside = shot.pixelColor(cell.left() + 4, midY);
+    // The cell above: the colour most of its line just above the frame has (text may touch it).
+    std::map<QRgb, int> count;
+    for (int x = cell.left(); x <= cell.right(); ++x) ++count[shot.pixel(x, cell.top() - 3)];
+    const QColor above(
+        std::ranges::max_element(count, {}, [](const auto& e) { return e.second; })->first);
+    QVERIFY2(contrast(frame, inside) >= 3.0, qPrintable(frame.name() + " / " + inside.name()));
+    QVERIFY2(contrast(frame, above) >= 3.0, qPrintable(frame.name() + " / " + above.name()));
+  }
 }
 
 QTEST_MAIN(TestAccessibility)

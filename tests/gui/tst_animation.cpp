@@ -14,6 +14,7 @@
 #include "gui/control_panel_window.h"
 #include "gui/draw2d_window.h"
 #include "gui/gui_test_util.h"
+#include "gui/plot_speech.h"
 #include "gui/plot_view.h"
 #include "panel/frame_values.h"
 #include "support/gif.h"
@@ -34,6 +35,7 @@ class TestAnimation : public QObject, public DesktopFixture {
   void aRunIsOneStepBack();
   void theDialogReadsItsBoxes_data();
   void theDialogReadsItsBoxes();
+  void aRunIsToldWithTheFieldsValue();
 
  private:
   TAnimator& animator() { return panel_->animator(); }
@@ -289,6 +291,47 @@ void TestAnimation::theDialogReadsItsBoxes() {
     QCOMPARE(s->Frames, frames.toInt());
     QCOMPARE(s->Fps, fps.toInt());
   }
+}
+
+// What a screen reader's user hears of a run: its start (once a second frame has drawn, so that
+// a run that fails at once tells only its note), a pause, going on and its end, each with the
+// value the field then holds; a parameter by its letter.
+void TestAnimation::aRunIsToldWithTheFieldsValue() {
+  QSignalSpy told(&animator(), &TAnimator::told);
+  const auto toldTexts = [&told] {
+    QStringList texts;
+    for (const QList<QVariant>& args : told) texts << args.at(0).toString();
+    return texts;
+  };
+  animator().start(fiveFrames(TPanelField::EditT2, "1", "6.2833"));
+  QTRY_VERIFY(!animator().running());
+  QCOMPARE(toldTexts(),
+           (QStringList{"animation started, t to = 1", "animation ended, t to = 6.2833"}));
+
+  told.clear();
+  panel_->edit(TPanelField::EditEq1)->setText(QStringLiteral("3*sin(k*t)"));
+  panel_->Param_Curve();
+  TAnimationSettings s = fiveFrames(parameterField('K'), "0", "4");
+  s.Frames = 40;
+  s.Fps = 10;
+  animator().start(s);
+  QTRY_VERIFY(animator().framesDrawn() >= 2);
+  animator().playPause();
+  const QString paused = panel_->edit(parameterField('K'))->text();
+  animator().playPause();
+  animator().stop();
+  const QString ended = panel_->edit(parameterField('K'))->text();
+  QCOMPARE(toldTexts(),
+           (QStringList{"animation started, K = 0", "animation paused, K = " + paused,
+                        "animation goes on, K = " + paused, "animation ended, K = " + ended}));
+  QCOMPARE(panel_->speech().announcement(), told.constLast().at(0).toString());
+
+  // Segments 500, 700, 900: a run that fails at its third frame tells its start and the note,
+  // not an end.
+  told.clear();
+  animator().start(fiveFrames(TPanelField::EditSeg, "500", "1300"));
+  QTRY_VERIFY(!animator().running());
+  QCOMPARE(toldTexts(), QStringList{"animation started, number of segments = 500"});
 }
 
 }  // namespace paramcurve::test

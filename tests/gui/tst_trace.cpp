@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +61,42 @@ QString readoutOfLine(const QString& line, int count) {
                      .arg(f[0], QString::number(count), f[1], f[2], f[3]);
   if (f[4] == QLatin1String("no")) text += QStringLiteral("  (off the window)");
   return text;
+}
+
+// Whether a number as spoken stands for the exact one of `points`: six significant digits at
+// most, and the exact value rounded to them.
+bool spokenAs(const QString& spoken, const QString& exact) {
+  QString digits = spoken;
+  digits.remove(QRegularExpression(QStringLiteral("e[-+]?\\d+$"))).remove(QLatin1Char('-'));
+  digits.remove(QLatin1Char('.'));
+  while (digits.startsWith(QLatin1Char('0')) && digits.size() > 1) digits.remove(0, 1);
+  if (digits.size() > 6) return false;
+  return QString::number(exact.toDouble(), 'g', 6) == spoken;
+}
+
+// The readout for the ear against a line of the tab-separated table: the point's number, its
+// t, x and y to six digits, which end of the curve it is at, and whether it is off the window.
+QString spokenMismatch(const QString& spoken, const QString& line, int index, int count) {
+  const QStringList f = line.split(QLatin1Char('\t'));
+  QString rest = spoken;
+  const QString end = index == 0           ? QStringLiteral("first point, ")
+                      : index == count - 1 ? QStringLiteral("last point, ")
+                                           : QString();
+  if (!rest.startsWith(end)) return QStringLiteral("no end: ") + spoken;
+  rest.remove(0, end.size());
+  const QRegularExpression form(
+      QStringLiteral("^point (\\d+) of (\\d+), t (\\S+), x (\\S+), y ([^,]+)(, off the window)?$"));
+  const QRegularExpressionMatch m = form.match(rest);
+  if (!m.hasMatch()) return QStringLiteral("not the form: ") + spoken;
+  if (m.captured(1) != f[0] || m.captured(2).toInt() != count)
+    return QStringLiteral("number: ") + spoken;
+  for (int i = 1; i <= 3; ++i) {
+    if (!spokenAs(m.captured(i + 2), f[i]))
+      return QStringLiteral("digits: ") + spoken + " / " + line;
+  }
+  if (m.captured(6).isEmpty() != (f[4] == QLatin1String("yes")))
+    return QStringLiteral("off the window: ") + spoken;
+  return {};
 }
 
 // A figure eight that passes its crossing three times: at t = 0, t = PI and t = 2*PI.
@@ -150,21 +187,31 @@ void TestTrace::readoutsAreThePointsLines() {
   QVERIFY(count > 1);
 
   QSignalSpy moved(&tracer(), &TTracer::moved);
+  QSignalSpy atEnd(&tracer(), &TTracer::atEnd);
   QVERIFY(!tracer().tracing());
   key(Qt::Key_T);
   QVERIFY(tracer().tracing());
   QCOMPARE(tracer().points(), count);
+  // The first point is an end: Left stays there, and says so.
+  key(Qt::Key_Left);
+  QCOMPARE(tracer().point(), std::optional(0));
+  QCOMPARE(atEnd.size(), 1);
+  QCOMPARE(atEnd.constLast().at(0).toString(), QStringLiteral("first point"));
   for (int i = 0; i < count; ++i) {
     if (i > 0) key(Qt::Key_Right);
     QCOMPARE(tracer().point(), std::optional(i));
     QCOMPARE(tracer().readout(), readoutOfLine(lines[i], count));
+    const QString wrong = spokenMismatch(tracer().spokenReadout(), lines[i], i, count);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
   }
   QCOMPARE(moved.size(), count);
   QCOMPARE(moved.constLast().at(0).toString(), tracer().readout());
-  // The last point is the end: Right stays there.
+  // The last point is the end: Right stays there, and says so.
   key(Qt::Key_Right);
   QCOMPARE(tracer().point(), std::optional(count - 1));
   QCOMPARE(moved.size(), count);
+  QCOMPARE(atEnd.size(), 2);
+  QCOMPARE(atEnd.constLast().at(0).toString(), QStringLiteral("last point"));
   if (QTest::currentDataTag() == QLatin1String("leaving the window"))
     QVERIFY(lines.filter(QStringLiteral("\tno")).size() > 0);
 }
