@@ -11,10 +11,10 @@
 #include <QSlider>
 #include <memory>
 
-#include "gui/control_panel_window.h"
-#include "gui/parameter_rows.h"
-#include "gui/plot_view.h"
-#include "gui/reporter.h"
+#include "gui/app/control_panel_window.h"
+#include "gui/panel/parameter_rows.h"
+#include "gui/plot/plot_view.h"
+#include "gui/shared/reporter.h"
 #include "panel/frame_values.h"
 #include "panel/start_up.h"
 

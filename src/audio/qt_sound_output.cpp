@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/sound_output.h"
+#include "gui/play/sound_output.h"
 
 namespace paramcurve {
 

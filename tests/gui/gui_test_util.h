@@ -19,8 +19,8 @@
 #include <memory>
 #include <vector>
 
-#include "gui/control_panel_window.h"
-#include "gui/reporter.h"
+#include "gui/app/control_panel_window.h"
+#include "gui/shared/reporter.h"
 #include "panel/control_panel.h"
 #include "panel/start_up.h"
 #include "plane/draw2d.h"

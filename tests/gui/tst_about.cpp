@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "gui/about.h"
+#include "gui/app/about.h"
 
 class TestAbout : public QObject {
   Q_OBJECT

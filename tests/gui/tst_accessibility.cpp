@@ -25,17 +25,17 @@
 #include <utility>
 #include <vector>
 
-#include "gui/accessibility.h"
-#include "gui/control_panel_window.h"
-#include "gui/desktop.h"
-#include "gui/draw2d_window.h"
-#include "gui/focus_frame.h"
-#include "gui/parameter_rows.h"
-#include "gui/plot_speech.h"
-#include "gui/plot_view.h"
-#include "gui/reporter.h"
-#include "gui/syntax_window.h"
-#include "gui/trace.h"
+#include "gui/app/control_panel_window.h"
+#include "gui/app/desktop.h"
+#include "gui/app/syntax_window.h"
+#include "gui/panel/parameter_rows.h"
+#include "gui/plot/plot_speech.h"
+#include "gui/plot/plot_view.h"
+#include "gui/plot/trace.h"
+#include "gui/shared/accessibility.h"
+#include "gui/shared/draw2d_window.h"
+#include "gui/shared/focus_frame.h"
+#include "gui/shared/reporter.h"
 #include "gui_test_util.h"
 #include "panel/point_table.h"
 

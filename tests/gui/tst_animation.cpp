@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "gui/animation.h"
-#include "gui/animation_dialog.h"
-#include "gui/control_panel_window.h"
-#include "gui/draw2d_window.h"
+#include "gui/app/control_panel_window.h"
 #include "gui/gui_test_util.h"
-#include "gui/plot_speech.h"
-#include "gui/plot_view.h"
+#include "gui/play/animation.h"
+#include "gui/play/animation_dialog.h"
+#include "gui/plot/plot_speech.h"
+#include "gui/plot/plot_view.h"
+#include "gui/shared/draw2d_window.h"
 #include "panel/frame_values.h"
 #include "support/gif.h"
 

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "gui/reporter.h"
+#include "gui/shared/reporter.h"
 
 using namespace paramcurve;
 

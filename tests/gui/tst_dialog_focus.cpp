@@ -12,12 +12,12 @@
 #include <functional>
 #include <vector>
 
-#include "gui/animation.h"
-#include "gui/control_panel_window.h"
-#include "gui/draw2d_window.h"
-#include "gui/plot_files.h"
-#include "gui/plot_speech.h"
-#include "gui/reporter.h"
+#include "gui/app/control_panel_window.h"
+#include "gui/files/plot_files.h"
+#include "gui/play/animation.h"
+#include "gui/plot/plot_speech.h"
+#include "gui/shared/draw2d_window.h"
+#include "gui/shared/reporter.h"
 #include "gui_test_util.h"
 
 namespace paramcurve::test {

@@ -11,12 +11,12 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
-#include "gui/control_panel_window.h"
-#include "gui/desktop.h"
-#include "gui/draw2d_window.h"
-#include "gui/field_notes.h"
-#include "gui/plot_view.h"
-#include "gui/syntax_window.h"
+#include "gui/app/control_panel_window.h"
+#include "gui/app/desktop.h"
+#include "gui/app/syntax_window.h"
+#include "gui/panel/field_notes.h"
+#include "gui/plot/plot_view.h"
+#include "gui/shared/draw2d_window.h"
 #include "gui_test_util.h"
 #include "panel/field_number.h"
 

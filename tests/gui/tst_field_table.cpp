@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "gui/control_panel_window.h"
-#include "gui/desktop.h"
-#include "gui/plot_view.h"
+#include "gui/app/control_panel_window.h"
+#include "gui/app/desktop.h"
+#include "gui/plot/plot_view.h"
 #include "gui_test_util.h"
 #include "manual_page.h"
 #include "panel/fields.h"

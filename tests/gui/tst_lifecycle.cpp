@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "gui/control_panel_window.h"
-#include "gui/desktop.h"
-#include "gui/draw2d_window.h"
+#include "gui/app/control_panel_window.h"
+#include "gui/app/desktop.h"
+#include "gui/shared/draw2d_window.h"
 #include "gui_test_util.h"
 
 using namespace paramcurve;

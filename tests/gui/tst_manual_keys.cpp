@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "gui/window_actions.h"
+#include "gui/shared/window_actions.h"
 #include "manual_page.h"
 
 using namespace paramcurve;

@@ -13,16 +13,16 @@
 #include <optional>
 #include <string>
 
-#include "gui/animation.h"
-#include "gui/control_panel_window.h"
-#include "gui/draw2d_window.h"
+#include "gui/app/control_panel_window.h"
+#include "gui/files/plot_files.h"
 #include "gui/gui_test_util.h"
-#include "gui/parameter_rows.h"
-#include "gui/plot_files.h"
-#include "gui/plot_speech.h"
-#include "gui/plot_view.h"
-#include "gui/sound_player.h"
-#include "gui/trace.h"
+#include "gui/panel/parameter_rows.h"
+#include "gui/play/animation.h"
+#include "gui/play/sound_player.h"
+#include "gui/plot/plot_speech.h"
+#include "gui/plot/plot_view.h"
+#include "gui/plot/trace.h"
+#include "gui/shared/draw2d_window.h"
 
 namespace paramcurve::test {
 

@@ -7,11 +7,11 @@
 #include <QSlider>
 #include <QTest>
 
-#include "gui/animation.h"
-#include "gui/control_panel_window.h"
-#include "gui/desktop.h"
-#include "gui/parameter_rows.h"
-#include "gui/plot_view.h"
+#include "gui/app/control_panel_window.h"
+#include "gui/app/desktop.h"
+#include "gui/panel/parameter_rows.h"
+#include "gui/play/animation.h"
+#include "gui/plot/plot_view.h"
 #include "gui_test_util.h"
 #include "panel/frame_values.h"
 #include "panel/plot_description.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "gui/control_panel_window.h"
-#include "gui/draw2d_window.h"
+#include "gui/app/control_panel_window.h"
+#include "gui/files/plot_files.h"
 #include "gui/gui_test_util.h"
-#include "gui/plot_files.h"
-#include "gui/plot_view.h"
+#include "gui/plot/plot_view.h"
+#include "gui/shared/draw2d_window.h"
 #include "panel/curve_sound.h"
 #include "panel/plot_file.h"
 

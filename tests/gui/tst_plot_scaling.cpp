@@ -8,10 +8,10 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "gui/control_panel_window.h"
-#include "gui/desktop.h"
-#include "gui/draw2d_window.h"
-#include "gui/plot_view.h"
+#include "gui/app/control_panel_window.h"
+#include "gui/app/desktop.h"
+#include "gui/plot/plot_view.h"
+#include "gui/shared/draw2d_window.h"
 #include "gui_test_util.h"
 #include "panel/number_text.h"
 #include "panel/view.h"

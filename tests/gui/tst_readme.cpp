@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "gui/window_actions.h"
+#include "gui/shared/window_actions.h"
 
 using namespace paramcurve;
 

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "gui/animation.h"
-#include "gui/control_panel_window.h"
-#include "gui/draw2d_window.h"
+#include "gui/app/control_panel_window.h"
 #include "gui/gui_test_util.h"
-#include "gui/plot_view.h"
-#include "gui/sound_player.h"
-#include "gui/trace.h"
+#include "gui/play/animation.h"
+#include "gui/play/sound_player.h"
+#include "gui/plot/plot_view.h"
+#include "gui/plot/trace.h"
+#include "gui/shared/draw2d_window.h"
 #include "panel/curve_sound.h"
 
 namespace paramcurve::test {

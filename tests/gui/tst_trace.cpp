@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "gui/animation.h"
-#include "gui/control_panel_window.h"
-#include "gui/desktop.h"
-#include "gui/draw2d_window.h"
-#include "gui/plot_view.h"
-#include "gui/trace.h"
+#include "gui/app/control_panel_window.h"
+#include "gui/app/desktop.h"
+#include "gui/play/animation.h"
+#include "gui/plot/plot_view.h"
+#include "gui/plot/trace.h"
+#include "gui/shared/draw2d_window.h"
 #include "gui_test_util.h"
 #include "panel/fields.h"
 

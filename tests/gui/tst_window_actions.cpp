@@ -10,11 +10,11 @@
 #include <set>
 #include <vector>
 
-#include "gui/control_panel_window.h"
-#include "gui/desktop.h"
-#include "gui/draw2d_window.h"
-#include "gui/plot_view.h"
-#include "gui/window_actions.h"
+#include "gui/app/control_panel_window.h"
+#include "gui/app/desktop.h"
+#include "gui/plot/plot_view.h"
+#include "gui/shared/draw2d_window.h"
+#include "gui/shared/window_actions.h"
 #include "gui_test_util.h"
 
 using namespace paramcurve;

@@ -1,0 +1,120 @@
+// The control panel window: a thin Qt window over the toolkit-free panel (TControl_Panel).
+// It reads its widgets into TPanelTexts, runs the Draw command and shows what came of it;
+// every rule of the command lives below, in src/panel.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "gui/shared/panel_controls.h"
+#include "gui/shared/window_actions.h"
+#include "panel/control_panel.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QResizeEvent;
+
+namespace paramcurve {
+
+class BoxReporter;
+class TDraw2DWindow;
+class TParameterRows;
+class TPlotExplorer;
+class TPlotFiles;
+class TAnimator;
+class TTracer;
+class TSoundPlayer;
+class TPlotSpeech;
+
+class TControlPanelWindow : public QWidget, public TPanelControls {
+  Q_OBJECT
+ public:
+  // Builds the controls, then runs SetDraw2D, which creates, clears and shows the plot window.
+  // The panel itself is shown by the caller once its creation has finished.
+  explicit TControlPanelWindow(BoxReporter& reporter);
+  ~TControlPanelWindow() override;
+
+  QWidget& panelWidget() override { return *this; }
+  QLineEdit* edit(TPanelField field) const override;
+  QCheckBox* checkBox(TPanelField field) const override;
+  int parameterRowsBottom() const override;
+  TPlotDocument& document() override { return document_; }
+  TDraw2DWindow& draw2DWindow() override { return *draw2D_; }
+  TActionBoard& actions() override { return *actions_; }
+
+ public slots:
+  // "Draw".
+  void Param_Curve() override;
+  bool drawAsStep(const TPanelTexts& fields) override;
+  std::optional<TStepRefusal> drawInStep(const TPanelTexts& fields, bool continuing) override;
+  // "Exit": hides the plot window, then ends the program; no further input is handled.
+  void Finish();
+  // Opens (or raises) the "Equation Syntax" window: the equation language, the messages, and
+  // examples that one click puts into the fields and draws.
+  void showEquationSyntax();
+  // Shows the panel (closing it only hides it), raises it and gives it the focus.
+  void showPanel();
+  // Raises the plot window and gives it the focus.
+  void showPlot();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void createControls();
+  void SetDraw2D();
+  void bindSharedActions();
+  // The edits follow the document: they take what a step, an opened file or an example wrote
+  // into its texts, and give it what is typed.
+  void followTyping();
+  void showTyped(const TDocumentNotice& notice);
+  void pictureChanged(const TDocumentNotice& notice);
+
+  BoxReporter& reporter_;
+  TPlotDocument document_;
+  std::unique_ptr<TDraw2DWindow> draw2D_;
+  std::unique_ptr<TActionBoard> actions_;
+  // While the edits show the document's texts, what they change is not typing.
+  bool showingTyped_ = false;
+
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  // The control of each field, by field: an edit or a check box.
+  std::array<QLineEdit*, kFieldRows.size()> edits_{};
+  std::array<QCheckBox*, kFieldRows.size()> checkBoxes_{};
+  // The parameters' rows, below the controls; their edits are among edits_.
+  TParameterRows* parameterRows_ = nullptr;
+
+  // Gestures, keys and the context menu of the plot window.
+ public:
+  TPlotExplorer& explorer() { return *explorer_; }
+  TPlotFiles& plotFiles() { return *files_; }
+  TAnimator& animator() { return *animator_; }
+  TTracer& tracer() { return *tracer_; }
+  TSoundPlayer& player() { return *player_; }
+  TParameterRows& parameterRows() { return *parameterRows_; }
+  TPlotSpeech& speech() { return *speech_; }
+
+ signals:
+  // Around the Draw command of "Draw": as it starts, and once it has ended
+  // (drew: with the curve drawn), before any box opens.
+  void drawStarting();
+  void drawEnded(bool drew);
+
+ private:
+  std::unique_ptr<TPlotExplorer> explorer_;
+  std::unique_ptr<TPlotFiles> files_;
+  std::unique_ptr<TAnimator> animator_;
+  std::unique_ptr<TTracer> tracer_;
+  std::unique_ptr<TSoundPlayer> player_;
+  std::unique_ptr<TPlotSpeech> speech_;
+};
+
+// Start-up: creates the panel (and with it the plot window), then shows the panel.
+std::unique_ptr<TControlPanelWindow> startDesktop(BoxReporter& reporter);
+
+}  // namespace paramcurve

@@ -1,0 +1,304 @@
+#include "gui/plot/trace.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/fpu.h"
+#include "gui/plot/plot_view.h"
+#include "gui/shared/draw2d_window.h"
+#include "gui/shared/panel_controls.h"
+#include "panel/point_table.h"
+
+namespace paramcurve {
+
+namespace {
+
+// The marker's ring (in the window's coordinates), and the readout's padding and its distance
+// from the marker.
+constexpr qreal kRingRadius = 6;
+constexpr int kPadding = 4;
+constexpr int kOffset = 12;
+constexpr int kEdge = 2;  // the readout keeps this far from the window's edges
+
+// What the window shows of the trace, painted over the surface: the marker's ring on the
+// point's pixel (none for a point off the window) and the readout in a box beside it.
+class TraceLayer final : public QWidget {
+ public:
+  explicit TraceLayer(QWidget* window) : QWidget(window) {
+    setObjectName(QStringLiteral("TraceLayer"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+  }
+
+  // The point's place in the window's coordinates (the middle of its pixel), whether it lies
+  // on the window, and the readout's parts (split where the readout has two spaces).
+  QPointF at;
+  bool onWindow = false;
+  QStringList parts;
+  // A screen of another scale sizes the window anew, and the pixels with it.
+  std::function<void()> resized;
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    if (resized) resized();
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (onWindow) {
+      // Black on a white halo: it shows on the white ground, the blue curve and the red axes,
+      // and leaves the point's own pixel to be seen in the ring.
+      painter.setBrush(Qt::NoBrush);
+      painter.setPen(QPen(Qt::white, 4));
+      painter.drawEllipse(at, kRingRadius, kRingRadius);
+      painter.setPen(QPen(Qt::black, 2));
+      painter.drawEllipse(at, kRingRadius, kRingRadius);
+    }
+    const QStringList lines = wrapped();
+    const QFontMetrics metrics(font());
+    int textWidth = 0;
+    for (const QString& line : lines)
+      textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    const QSize box(textWidth + 2 * kPadding,
+                    static_cast<int>(lines.size()) * metrics.lineSpacing() + 2 * kPadding);
+    const QRect place(placeFor(box), box);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QColor(0x76, 0x76, 0x76));
+    painter.setBrush(QColor(0xff, 0xff, 0xe1));
+    painter.drawRect(place.adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::black);
+    int y = place.top() + kPadding + metrics.ascent();
+    for (const QString& line : lines) {
+      painter.drawText(place.left() + kPadding, y, line);
+      y += metrics.lineSpacing();
+    }
+  }
+
+ private:
+  // The parts on as few lines as fit the window's width, two spaces between parts on a line.
+  QStringList wrapped() const {
+    const QFontMetrics metrics(font());
+    const int room = width() - 2 * kEdge - 2 * kPadding;
+    QStringList lines;
+    for (const QString& part : parts) {
+      const QString joined =
+          lines.isEmpty() ? part : lines.constLast() + QStringLiteral("  ") + part;
+      if (!lines.isEmpty() && metrics.horizontalAdvance(joined) <= room) {
+        lines.last() = joined;
+      } else {
+        lines << part;
+      }
+    }
+    return lines;
+  }
+
+  // Below and to the right of the marker; left of it or above it where the window ends there;
+  // always inside the window.
+  QPoint placeFor(QSize box) const {
+    const QPoint m(static_cast<int>(std::clamp<qreal>(at.x(), 0, width())),
+                   static_cast<int>(std::clamp<qreal>(at.y(), 0, height())));
+    int x = m.x() + kOffset, y = m.y() + kOffset;
+    if (x + box.width() > width() - kEdge) x = m.x() - kOffset - box.width();
+    if (y + box.height() > height() - kEdge) y = m.y() - kOffset - box.height();
+    x = std::clamp(x, kEdge, std::max(kEdge, width() - kEdge - box.width()));
+    y = std::clamp(y, kEdge, std::max(kEdge, height() - kEdge - box.height()));
+    return {x, y};
+  }
+};
+
+}  // namespace
+
+TTracer::TTracer(TPanelControls& panel, TPlotExplorer& explorer)
+    : panel_(panel), explorer_(explorer), window_(panel.draw2DWindow()) {
+  auto* layer = new TraceLayer(&window_);
+  layer->resized = [this] {
+    if (point_) refresh();
+  };
+  layer_ = layer;
+  window_.cover(*layer_);
+  bindActions();
+  copyPointsAction_ = panel_.actions().action(TWindowAction::CopyPoints);
+  copyPointsAction_->setEnabled(false);
+}
+
+TTracer::~TTracer() {
+  if (window_.tool() == this) window_.setTool(&explorer_);
+  delete layer_;
+}
+
+void TTracer::redrawn(bool drew) {
+  copyPointsAction_->setEnabled(panel_.document().pictureTexts() != nullptr);
+  // The points of a Draw that drew are those its steps reached, one list each.
+  count_ = drew ? panel_.document().pointsOnScreen() : 0;
+  if (!point_) return;
+  if (count_ <= 0) {
+    leave();
+    return;
+  }
+  point_ = std::min(*point_, count_ - 1);
+  refresh();
+}
+
+void TTracer::showPoint(int index) {
+  if (count_ <= 0) return;
+  moveTo(std::clamp(index, 0, count_ - 1));
+}
+
+void TTracer::enter() {
+  if (!point_) showPoint(0);
+}
+
+void TTracer::leave() {
+  if (!point_) return;
+  point_.reset();
+  readout_.clear();
+  spoken_.clear();
+  layer_->hide();
+  window_.setTool(&explorer_);
+  explorer_.setKeyMode(kNormalMode);
+  emit left();
+}
+
+void TTracer::moveTo(int index) {
+  const bool entering = !point_;
+  if (!entering && *point_ == index) return;
+  point_ = index;
+  if (entering) {
+    window_.setTool(this);
+    explorer_.setKeyMode(kTracingMode);
+  }
+  refresh();
+  emit moved(readout_);
+}
+
+void TTracer::refresh() {
+  TDraw2D& plane = panel_.plane();
+  const int index = *point_;
+  readout_ = fromEngineText(PointReadout(panel_.model(), plane, index, count_));
+  spoken_ = fromEngineText(PointSpeech(panel_.model(), plane, index, count_));
+  auto* layer = static_cast<TraceLayer*>(layer_);
+  // The point's pixel, as the polyline's mapping puts it; one off the window has none to ring,
+  // and the readout goes to the edge on its side.
+  const TRealPoint& point = plane.Points[static_cast<std::size_t>(index)];
+  const qreal toWindow = 1.0 / window_.surfacePoint(QPointF(1, 0)).x();
+  layer->onWindow = PointOnSurface(plane, point);
+  try {
+    const TPixelPoint p = plane.MapPoint(point);
+    layer->at = QPointF((p.Col + 0.5) * toWindow, (p.Row + 0.5) * toWindow);
+  } catch (const FloatFault&) {
+    // Further out than a pixel reaches: the edge of the window on its side.
+    const auto share = [](double from, double to, double v) {
+      const double f = (v - from) / (to - from);
+      return std::isnan(f) ? 0.5 : std::clamp(f, 0.0, 1.0);
+    };
+    const QRect picture = window_.pictureRect();
+    layer->at = QPointF(share(plane.X1, plane.X2, point.x) * picture.width(),
+                        share(plane.Y2, plane.Y1, point.y) * picture.height());
+  }
+  layer->parts = readout_.split(QStringLiteral("  "));
+  layer_->setGeometry(window_.pictureRect());
+  layer_->show();
+  layer_->raise();
+  layer_->update();
+  emit readoutChanged(readout_);
+}
+
+void TTracer::keyMove(int index) {
+  if (count_ <= 0) return;
+  const int target = std::clamp(index, 0, count_ - 1);
+  if (point_ && target == *point_) {
+    // A key that moves nothing is told why, so that a silent key never leaves the user
+    // wondering whether it was heard.
+    if (target == 0) {
+      emit atEnd(QStringLiteral("first point"));
+    } else if (target == count_ - 1) {
+      emit atEnd(QStringLiteral("last point"));
+    }
+    return;
+  }
+  moveTo(target);
+}
+
+void TTracer::snapTo(QPointF at) {
+  if (count_ <= 0) return;
+  const QPoint pixel = TDraw2DWindow::surfacePixel(window_.surfacePoint(at));
+  const int nearest = NearestPoint(panel_.plane(), count_, pixel.x(), pixel.y());
+  if (nearest >= 0) moveTo(nearest);
+}
+
+// T and "Copy Points" hold in every mode; the keys that move the marker only while it shows.
+void TTracer::bindActions() {
+  TActionBoard& actions = panel_.actions();
+  actions.bind(TWindowAction::Trace, [this] { enter(); });
+  actions.bind(TWindowAction::CopyPoints, [this] { copyPoints(); });
+  const auto step = [this, &actions](TWindowAction id, auto to) {
+    actions.bind(id, [this, to] {
+      if (point_) keyMove(to(*point_));
+    });
+  };
+  step(TWindowAction::TracePrevious, [](int here) { return here - 1; });
+  step(TWindowAction::TraceNext, [](int here) { return here + 1; });
+  step(TWindowAction::TraceBackTen, [](int here) { return here - 10; });
+  step(TWindowAction::TraceForwardTen, [](int here) { return here + 10; });
+  step(TWindowAction::TraceFirst, [](int) { return 0; });
+  step(TWindowAction::TraceLast, [this](int) { return count_ - 1; });
+}
+
+void TTracer::copyPoints() {
+  const TPanelTexts* fields = panel_.document().pictureTexts();
+  if (fields == nullptr) return;
+  const TPointsRun run = RunPoints(*fields, ',');
+  if (run.FontFailed) return;
+  QGuiApplication::clipboard()->setText(fromEngineText(run.Table));
+  emit told(QStringLiteral("points copied"));
+}
+
+// --- The trace tool: the pointer moves the marker; the rest is the explore tool's ------------
+
+bool TTracer::pointerPressed(QMouseEvent& e) {
+  if (e.button() != Qt::LeftButton) return explorer_.pointerPressed(e);
+  snapTo(window_.pointerPoint(e));
+  return true;
+}
+
+bool TTracer::pointerMoved(QMouseEvent& e) {
+  // The explorer follows the pointer too, to show its coordinates once the trace ends; no drag
+  // starts while the trace shows, so the move pans nothing.
+  explorer_.pointerMoved(e);
+  snapTo(window_.pointerPoint(e));
+  return false;
+}
+
+bool TTracer::pointerReleased(QMouseEvent& e) {
+  return explorer_.pointerReleased(e);
+}
+
+void TTracer::pointerLeft() {
+  explorer_.pointerLeft();
+}
+
+bool TTracer::wheelTurned(QWheelEvent& e) {
+  return explorer_.wheelTurned(e);
+}
+
+bool TTracer::keyPressed(QKeyEvent& e) {
+  return explorer_.keyPressed(e);
+}
+
+bool TTracer::menuAsked(QContextMenuEvent& e) {
+  return explorer_.menuAsked(e);
+}
+
+}  // namespace paramcurve

@@ -1,0 +1,106 @@
+// The trace in the plot window: a marker on one point of the curve last drawn, with a readout
+// beside it that tells the point's number, t, x and y as `paramcurve points` prints them. The
+// keys move it along the curve (in the order of t, whichever branch the point lies on) and the
+// pointer snaps it to the nearest point. The marker and the readout are a layer over the
+// window only: the surface, and with it every saved or copied picture, stays the Draw's.
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QString>
+#include <optional>
+
+#include "gui/shared/draw2d_window.h"
+#include "gui/shared/window_actions.h"
+
+class QAction;
+class QWidget;
+
+namespace paramcurve {
+
+class TDraw2DWindow;
+class TPanelControls;
+class TPlotExplorer;
+
+class TTracer final : public QObject, public TPlotTool {
+  Q_OBJECT
+ public:
+  // While the trace shows it is the plot window's tool, ahead of the explorer: the pointer
+  // moves the marker and never pans.
+  TTracer(TPanelControls& panel, TPlotExplorer& explorer);
+  ~TTracer() override;
+
+  bool tracing() const { return point_.has_value(); }
+  // The point the marker is on, counted from 0; none while no trace shows.
+  std::optional<int> point() const { return point_; }
+  // The points of the curve that the trace follows: those the last Draw stored, 0 when it
+  // failed or none has drawn yet.
+  int points() const { return count_; }
+  // What the readout says ("" while no trace shows).
+  QString readout() const { return readout_; }
+  // The readout for a screen reader: fewer digits, and which end of the curve it is at.
+  QString spokenReadout() const { return spoken_; }
+
+  // Puts the marker on a point (clamped to the curve), showing the trace if it is not shown;
+  // nothing while no curve is drawn.
+  void showPoint(int index);
+  // T: shows the trace at the first point; a trace that shows stays where it is.
+  void enter();
+  void leave();
+  // The marker to the point whose pixel is nearest to the pixel under a point of the window.
+  void snapTo(QPointF at);
+  // "Copy Points": the `points --format=csv` table of the last Draw's texts.
+  void copyPoints();
+
+ signals:
+  // The marker was put on a point (entering the trace, or a move to another point).
+  void moved(const QString& readout);
+  // The readout changed, by a move or by a redraw that left the marker on its point with
+  // other numbers (a slider's step, an animation's frame).
+  void readoutChanged(const QString& readout);
+  // The trace has ended: Escape, or a Draw that left no curve.
+  void left();
+  // A key asked to go beyond the end the marker is on ("first point", "last point").
+  void atEnd(const QString& end);
+  // What "Copy Points" tells the user.
+  void told(const QString& text);
+
+ public slots:
+  // A Draw command ran on the plane. A trace that shows stays on its point (or the last point
+  // of a shorter curve) when it drew, and ends when it did not.
+  void redrawn(bool drew);
+
+ public:
+  // The trace tool, the plot window's while the trace shows: the pointer snaps the marker to
+  // the nearest point and never pans; the wheel, the keys and the menu are the explorer's.
+  bool pointerPressed(QMouseEvent& event) override;
+  bool pointerMoved(QMouseEvent& event) override;
+  bool pointerReleased(QMouseEvent& event) override;
+  void pointerLeft() override;
+  bool wheelTurned(QWheelEvent& event) override;
+  bool keyPressed(QKeyEvent& event) override;
+  bool menuAsked(QContextMenuEvent& event) override;
+
+ private:
+  // The trace's actions and "Copy Points" (Escape is decided by the window, which ends the
+  // trace with leave()).
+  void bindActions();
+  void moveTo(int index);
+  // A key's move: to `index`, or, where the marker already stands at the end it would pass,
+  // the news that it is there.
+  void keyMove(int index);
+  // The marker's place and the readout, from the plane as it now stands.
+  void refresh();
+
+  TPanelControls& panel_;
+  TPlotExplorer& explorer_;
+  TDraw2DWindow& window_;
+  QWidget* layer_ = nullptr;
+  QAction* copyPointsAction_ = nullptr;
+  int count_ = 0;
+  std::optional<int> point_;
+  QString readout_;
+  QString spoken_;
+};
+
+}  // namespace paramcurve
