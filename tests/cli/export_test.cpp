@@ -319,5 +319,41 @@ TEST(SvgCurve, SegmentsAcrossTheWindowAreCutNearIt) {
   }
 }
 
+// The document's title is its equations and its desc the picture's description, read back by
+// xmllint: markup in the texts stays text, and a Draw that failed says why.
+TEST(SvgText, TitleAndDescriptionAreThePicturesWords) {
+  struct TCase {
+    const char* x;
+    const char* title;
+    const char* descStart;
+  };
+  const TCase cases[] = {
+      {"3*sin(3*t)", "x = 3*sin(3*t), y = 3*cos(5*t)",
+       "Curve: x from -3 to 3, y from -3 to 3; closed; stays on the window; "},
+      // Not an equation: nothing is drawn, and the characters of markup come back as typed.
+      {"t<1 & \"2\"", "x = t<1 & \"2\", y = 3*cos(5*t)", "Nothing drawn: "},
+  };
+  TempFolder folder;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.x);
+    TPanelTexts fields;
+    fields.EditEq1 = c.x;
+    const auto file = folder / "plot.svg";
+    std::ofstream(file, std::ios::binary) << plotSvg(fields);
+    const auto text = [&file](const char* element) {
+      const ProgramRun run = test::runProgram(
+          "xmllint",
+          {"--xpath", std::string("string(/*/*[local-name()='") + element + "'])", file.string()});
+      EXPECT_TRUE(run.started) << "xmllint is missing: run scripts/setup (libxml2-utils)";
+      EXPECT_EQ(run.code, 0) << run.err;
+      return run.out;
+    };
+    EXPECT_EQ(text("title"), std::string(c.title) + "\n");
+    const std::string desc = text("desc");
+    EXPECT_EQ(desc.rfind(c.descStart, 0), 0u) << desc;
+    EXPECT_NE(desc.find("x = " + std::string(c.x)), std::string::npos) << desc;
+  }
+}
+
 }  // namespace
 }  // namespace paramcurve
