@@ -194,7 +194,12 @@ void checkSvg(const TPanelTexts& fields, const TDrawOutcome& outcome, bool blue)
     fail("the SVG's Draw command ended otherwise");
   }
   if (!svg.starts_with("<?xml") || !svg.ends_with("</svg>\n")) fail("the SVG is not whole");
-  if (svg.find("nan") != std::string::npos || svg.find("inf") != std::string::npos) {
+  // The title and the description carry the equations as typed, which may spell "nan" or
+  // "inf"; the coordinates are everything after them.
+  const std::size_t desc = svg.find("</desc>");
+  const std::string_view drawing =
+      std::string_view(svg).substr(desc == std::string::npos ? 0 : desc);
+  if (drawing.find("nan") != std::string::npos || drawing.find("inf") != std::string::npos) {
     fail("the SVG holds a coordinate that is not a number");
   }
   if ((svg.find("<polyline") != std::string::npos) != blue) {
