@@ -18,6 +18,15 @@ inline std::string FormatG17(double v) {
   return std::string(buf.data(), res.ptr);
 }
 
+// "%g": six significant digits as the C locale writes them, whatever the process's locale (what
+// a screen reader says of a value).
+inline std::string FormatG6(double v) {
+  std::array<char, 32> buf{};
+  const auto res =
+      std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 6);
+  return std::string(buf.data(), res.ptr);
+}
+
 // A translated text with its code bytes (and any other byte above 127) written as <C7> ... <D3>.
 inline std::string ShowCodes(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/text.h"
 #include "panel/point_table.h"
 
 namespace paramcurve {
@@ -14,14 +15,6 @@ namespace {
 
 bool between(double v, double a, double b) {
   return std::min(a, b) <= v && v <= std::max(a, b);
-}
-
-// "%.6g" as the C locale writes it.
-std::string sixDigits(double v) {
-  std::array<char, 32> buf{};
-  const auto res =
-      std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 6);
-  return std::string(buf.data(), res.ptr);
 }
 
 std::string times(int n) {
@@ -125,8 +118,8 @@ std::string CurveFactsText(const TCurveFacts& facts) {
   std::string text;
   if (facts.Extent) {
     const TCurveFacts::TExtent& e = *facts.Extent;
-    text = "x from " + sixDigits(e.XMin) + " to " + sixDigits(e.XMax) + ", y from " +
-           sixDigits(e.YMin) + " to " + sixDigits(e.YMax);
+    text = "x from " + FormatG6(e.XMin) + " to " + FormatG6(e.XMax) + ", y from " +
+           FormatG6(e.YMin) + " to " + FormatG6(e.YMax);
   } else {
     text = "no point on the window";
   }

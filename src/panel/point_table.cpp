@@ -90,23 +90,11 @@ std::string PointReadout(const TControl_Panel& panel, const TDraw2D& plane, int 
   return text;
 }
 
-namespace {
-
-// "%g": six significant digits as the C locale writes them, whatever the process's locale.
-std::string formatG6(double v) {
-  std::array<char, 32> buf{};
-  const auto res =
-      std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 6);
-  return std::string(buf.data(), res.ptr);
-}
-
-}  // namespace
-
 std::string PointSpeech(const TControl_Panel& panel, const TDraw2D& plane, int index, int count) {
   const TRealPoint& p = pointAt(plane, index);
   std::string text = index == 0 ? "first point, " : index == count - 1 ? "last point, " : "";
   text += "point " + std::to_string(index + 1) + " of " + std::to_string(count) + ", t " +
-          formatG6(panel.Steps.PointT(index + 1)) + ", x " + formatG6(p.x) + ", y " + formatG6(p.y);
+          FormatG6(panel.Steps.PointT(index + 1)) + ", x " + FormatG6(p.x) + ", y " + FormatG6(p.y);
   if (!PointOnSurface(plane, p)) text += ", off the window";
   return text;
 }

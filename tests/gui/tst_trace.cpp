@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sstream>
@@ -20,7 +21,9 @@
 #include "gui/app/control_panel_window.h"
 #include "gui/app/desktop.h"
 #include "gui/play/animation.h"
+#include "gui/plot/plot_speech.h"
 #include "gui/plot/plot_view.h"
+#include "gui/plot/point_window.h"
 #include "gui/plot/trace.h"
 #include "gui/shared/draw2d_window.h"
 #include "gui_test_util.h"
@@ -128,6 +131,8 @@ class TestTrace : public QObject, private DesktopFixture {
   void drawsKeepThePointOrEndTheTrace();
   void copyPointsIsThePointsCommand();
   void theSurfaceStaysTheDraws();
+  void jumpsGoToThePointsOfInterestAndSayWhatTheyAre();
+  void theTableOfPointsFollowsTheTraceBothWays();
 
  private:
   TDraw2DWindow& plot() { return panel_->draw2DWindow(); }
@@ -422,6 +427,88 @@ void TestTrace::theSurfaceStaysTheDraws() {
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(&plot(), &leave);
   QCOMPARE(plot().grab().toImage(), before);
+}
+
+// X, Y, A and W (and with Shift, back) move the marker to the points of interest through the
+// window's own keys, and each jump says what it found, or that nothing lies that way. The curve's
+// points are exact: t = -3 ... 4 (the Draw samples a step past "t to"), y = t*t - 4, the last
+// off the window.
+void TestTrace::jumpsGoToThePointsOfInterestAndSayWhatTheyAre() {
+  draw(texts({{TPanelField::EditEq1, "T"},
+              {TPanelField::EditEq2, "T*T-4"},
+              {TPanelField::EditX1, "-5"},
+              {TPanelField::EditX2, "5"},
+              {TPanelField::EditY1, "-5"},
+              {TPanelField::EditY2, "6"},
+              {TPanelField::EditT1, "-3"},
+              {TPanelField::EditT2, "3"},
+              {TPanelField::EditSeg, "6"}}));
+  QCOMPARE(tracer().points(), 8);
+  // Not while the trace is away: X is no key then.
+  key(Qt::Key_Y);
+  QVERIFY(!tracer().tracing());
+  key(Qt::Key_T);
+  struct Jump {
+    Qt::Key key;
+    bool shift;
+    int point;
+    const char* told;
+  };
+  const Jump jumps[] = {
+      {Qt::Key_Y, false, 3, "local minimum of y, point 4 of 8, t 0, x 0, y -4"},
+      {Qt::Key_Y, false, 3, "no further extreme of y"},
+      {Qt::Key_X, true, 3, "no earlier extreme of x"},
+      {Qt::Key_A, false, 5, "crossing of the x axis, point 6 of 8, t 2, x 2, y 0"},
+      {Qt::Key_A, true, 3, "crossing of the y axis, point 4 of 8, t 0, x 0, y -4"},
+      {Qt::Key_W, false, 7,
+       "leaves the window, last point, point 8 of 8, t 4, x 4, y 12, off the window"},
+      {Qt::Key_W, true, 7, "no earlier point where the curve leaves or re-enters the window"},
+      {Qt::Key_A, true, 5, "crossing of the x axis, point 6 of 8, t 2, x 2, y 0"},
+  };
+  for (const Jump& j : jumps) {
+    QTest::keyClick(&plot(), j.key, j.shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(tracer().point(), std::optional(j.point));
+    QCOMPARE(panel_->speech().announcement(), QString::fromLatin1(j.told));
+  }
+}
+
+// Ctrl+T shows the `points` table of the picture on screen; a row chosen moves the marker there
+// (starting the trace), a marker moved chooses its row, and a new picture renews the table.
+void TestTrace::theTableOfPointsFollowsTheTraceBothWays() {
+  TPointWindow& points = panel_->pointWindow();
+  plot().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&plot()));
+  QTest::keyClick(&plot(), Qt::Key_T, Qt::ControlModifier);
+  QVERIFY(points.window() != nullptr && points.window()->isVisible());
+  QCOMPARE(points.emptyText(), QStringLiteral("Nothing drawn yet."));
+
+  const TPanelTexts fields = texts({{TPanelField::EditSeg, "40"}});
+  draw(fields);
+  QTableWidget& table = *points.table();
+  QStringList lines = QString::fromStdString(pointsOutput(fields, "tsv")).split(QLatin1Char('\n'));
+  lines.removeLast();
+  QCOMPARE(table.rowCount(), lines.size() - 1);
+  QStringList header;
+  for (int c = 0; c < table.columnCount(); ++c) header << table.horizontalHeaderItem(c)->text();
+  QCOMPARE(header.join(QLatin1Char('\t')), lines.constFirst());
+  for (const int row : {0, 17, table.rowCount() - 1}) {
+    QStringList cells;
+    for (int c = 0; c < table.columnCount(); ++c) cells << table.item(row, c)->text();
+    QCOMPARE(cells.join(QLatin1Char('\t')), lines[row + 1]);
+  }
+
+  // A row chosen starts the trace there; the marker's keys choose the row.
+  table.setCurrentCell(17, 1);
+  QCOMPARE(tracer().point(), std::optional(17));
+  plot().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&plot()));
+  key(Qt::Key_Right);
+  QCOMPARE(tracer().point(), std::optional(18));
+  QCOMPARE(table.currentRow(), 18);
+  // A new picture renews the table and keeps the marker's row.
+  draw(texts({{TPanelField::EditSeg, "20"}}));
+  QCOMPARE(table.rowCount(), tracer().points());
+  QCOMPARE(table.currentRow(), 18);
 }
 
 QTEST_MAIN(TestTrace)

@@ -24,6 +24,7 @@
 #include "gui/play/sound_player.h"
 #include "gui/plot/plot_speech.h"
 #include "gui/plot/plot_view.h"
+#include "gui/plot/point_window.h"
 #include "gui/plot/trace.h"
 #include "gui/shared/accessibility.h"
 #include "gui/shared/draw2d_window.h"
@@ -196,6 +197,7 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   files_ = std::make_unique<TPlotFiles>(*this);
   animator_ = std::make_unique<TAnimator>(*this);
   tracer_ = std::make_unique<TTracer>(*this, *explorer_);
+  pointWindow_ = std::make_unique<TPointWindow>(*this, *tracer_);
   player_ = std::make_unique<TSoundPlayer>(*this);
   player_->drawnTexts = [this]() -> std::optional<TPanelTexts> {
     const TPanelTexts* drawn = document_.pictureTexts();

@@ -27,6 +27,7 @@ class TPlotExplorer;
 class TPlotFiles;
 class TAnimator;
 class TTracer;
+class TPointWindow;
 class TSoundPlayer;
 class TPlotSpeech;
 
@@ -95,6 +96,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   TPlotFiles& plotFiles() { return *files_; }
   TAnimator& animator() { return *animator_; }
   TTracer& tracer() { return *tracer_; }
+  TPointWindow& pointWindow() { return *pointWindow_; }
   TSoundPlayer& player() { return *player_; }
   TParameterRows& parameterRows() { return *parameterRows_; }
   TPlotSpeech& speech() { return *speech_; }
@@ -110,6 +112,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   std::unique_ptr<TPlotFiles> files_;
   std::unique_ptr<TAnimator> animator_;
   std::unique_ptr<TTracer> tracer_;
+  std::unique_ptr<TPointWindow> pointWindow_;
   std::unique_ptr<TSoundPlayer> player_;
   std::unique_ptr<TPlotSpeech> speech_;
 };

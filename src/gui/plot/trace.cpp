@@ -18,6 +18,7 @@
 #include "gui/plot/plot_view.h"
 #include "gui/shared/draw2d_window.h"
 #include "gui/shared/panel_controls.h"
+#include "panel/curve_facts.h"
 #include "panel/point_table.h"
 
 namespace paramcurve {
@@ -231,6 +232,20 @@ void TTracer::keyMove(int index) {
   moveTo(target);
 }
 
+void TTracer::jump(TInterestKind kind, bool forward) {
+  if (!point_) return;
+  const std::optional<TInterestPoint> found =
+      NextInterest(InterestPoints(panel_.plane(), count_, kind), *point_, forward);
+  if (!found) {
+    // The marker stays where it is.
+    emit told(fromUtf8(NothingFurther(kind, forward)));
+    return;
+  }
+  moveTo(found->Index);
+  // Told after the move, in the place of its readout: what the point is, then where.
+  emit told(fromUtf8(InterestName(found->What)) + QStringLiteral(", ") + spoken_);
+}
+
 void TTracer::snapTo(QPointF at) {
   if (count_ <= 0) return;
   const QPoint pixel = TDraw2DWindow::surfacePixel(window_.surfacePoint(at));
@@ -254,6 +269,19 @@ void TTracer::bindActions() {
   step(TWindowAction::TraceForwardTen, [](int here) { return here + 10; });
   step(TWindowAction::TraceFirst, [](int) { return 0; });
   step(TWindowAction::TraceLast, [this](int) { return count_ - 1; });
+  const auto jumps = [this, &actions](TWindowAction next, TWindowAction previous,
+                                      TInterestKind kind) {
+    actions.bind(next, [this, kind] { jump(kind, true); });
+    actions.bind(previous, [this, kind] { jump(kind, false); });
+  };
+  jumps(TWindowAction::NextExtremeOfX, TWindowAction::PreviousExtremeOfX,
+        TInterestKind::ExtremeOfX);
+  jumps(TWindowAction::NextExtremeOfY, TWindowAction::PreviousExtremeOfY,
+        TInterestKind::ExtremeOfY);
+  jumps(TWindowAction::NextAxisCrossing, TWindowAction::PreviousAxisCrossing,
+        TInterestKind::AxisCrossing);
+  jumps(TWindowAction::NextWindowEdge, TWindowAction::PreviousWindowEdge,
+        TInterestKind::WindowEdge);
 }
 
 void TTracer::copyPoints() {

@@ -12,6 +12,7 @@
 
 #include "gui/shared/draw2d_window.h"
 #include "gui/shared/window_actions.h"
+#include "panel/curve_facts.h"
 
 class QAction;
 class QWidget;
@@ -86,6 +87,9 @@ class TTracer final : public QObject, public TPlotTool {
   // trace with leave()).
   void bindActions();
   void moveTo(int index);
+  // To the next (or the previous) point of interest of a kind, told with what it is; where
+  // none lies that way the marker stays and that is told.
+  void jump(TInterestKind kind, bool forward);
   // A key's move: to `index`, or, where the marker already stands at the end it would pass,
   // the news that it is there.
   void keyMove(int index);

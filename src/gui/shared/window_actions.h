@@ -65,6 +65,17 @@ enum class TWindowAction : std::uint8_t {
   StepForward,
   // The picture's description, spoken on request.
   Describe,
+  // The trace's jumps to the next and the previous point of interest.
+  NextExtremeOfX,
+  PreviousExtremeOfX,
+  NextExtremeOfY,
+  PreviousExtremeOfY,
+  NextAxisCrossing,
+  PreviousAxisCrossing,
+  NextWindowEdge,
+  PreviousWindowEdge,
+  // The plot window's context menu, after Copy Points: the table of the picture's points.
+  ShowPoints,
 };
 
 // The windows an action belongs to, and the modes in which it holds: each a set of bits.
@@ -96,7 +107,7 @@ struct TActionRow {
 // A menu entry, and a key of the panel, is a QAction of its window with the keys as window
 // shortcuts. The plot window's keys without an entry are read by its key handler, only while no
 // drag runs and whatever Shift and the keypad say ("+" is Shift+= on many keyboards).
-inline constexpr std::array<TActionRow, 35> kActionRows{{
+inline constexpr std::array<TActionRow, 44> kActionRows{{
     {TWindowAction::SaveImage, "save-image", "Ctrl+E", "", TActionMenu::Picture, "Save Image...",
      "Save Image", kPlotWindow, kEveryMode},
     {TWindowAction::CopyImage, "copy-image", "Ctrl+C", "", TActionMenu::Picture, "Copy Image",
@@ -177,6 +188,27 @@ inline constexpr std::array<TActionRow, 35> kActionRows{{
     // plot window: a screen reader reads the description only from the picture itself.
     {TWindowAction::Describe, "describe", "D", "", TActionMenu::None, "", "describe the picture",
      kPlotWindow, kEveryMode},
+    // While tracing: X and Y to the next local extreme of x or y (a maximum or a minimum), A to
+    // the next crossing of an axis, W to where the curve next leaves or re-enters the window;
+    // with Shift, the previous one.
+    {TWindowAction::NextExtremeOfX, "next-extreme-x", "X", "", TActionMenu::None, "",
+     "next extreme of x", kPlotWindow, kTracingMode},
+    {TWindowAction::PreviousExtremeOfX, "previous-extreme-x", "Shift+X", "", TActionMenu::None, "",
+     "previous extreme of x", kPlotWindow, kTracingMode},
+    {TWindowAction::NextExtremeOfY, "next-extreme-y", "Y", "", TActionMenu::None, "",
+     "next extreme of y", kPlotWindow, kTracingMode},
+    {TWindowAction::PreviousExtremeOfY, "previous-extreme-y", "Shift+Y", "", TActionMenu::None, "",
+     "previous extreme of y", kPlotWindow, kTracingMode},
+    {TWindowAction::NextAxisCrossing, "next-crossing", "A", "", TActionMenu::None, "",
+     "next crossing of an axis", kPlotWindow, kTracingMode},
+    {TWindowAction::PreviousAxisCrossing, "previous-crossing", "Shift+A", "", TActionMenu::None, "",
+     "previous crossing of an axis", kPlotWindow, kTracingMode},
+    {TWindowAction::NextWindowEdge, "next-window-edge", "W", "", TActionMenu::None, "",
+     "next leaving or re-entering of the window", kPlotWindow, kTracingMode},
+    {TWindowAction::PreviousWindowEdge, "previous-window-edge", "Shift+W", "", TActionMenu::None,
+     "", "previous leaving or re-entering of the window", kPlotWindow, kTracingMode},
+    {TWindowAction::ShowPoints, "show-points", "Ctrl+T", "", TActionMenu::Picture,
+     "Table of Points", "Table of Points", kPlotWindow, kEveryMode},
 }};
 
 // Each row stands at its action's index.
