@@ -35,6 +35,23 @@ def application():
     return wait_for(find, 20)
 
 
+def drawn_application():
+    """The program on the bus once its Draw button has drawn, or None (with the failure printed)."""
+    app = application()
+    if app is None:
+        print("FAIL: the program is not on the accessibility bus")
+        return None
+    draw = next((n for n in walk(app) if n.getRoleName() == "push button" and n.name == "Draw"),
+                None)
+    draw.queryAction().doAction(0)
+    if not wait_for(lambda: any(n.getRoleName() == "notification"
+                                and notification_text(n).startswith("drawn")
+                                for n in walk(app)), 20):
+        print("FAIL: no picture drawn")
+        return None
+    return app
+
+
 def walk(node):
     yield node
     for child in node:

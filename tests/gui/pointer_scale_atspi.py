@@ -14,7 +14,7 @@ import sys
 
 import pyatspi
 
-from atspi_common import application, fail, failures, notification_text, wait_for, walk
+from atspi_common import drawn_application, fail, failures, wait_for, walk
 
 PLOT = "Parametric Curve"
 SCALE = 2
@@ -174,15 +174,8 @@ def check_wheel(app, frame, plot):
 
 
 def main():
-    app = application()
+    app = drawn_application()
     if app is None:
-        print("FAIL: the program is not on the accessibility bus")
-        return 1
-    find(app, "push button", "Draw").queryAction().doAction(0)
-    if not wait_for(lambda: any(n.getRoleName() == "notification"
-                                and notification_text(n).startswith("drawn")
-                                for n in walk(app)), 20):
-        print("FAIL: no picture drawn")
         return 1
     plot = xdotool("search", "--onlyvisible", "--name", "^%s$" % PLOT).split()[0]
     x, y, width, height = plot_geometry(plot)

@@ -14,7 +14,7 @@ except ImportError as missing:
     print("SKIP: no AT-SPI for Python here (%s)" % missing)
     sys.exit(77)
 
-from atspi_common import application, fail, failures, notification_text, wait_for, walk
+from atspi_common import drawn_application, fail, failures, wait_for, walk
 
 PLOT = "Parametric Curve"
 HEADERS = ["point", "t", "x", "y", "visible"]
@@ -65,15 +65,8 @@ def current_row(table):
 
 
 def main():
-    app = application()
+    app = drawn_application()
     if app is None:
-        print("FAIL: the program is not on the accessibility bus")
-        return 1
-    find(app, "push button", "Draw").queryAction().doAction(0)
-    if not wait_for(lambda: any(n.getRoleName() == "notification"
-                                and notification_text(n).startswith("drawn")
-                                for n in walk(app)), 20):
-        print("FAIL: no picture drawn")
         return 1
     focus_window(PLOT)
     key("ctrl+t")

@@ -128,6 +128,9 @@ TEST(CurveFactsTest, SayTheExtentClosingEdgesAndCrossings) {
       {kCircle,
        "x from -1 to 1, y from -1 to 1; not closed; stays on the window; crosses the x axis 3 "
        "times, the y axis twice."},
+      {kEight,
+       "x from -1 to 1, y from -1 to 1; not closed; stays on the window; crosses the x axis 3 "
+       "times, the y axis 5 times."},
       {kLeaving,
        "x from -1 to 1, y from 0 to 0; not closed; leaves the window once, re-enters it once; "
        "crosses the x axis once, the y axis once."},
