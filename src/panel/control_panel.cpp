@@ -1,5 +1,6 @@
 #include "panel/control_panel.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -35,13 +36,24 @@ void TControl_Panel::ReadParameters(const TPanelTexts& fields, TDraw2D& plane,
   plane.X2 = number(TPanelField::EditX2);
   plane.Y1 = number(TPanelField::EditY1);
   plane.Y2 = number(TPanelField::EditY2);
-  plane.T1 = number(TPanelField::EditT1);
-  plane.T2 = number(TPanelField::EditT2);
-  const double segments = number(TPanelField::EditSeg);
-  tell(observer, TDrawStep::Segments, TPanelField::EditSeg);
-  Segments = truncToInt32(segments);
+  if (!fields.Hidden1) ReadRange(fields, 1, plane, observer);
   for (const TParameterFields& p : kParameterFields)
     ParameterSlot(plane, p.letter) = number(p.value);
+}
+
+void TControl_Panel::ReadRange(const TPanelTexts& fields, std::size_t curve, TDraw2D& plane,
+                               TDrawObserver* observer) {
+  if (observer != nullptr) observer->Curve = curve;
+  auto number = [&](TCurvePart part) {
+    const TPanelField field = curveField(curve, part);
+    tell(observer, TDrawStep::Reading, field);
+    return FieldNumber(FieldText(fields, field));
+  };
+  plane.T1 = number(TCurvePart::TFrom);
+  plane.T2 = number(TCurvePart::TTo);
+  const double segments = number(TCurvePart::Segments);
+  tell(observer, TDrawStep::Segments, curveField(curve, TCurvePart::Segments));
+  Segments = truncToInt32(segments);
 }
 
 double& ParameterSlot(TPlaneState& plane, char letter) {
@@ -53,9 +65,9 @@ namespace {
 // The list is full and the parameter has not passed its end: the curve cannot be drawn whole.
 // This also ends the steps that never carry T past the end (a step of 0, a negative step, a
 // step too small to change T).
-void listFull(TControl_Panel& panel, TDrawObserver* observer) {
+void listFull(TControl_Panel& panel, std::size_t curve, TDrawObserver* observer) {
   panel.ErrText = kMsgTooManyPoints;
-  tell(observer, TDrawStep::Sampling, TPanelField::EditSeg);
+  tell(observer, TDrawStep::Sampling, curveField(curve, TCurvePart::Segments));
 }
 
 // The fast way through the sampling: the T values depend on nothing the programs give, so they
@@ -63,9 +75,9 @@ void listFull(TControl_Panel& panel, TDrawObserver* observer) {
 // evaluation gave a value; then the points, T and ErrText are as the step-by-step loop leaves
 // them. False when any step would end in a message or a fault; then nothing but the steps has
 // changed, and the step-by-step loop finds the first.
-bool SampleInBlocks(TControl_Panel& panel, TDraw2D& plane, const TPostfixProgram& programX,
-                    const TPostfixProgram& programY, std::uint16_t& count,
-                    TDrawObserver* observer) {
+bool SampleInBlocks(TControl_Panel& panel, TDraw2D& plane, std::size_t curve,
+                    const TPostfixProgram& programX, const TPostfixProgram& programY,
+                    std::uint16_t& count, TDrawObserver* observer) {
   TParameterSteps& steps = panel.Steps;
   TParameterSteps::After after = TParameterSteps::After::More;
   try {
@@ -88,7 +100,7 @@ bool SampleInBlocks(TControl_Panel& panel, TDraw2D& plane, const TPostfixProgram
     plane.Points[static_cast<std::size_t>(i)].y = ys[static_cast<std::size_t>(i)];
   }
   plane.T = steps.T();
-  if (after == TParameterSteps::After::Full) listFull(panel, observer);
+  if (after == TParameterSteps::After::Full) listFull(panel, curve, observer);
   count = static_cast<std::uint16_t>(points);
   return true;
 }
@@ -96,31 +108,35 @@ bool SampleInBlocks(TControl_Panel& panel, TDraw2D& plane, const TPostfixProgram
 // Curve sampling: steps T from T1 by DT and evaluates both programs into the plane's Points.
 // Returns the number of points filled; ErrText is empty then, and holds the first message
 // otherwise.
-std::uint16_t SampleCurve(TControl_Panel& panel, TDraw2D& plane, TDrawObserver* observer) {
+std::uint16_t SampleCurve(TControl_Panel& panel, TDraw2D& plane, std::size_t curve,
+                          TDrawObserver* observer) {
+  const TPanelField fieldX = curveField(curve, TCurvePart::X);
+  const TPanelField fieldY = curveField(curve, TCurvePart::Y);
+  if (observer != nullptr) observer->Curve = curve;
   // The step comes before either compile, so a zero segment count faults with no compile run.
-  tell(observer, TDrawStep::Step, TPanelField::EditSeg);
+  tell(observer, TDrawStep::Step, curveField(curve, TCurvePart::Segments));
   plane.DT = storeDouble(checkedDivide(static_cast<extended>(plane.T2) - plane.T1, panel.Segments));
 
   TPostfixProgram programX;
   TPostfixProgram programY;
   TCompileObserver* const compiled = observer != nullptr ? observer->Equations.data() : nullptr;
-  tell(observer, TDrawStep::Compiling, TPanelField::EditEq1);
+  tell(observer, TDrawStep::Compiling, fieldX);
   plane.CompileExpression(panel.EqX, panel.ErrText, programX, compiled);
   // The y equation is compiled all the same (a number in it may still fault), but into its own
   // text, so that it cannot undo the x equation's message.
   std::string errY;
-  tell(observer, TDrawStep::Compiling, TPanelField::EditEq2);
+  tell(observer, TDrawStep::Compiling, fieldY);
   plane.CompileExpression(panel.EqY, errY, programY, compiled != nullptr ? compiled + 1 : nullptr);
   if (panel.ErrText.empty()) {
     panel.ErrText = errY;
   } else {
-    tell(observer, TDrawStep::Compiling, TPanelField::EditEq1);
+    tell(observer, TDrawStep::Compiling, fieldX);
   }
 
   std::uint16_t count = 0;
   if (panel.ErrText.empty()) {
     tell(observer, TDrawStep::Sampling, TPanelField::None);
-    if (SampleInBlocks(panel, plane, programX, programY, count, observer)) return count;
+    if (SampleInBlocks(panel, plane, curve, programX, programY, count, observer)) return count;
   }
 
   // Step by step: the order in which a message or a fault is met (x at step i, then y at step
@@ -137,10 +153,10 @@ std::uint16_t SampleCurve(TControl_Panel& panel, TDraw2D& plane, TDrawObserver* 
   steps.Start(plane.T1, plane.T2, plane.DT);
   plane.T = steps.T();
   for (;;) {
-    evaluating(TPanelField::EditEq1);
+    evaluating(fieldX);
     plane.Points[count].x = plane.EvaluateProgram(programX, panel.ErrText, evaluation);
     if (!panel.ErrText.empty()) return count;
-    evaluating(TPanelField::EditEq2);
+    evaluating(fieldY);
     plane.Points[count].y = plane.EvaluateProgram(programY, panel.ErrText, evaluation);
     if (!panel.ErrText.empty()) return count;
     evaluating(TPanelField::None);
@@ -149,10 +165,21 @@ std::uint16_t SampleCurve(TControl_Panel& panel, TDraw2D& plane, TDrawObserver* 
     ++count;
     if (after == TParameterSteps::After::Done) return count;
     if (after == TParameterSteps::After::Full) {
-      listFull(panel, observer);
+      listFull(panel, curve, observer);
       return count;
     }
   }
+}
+
+// What a curve's sampling left on the plane, kept with the curve.
+void keep(TDrawnCurve& drawn, const TControl_Panel& panel, const TDraw2D& plane,
+          std::uint16_t count) {
+  drawn.Count = count;
+  drawn.Steps = panel.Steps;
+  std::copy_n(plane.Points.begin(), count, drawn.Points.begin());
+  drawn.T1 = plane.T1;
+  drawn.T2 = plane.T2;
+  drawn.DT = plane.DT;
 }
 
 }  // namespace
@@ -161,6 +188,8 @@ TDrawOutcome TControl_Panel::Param_Curve(const TPanelTexts& fields, TDraw2D& pla
                                          TDrawObserver* observer) {
   TDrawOutcome outcome;
   if (observer != nullptr) *observer = TDrawObserver{};
+  Drawn.clear();
+  Drawn.reserve(CurveCount(fields));
   TMappingObserver* const mapping = observer != nullptr ? &observer->Mapping : nullptr;
   try {
     ReadParameters(fields, plane, observer);
@@ -175,19 +204,33 @@ TDrawOutcome TControl_Panel::Param_Curve(const TPanelTexts& fields, TDraw2D& pla
       tell(observer, TDrawStep::Axes, TPanelField::EditY2);
       plane.DrawAxisY(plane.Y1, plane.Y2, 0.0, clRed);
     }
-    const std::uint16_t count = SampleCurve(*this, plane, observer);
-    if (!ErrText.empty()) {
-      // Nothing more is drawn and no repaint is asked for: the cleared surface, with its axes,
-      // shows when the window is next painted.
-      outcome.kind = TDrawOutcome::Kind::Message;
-      outcome.Text = ErrText;
-      return outcome;
+    std::uint16_t points = 0;
+    for (std::size_t curve = 1; curve <= CurveCount(fields); ++curve) {
+      if (CurveHidden(fields, curve)) continue;
+      if (curve > 1) {
+        EqX = CurveText(fields, curve, TCurvePart::X);
+        EqY = CurveText(fields, curve, TCurvePart::Y);
+        ReadRange(fields, curve, plane, observer);
+      }
+      TDrawnCurve& drawn = Drawn.emplace_back();
+      drawn.Curve = curve;
+      drawn.Colour = CurveColourIndex(fields, curve);
+      const std::uint16_t count = SampleCurve(*this, plane, curve, observer);
+      keep(drawn, *this, plane, count);
+      if (!ErrText.empty()) {
+        // Nothing more is drawn and no repaint is asked for: the cleared surface, with its axes
+        // and the curves before this one, shows when the window is next painted.
+        outcome.kind = TDrawOutcome::Kind::Message;
+        outcome.Text = ErrText;
+        return outcome;
+      }
+      tell(observer, TDrawStep::Mapping, TPanelField::None);
+      plane.DrawPolyline(plane.Points, count, drawn.Colour, plane.SegmentSink(), mapping);
+      points = static_cast<std::uint16_t>(points + count);
     }
-    tell(observer, TDrawStep::Mapping, TPanelField::None);
-    plane.DrawPolyline(plane.Points, count, kIndexBlue, plane.SegmentSink(), mapping);
     plane.Image1.Repaint();
     outcome.kind = TDrawOutcome::Kind::Drawn;
-    outcome.Points = count;
+    outcome.Points = points;
   } catch (const FloatFault& fault) {
     // The fault ends the command where it arose: the surface stays as far as it was drawn and
     // nothing is repainted.
@@ -216,6 +259,79 @@ TPanelTexts TextsAsUtf8(const TPanelTexts& texts) {
     text = std::move(out);
   }
   return utf8;
+}
+
+bool WrittenField(const TPanelTexts& fields, const TFieldRow& row) {
+  if (!fieldInPlot(row.field, CurveCount(fields))) return false;
+  if (!isAddedField(row.field)) return true;
+  if (isLaterCurveField(row.field) &&
+      (curvePartOf(row.field) == TCurvePart::X || curvePartOf(row.field) == TCurvePart::Y))
+    return true;
+  if (!isTextField(row)) return FieldFlag(fields, row.field) != flagDefault(row);
+  return FieldText(fields, row.field) != row.defaultText;
+}
+
+std::uint8_t CurveColourIndex(const TPanelTexts& fields, std::size_t curve) {
+  const TCurveColour* colour = curveColourNamed(CurveText(fields, curve, TCurvePart::Colour));
+  return (colour != nullptr ? *colour : defaultCurveColour(curve)).Index;
+}
+
+namespace {
+
+// Curve `to` takes curve `from`'s texts, part by part.
+void copyCurve(TPanelTexts& fields, std::size_t from, std::size_t to) {
+  for (std::size_t part = 0; part < kCurveParts; ++part) {
+    const TPanelField a = curveField(from, static_cast<TCurvePart>(part));
+    const TPanelField b = curveField(to, static_cast<TCurvePart>(part));
+    if (isTextField(fieldRow(a))) {
+      FieldText(fields, b) = FieldText(fields, a);
+    } else {
+      FieldFlag(fields, b) = FieldFlag(fields, a);
+    }
+  }
+}
+
+// A curve's texts back at their initial ones.
+void clearCurve(TPanelTexts& fields, std::size_t curve) {
+  for (std::size_t part = 0; part < kCurveParts; ++part) {
+    const TFieldRow& row = fieldRow(curveField(curve, static_cast<TCurvePart>(part)));
+    if (isTextField(row)) {
+      FieldText(fields, row.field) = std::string(row.defaultText);
+    } else {
+      FieldFlag(fields, row.field) = flagDefault(row);
+    }
+  }
+}
+
+}  // namespace
+
+bool AddCurve(TPanelTexts& fields, std::size_t from) {
+  const std::size_t count = CurveCount(fields);
+  if (count >= kMaxCurves || from < 1 || from > count) return false;
+  const std::size_t added = count + 1;
+  copyCurve(fields, from, added);
+  FieldText(fields, curveField(added, TCurvePart::Colour)) =
+      std::string(defaultCurveColour(added).Name);
+  FieldFlag(fields, curveField(added, TCurvePart::Hidden)) = false;
+  fields.Curves.Count = added;
+  return true;
+}
+
+bool RemoveCurve(TPanelTexts& fields, std::size_t curve) {
+  const std::size_t count = CurveCount(fields);
+  if (count <= 1 || curve < 1 || curve > count) return false;
+  for (std::size_t k = curve; k < count; ++k) copyCurve(fields, k + 1, k);
+  clearCurve(fields, count);
+  fields.Curves.Count = count - 1;
+  return true;
+}
+
+TPanelTexts SingleCurve(const TPanelTexts& fields, std::size_t curve) {
+  TPanelTexts single = fields;
+  if (curve != 1) copyCurve(single, curve, 1);
+  for (std::size_t k = 2; k <= CurveCount(fields); ++k) clearCurve(single, k);
+  single.Curves.Count = 1;
+  return single;
 }
 
 }  // namespace paramcurve

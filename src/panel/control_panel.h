@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "panel/fields.h"
 #include "panel/parameter_steps.h"
@@ -29,8 +31,42 @@ struct TParameterTexts {
 inline constexpr std::array<std::string TParameterTexts::*, kParameterEnds> kParameterMembers{
     &TParameterTexts::Value, &TParameterTexts::From, &TParameterTexts::To};
 
+// The texts of a curve after the first, with their initial values: curve 1's initial texts,
+// the colour the curve's number gives, shown.
+struct TCurveTexts {
+  std::string Eq1{kCurvePartDefaults[static_cast<std::size_t>(TCurvePart::X)]};
+  std::string Eq2{kCurvePartDefaults[static_cast<std::size_t>(TCurvePart::Y)]};
+  std::string T1{kCurvePartDefaults[static_cast<std::size_t>(TCurvePart::TFrom)]};
+  std::string T2{kCurvePartDefaults[static_cast<std::size_t>(TCurvePart::TTo)]};
+  std::string Seg{kCurvePartDefaults[static_cast<std::size_t>(TCurvePart::Segments)]};
+  std::string Colour;
+  bool Hidden = false;
+
+  bool operator==(const TCurveTexts&) const = default;
+};
+
+// Where each of a curve's texts is held, by TCurvePart (Hidden is the flag).
+inline constexpr std::array<std::string TCurveTexts::*, kCurveParts - 1> kCurveMembers{
+    &TCurveTexts::Eq1, &TCurveTexts::Eq2, &TCurveTexts::T1,
+    &TCurveTexts::T2,  &TCurveTexts::Seg, &TCurveTexts::Colour};
+
+// The curves after the first: how many curves the plot has (curve 1 included) and the texts of
+// curves 2 to kMaxCurves. A curve beyond the count holds its initial texts, so two lists are
+// equal when their counts and the texts of their curves are.
+struct TCurveList {
+  std::size_t Count = 1;
+  std::array<TCurveTexts, kMaxCurves - 1> Later = [] {
+    std::array<TCurveTexts, kMaxCurves - 1> later{};
+    for (std::size_t i = 0; i < later.size(); ++i) later[i].Colour = defaultCurveColour(i + 2).Name;
+    return later;
+  }();
+
+  bool operator==(const TCurveList&) const = default;
+};
+
 // The texts of the panel's nine edits, the state of "Show Axes" and the parameters' texts, with
-// their initial values (the field table's defaults).
+// their initial values (the field table's defaults), then curve 1's colour and hidden flag and
+// the later curves.
 struct TPanelTexts {
   std::string EditEq1{fieldRow(TPanelField::EditEq1).defaultText};
   std::string EditEq2{fieldRow(TPanelField::EditEq2).defaultText};
@@ -44,6 +80,9 @@ struct TPanelTexts {
   bool CheckBox1 = flagDefault(fieldRow(TPanelField::CheckBox1));
   // In the letters' order (kParameterLetters).
   std::array<TParameterTexts, kParameterCount> Params{};
+  std::string Colour1{fieldRow(TPanelField::Colour1).defaultText};
+  bool Hidden1 = flagDefault(fieldRow(TPanelField::Hidden1));
+  TCurveList Curves{};
 
   // A parameter letter's texts; a letter that is no parameter throws std::out_of_range.
   TParameterTexts& Param(char letter) { return Params.at(parameterIndex(letter)); }
@@ -80,11 +119,24 @@ constexpr bool membersMatchRows() {
 }
 static_assert(membersMatchRows());
 
+// The texts of a later curve (2 to kMaxCurves).
+inline const TCurveTexts& LaterCurve(const TPanelTexts& fields, std::size_t curve) {
+  return fields.Curves.Later.at(curve - 2);
+}
+inline TCurveTexts& LaterCurve(TPanelTexts& fields, std::size_t curve) {
+  return fields.Curves.Later.at(curve - 2);
+}
+
 // The text of a text field (not a flag, not None).
 inline const std::string& FieldText(const TPanelTexts& fields, TPanelField field) {
   if (isParameterField(field)) {
     return fields.Params[parameterIndexOf(field)].*
            kParameterMembers[static_cast<std::size_t>(parameterEndOf(field))];
+  }
+  if (field == TPanelField::Colour1) return fields.Colour1;
+  if (isLaterCurveField(field)) {
+    return LaterCurve(fields, curveOf(field)).*
+           kCurveMembers.at(static_cast<std::size_t>(curvePartOf(field)));
   }
   return fields.*kFieldMembers[static_cast<std::size_t>(field)].text;
 }
@@ -92,12 +144,49 @@ inline std::string& FieldText(TPanelTexts& fields, TPanelField field) {
   return const_cast<std::string&>(FieldText(std::as_const(fields), field));
 }
 // The state of a flag (not a text field, not None).
-inline bool FieldFlag(const TPanelTexts& fields, TPanelField field) {
-  return fields.*kFieldMembers[static_cast<std::size_t>(field)].flag;
-}
 inline bool& FieldFlag(TPanelTexts& fields, TPanelField field) {
-  return fields.*kFieldMembers[static_cast<std::size_t>(field)].flag;
+  if (field == TPanelField::Hidden1) return fields.Hidden1;
+  if (isLaterCurveField(field)) return LaterCurve(fields, curveOf(field)).Hidden;
+  const auto i = static_cast<std::size_t>(field);
+  if (i >= std::size(kFieldMembers) || kFieldMembers[i].flag == nullptr)
+    throw std::out_of_range("not a flag field");
+  return fields.*kFieldMembers[i].flag;
 }
+inline bool FieldFlag(const TPanelTexts& fields, TPanelField field) {
+  return FieldFlag(const_cast<TPanelTexts&>(fields), field);
+}
+
+// How many curves the plot has.
+inline std::size_t CurveCount(const TPanelTexts& fields) {
+  return fields.Curves.Count;
+}
+// The text of a curve's part (not Hidden), and whether it is hidden.
+inline const std::string& CurveText(const TPanelTexts& fields, std::size_t curve, TCurvePart part) {
+  return FieldText(fields, curveField(curve, part));
+}
+inline bool CurveHidden(const TPanelTexts& fields, std::size_t curve) {
+  return FieldFlag(fields, curveField(curve, TCurvePart::Hidden));
+}
+// Whether a plot file and "Copy as Command" give this field: every field of the described panel;
+// an added field (a parameter's, a curve's colour or hidden flag, a later curve's) only where it
+// differs from its default, except a later curve's two equations, which are always given so that
+// the curve is there when read back. A field of a curve the plot does not have is never given.
+bool WrittenField(const TPanelTexts& fields, const TFieldRow& row);
+
+// The palette index a curve is drawn in: its colour's, or the colour its number gives when its
+// text names none.
+std::uint8_t CurveColourIndex(const TPanelTexts& fields, std::size_t curve);
+
+// A curve added after the last, with the texts of curve `from` but the colour its own number
+// gives and shown. False at kMaxCurves curves.
+bool AddCurve(TPanelTexts& fields, std::size_t from);
+// A curve removed: the later ones move up a number, keeping their texts and colours. False for
+// the last remaining curve or a curve the plot does not have.
+bool RemoveCurve(TPanelTexts& fields, std::size_t curve);
+
+// The plot with one curve, this curve's texts in curve 1's fields (its colour and hidden flag
+// with them): what the curve alone draws.
+TPanelTexts SingleCurve(const TPanelTexts& fields, std::size_t curve);
 
 // The 8-bit texts of the panel as UTF-8, a byte a character (what a description reads).
 TPanelTexts TextsAsUtf8(const TPanelTexts& texts);
@@ -137,6 +226,21 @@ struct TDrawObserver {
   TMappingObserver Mapping;
   // The point being sampled, counted from 1; its t is the steps' PointT.
   int Point = 0;
+  // The curve being read, sampled or mapped, counted from 1.
+  std::size_t Curve = 1;
+};
+
+// A curve as the last Draw sampled it: its number and colour, its points and the steps of t
+// that gave them, and its range as read.
+struct TDrawnCurve {
+  std::size_t Curve = 1;
+  std::uint8_t Colour = kIndexBlue;
+  TPointList Points{};
+  // The points sampled: all of them for a curve that was drawn; those before the failure for
+  // the curve that ended the command.
+  int Count = 0;
+  TParameterSteps Steps;
+  double T1 = 0.0, T2 = 0.0, DT = 0.0;
 };
 
 class TControl_Panel {
@@ -147,15 +251,24 @@ class TControl_Panel {
   std::string ErrText;
   // The steps of t of the last sampling: the t of each of its points.
   TParameterSteps Steps;
+  // The curves the last Draw sampled, in order, hidden ones left out; when it ended in a curve's
+  // sampling or mapping, that curve is the last. A curve's points are also the plane's Points
+  // while it is the last sampled.
+  std::vector<TDrawnCurve> Drawn;
 
   // Reads the fields in order, storing each value before reading the next: the equations, the
   // view, the parameter range, the segment count, then each letter's value into its slot (the
-  // sliders' ends are not read).
+  // sliders' ends are not read). A hidden curve 1's range and segment count are not read.
   void ReadParameters(const TPanelTexts& fields, TDraw2D& plane, TDrawObserver* observer = nullptr);
+  // A curve's range and segment count, read in that order into the plane and Segments.
+  void ReadRange(const TPanelTexts& fields, std::size_t curve, TDraw2D& plane,
+                 TDrawObserver* observer = nullptr);
 
   // The Draw command. Never throws a FloatFault: a fault ends the command where it arose and
   // is returned as the outcome, with the surface as far as it was drawn. An observer learns
-  // where it ended.
+  // where it ended. Each curve that is not hidden is drawn in turn over the axes, a later one
+  // over an earlier one, with its own range and segment count; the first that fails ends the
+  // command, the curves before it drawn. A Drawn outcome's Points are all the curves' points.
   TDrawOutcome Param_Curve(const TPanelTexts& fields, TDraw2D& plane,
                            TDrawObserver* observer = nullptr);
 };

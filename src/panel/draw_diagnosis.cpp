@@ -50,7 +50,7 @@ void placeEvaluation(TDrawDiagnosis& d, const TDrawObserver& o, const TControl_P
   d.AtT = panel.Steps.PointT(o.Point);
   d.Point = o.Point;
   const std::vector<TTextSpan>& places =
-      o.Equations[o.Field == TPanelField::EditEq1 ? 0 : 1].ItemPlaces;
+      o.Equations[curvePartOf(o.Field) == TCurvePart::X ? 0 : 1].ItemPlaces;
   const int item = o.Evaluation.Item;
   const bool placed = d.Text != kMsgBadExpressionEval && item >= 0 &&
                       static_cast<std::size_t>(item) < places.size();
@@ -69,6 +69,7 @@ TDrawDiagnosis DiagnoseDraw(const TDrawOutcome& outcome, const TDrawObserver& ob
   if (d.Kind == TDrawOutcome::Kind::Drawn) return d;
   d.Meaning = MessageMeaning(d.Text);
   d.Field = observer.Field;
+  d.Curve = observer.Curve;
   const bool xAxis = !observer.Mapping.YAxis;
   switch (observer.Step) {
     case TDrawStep::Reading:
@@ -88,15 +89,16 @@ TDrawDiagnosis DiagnoseDraw(const TDrawOutcome& outcome, const TDrawObserver& ob
       d.Hint = "the number of segments must not be 0";
       break;
     case TDrawStep::Compiling: {
-      const TCompileObserver& c = observer.Equations[d.Field == TPanelField::EditEq1 ? 0 : 1];
+      const TCompileObserver& c = observer.Equations[curvePartOf(d.Field) == TCurvePart::X ? 0 : 1];
       d.Whole = false;
       d.Place = c.Place;
       d.Hint = CompileHint(c.Cause);
       break;
     }
     case TDrawStep::Sampling:
-      if (d.Field == TPanelField::EditSeg) d.Hint = pointsNeeded(panel.Steps, plane);
-      if (d.Field == TPanelField::EditEq1 || d.Field == TPanelField::EditEq2) {
+      if (curveOf(d.Field) == 0) break;
+      if (curvePartOf(d.Field) == TCurvePart::Segments) d.Hint = pointsNeeded(panel.Steps, plane);
+      if (curvePartOf(d.Field) == TCurvePart::X || curvePartOf(d.Field) == TCurvePart::Y) {
         placeEvaluation(d, observer, panel);
       }
       break;

@@ -28,6 +28,8 @@ struct TDrawDiagnosis {
   // number, counted from 1 (the point at t from is point 1).
   std::optional<double> AtT;
   int Point = 0;
+  // The curve that was being read, sampled or mapped, counted from 1.
+  std::size_t Curve = 1;
 };
 
 // The place of a Draw command's outcome, from what it told the observer; the panel and the

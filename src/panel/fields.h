@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,9 +34,16 @@ inline constexpr std::array<char, kParameterCount> kParameterLetters = [] {
 enum class TParameterEnd : std::uint8_t { Value, From, To };
 inline constexpr std::size_t kParameterEnds = 3;
 
+// A plot holds curves 1 to kMaxCurves, each with these texts of its own (the window, the axes
+// and the parameters belong to the plot). Curve 1's first five are the panel's own edits.
+inline constexpr std::size_t kMaxCurves = 16;
+enum class TCurvePart : std::uint8_t { X, Y, TFrom, TTo, Segments, Colour, Hidden };
+inline constexpr std::size_t kCurveParts = 7;
+
 // The fields in the order the Draw command reads them, then the check box, then the parameters'
-// fields, three a letter in the letters' order (parameterField names them). None stands for "no
-// field" where a place or a failure has none.
+// fields, three a letter in the letters' order (parameterField names them), then curve 1's
+// colour and hidden flag, then the seven fields of each curve from 2 on (curveField names them).
+// None stands for "no field" where a place or a failure has none.
 enum class TPanelField : std::uint8_t {
   EditEq1,
   EditEq2,
@@ -48,7 +56,10 @@ enum class TPanelField : std::uint8_t {
   EditSeg,
   CheckBox1,
   FirstParameter,
-  None = FirstParameter + kParameterEnds * kParameterCount,
+  Colour1 = FirstParameter + kParameterEnds * kParameterCount,
+  Hidden1,
+  FirstCurve,
+  None = FirstCurve + kCurveParts * (kMaxCurves - 1),
 };
 
 // Where a letter stands among the parameters, or kParameterCount for a letter that is none
@@ -76,7 +87,110 @@ constexpr TPanelField parameterField(char letter, TParameterEnd end = TParameter
 // panel, and "Copy as Command" and the plot file give them only where they differ from their
 // default.
 constexpr bool isParameterField(TPanelField field) {
-  return field >= TPanelField::FirstParameter && field != TPanelField::None;
+  return field >= TPanelField::FirstParameter && field < TPanelField::Colour1;
+}
+
+// The field of a curve's part: curveField(1, TCurvePart::X) is EditEq1, curveField(2,
+// TCurvePart::TTo) is t-to.2. None for a curve outside 1..kMaxCurves.
+constexpr TPanelField curveField(std::size_t curve, TCurvePart part) {
+  if (curve < 1 || curve > kMaxCurves) return TPanelField::None;
+  if (curve == 1) {
+    constexpr std::array<TPanelField, kCurveParts> kFirst{
+        TPanelField::EditEq1, TPanelField::EditEq2, TPanelField::EditT1, TPanelField::EditT2,
+        TPanelField::EditSeg, TPanelField::Colour1, TPanelField::Hidden1};
+    return kFirst[static_cast<std::size_t>(part)];
+  }
+  return static_cast<TPanelField>(static_cast<std::size_t>(TPanelField::FirstCurve) +
+                                  kCurveParts * (curve - 2) + static_cast<std::size_t>(part));
+}
+
+// The curve a field belongs to (1 to kMaxCurves), or 0 for a field of the plot (the window, the
+// axes, a parameter) and for None.
+constexpr std::size_t curveOf(TPanelField field) {
+  switch (field) {
+    case TPanelField::EditEq1:
+    case TPanelField::EditEq2:
+    case TPanelField::EditT1:
+    case TPanelField::EditT2:
+    case TPanelField::EditSeg:
+    case TPanelField::Colour1:
+    case TPanelField::Hidden1:
+      return 1;
+    default:
+      break;
+  }
+  if (field < TPanelField::FirstCurve || field >= TPanelField::None) return 0;
+  return 2 + (static_cast<std::size_t>(field) - static_cast<std::size_t>(TPanelField::FirstCurve)) /
+                 kCurveParts;
+}
+
+// Which of its curve's texts a curve field is (only for a field whose curveOf is not 0).
+constexpr TCurvePart curvePartOf(TPanelField field) {
+  switch (field) {
+    case TPanelField::EditEq1:
+      return TCurvePart::X;
+    case TPanelField::EditEq2:
+      return TCurvePart::Y;
+    case TPanelField::EditT1:
+      return TCurvePart::TFrom;
+    case TPanelField::EditT2:
+      return TCurvePart::TTo;
+    case TPanelField::EditSeg:
+      return TCurvePart::Segments;
+    case TPanelField::Colour1:
+      return TCurvePart::Colour;
+    case TPanelField::Hidden1:
+      return TCurvePart::Hidden;
+    default:
+      return static_cast<TCurvePart>(
+          (static_cast<std::size_t>(field) - static_cast<std::size_t>(TPanelField::FirstCurve)) %
+          kCurveParts);
+  }
+}
+
+// The same part of curve 1: the panel's edit that shows a selected curve's text.
+constexpr TPanelField firstCurveField(TPanelField field) {
+  return curveOf(field) == 0 ? field : curveField(1, curvePartOf(field));
+}
+
+// A field of a curve after the first: the panel has no edit of its own for it.
+constexpr bool isLaterCurveField(TPanelField field) {
+  return field >= TPanelField::FirstCurve && field < TPanelField::None;
+}
+
+// A field added to the plot after the panel's own: a parameter's or a curve's colour, hidden
+// flag or later curve. Plot files and "Copy as Command" give such a field only where it differs
+// from its default, so that a plot that uses none of them is written as it always was.
+constexpr bool isAddedField(TPanelField field) {
+  return field >= TPanelField::FirstParameter && field < TPanelField::None;
+}
+
+// The colours a curve may take: palette entries that reach at least 3:1 against white, none of
+// them the axes' red. Curve k takes the k-th by default, the list starting again after the last.
+struct TCurveColour {
+  std::string_view Name;
+  std::uint8_t Index;
+};
+inline constexpr std::array<TCurveColour, 6> kCurveColours{{
+    {"blue", 180},
+    {"orange", 16},
+    {"green", 90},
+    {"purple", 118},
+    {"black", 0},
+    {"olive", 21},
+}};
+
+// The colour a curve takes by default.
+constexpr const TCurveColour& defaultCurveColour(std::size_t curve) {
+  return kCurveColours[(curve - 1) % kCurveColours.size()];
+}
+
+// The colour of this name, or null for a name that is none of them.
+constexpr const TCurveColour* curveColourNamed(std::string_view name) {
+  for (const TCurveColour& c : kCurveColours) {
+    if (c.Name == name) return &c;
+  }
+  return nullptr;
 }
 
 // The index of a parameter field's letter, and which of its three it is.
@@ -94,6 +208,7 @@ enum class TFieldKind : std::uint8_t {
   Equation,  // an equation text, read by the engine
   Number,    // read through the field reading (FieldNumber)
   Flag,      // a check box: on or off, no text
+  Colour,    // the name of one of kCurveColours
 };
 
 struct TFieldRow {
@@ -116,13 +231,14 @@ struct TFieldRow {
 
 // A short text made at compile time, held where a string_view can point at it.
 struct TShortName {
-  std::array<char, 16> Text{};
+  std::array<char, 32> Text{};
   std::size_t Size = 0;
   constexpr TShortName(std::string_view a, char letter = 0, std::string_view b = {}) {
     for (char c : a) Text[Size++] = c;
     if (letter != 0) Text[Size++] = letter;
     for (char c : b) Text[Size++] = c;
   }
+  constexpr TShortName() = default;
   constexpr std::string_view View() const { return {Text.data(), Size}; }
 };
 
@@ -144,6 +260,59 @@ inline constexpr std::array<TParameterNames, kParameterCount> kParameterNames = 
   }
   (std::make_index_sequence<kParameterCount>());
 }();
+
+// The names of a curve's seven fields from its number: curve 1's colour and hidden flag are
+// "colour" and "hidden"; a later curve's fields are curve 1's names followed by ".K" (x.2,
+// t-to.2, colour.2), read "curve 2 x equation", ...
+struct TCurveNames {
+  std::array<TShortName, kCurveParts> Name, ObjectName, AccessibleName;
+  constexpr explicit TCurveNames(std::size_t curve) {
+    constexpr std::array<std::string_view, kCurveParts> kNames{
+        "x", "y", "t-from", "t-to", "segments", "colour", "hidden"};
+    constexpr std::array<std::string_view, kCurveParts> kObjects{
+        "EditEq1_", "EditEq2_", "EditT1_", "EditT2_", "EditSeg_", "ColourBox", "HiddenBox"};
+    constexpr std::array<std::string_view, kCurveParts> kSpoken{
+        " x equation",         " y equation", " t from", " t to",
+        " number of segments", " colour",     " hidden"};
+    const bool first = curve == 1;
+    const char tens = curve >= 10 ? static_cast<char>('0' + curve / 10) : 0;
+    const char units = static_cast<char>('0' + curve % 10);
+    auto numbered = [&](std::string_view a, std::string_view b, char dot = 0) {
+      TShortName n(a);
+      if (dot != 0) n.Text[n.Size++] = dot;
+      if (tens != 0) n.Text[n.Size++] = tens;
+      n.Text[n.Size++] = units;
+      for (char ch : b) n.Text[n.Size++] = ch;
+      return n;
+    };
+    for (std::size_t part = 0; part < kCurveParts; ++part) {
+      const bool own = part >= static_cast<std::size_t>(TCurvePart::Colour);
+      Name[part] = first ? TShortName(kNames[part]) : numbered(kNames[part], "", '.');
+      ObjectName[part] = numbered(kObjects[part], "");
+      AccessibleName[part] =
+          first && !own ? TShortName(kSpoken[part].substr(1)) : numbered("curve ", kSpoken[part]);
+    }
+  }
+};
+inline constexpr std::array<TCurveNames, kMaxCurves> kCurveNames = [] {
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<TCurveNames, kMaxCurves>{TCurveNames(I + 1)...};
+  }
+  (std::make_index_sequence<kMaxCurves>());
+}();
+
+// What a curve's fields are, their labels in the panel (a selected curve's texts stand in curve
+// 1's edits) and the texts they start with, by TCurvePart (a colour starts at the curve's own).
+inline constexpr std::array<TFieldKind, kCurveParts> kCurvePartKinds{
+    TFieldKind::Equation, TFieldKind::Equation, TFieldKind::Number, TFieldKind::Number,
+    TFieldKind::Number,   TFieldKind::Colour,   TFieldKind::Flag};
+inline constexpr std::array<std::string_view, kCurveParts> kCurvePartLabels{
+    "x =", "y =", "t", "t", "No of Segm.", "Colour", "Hidden"};
+inline constexpr std::array<std::string_view, kCurveParts> kCurvePartLabelObjects{
+    "StaticText4", "StaticText6", "StaticText1", "StaticText1",
+    "StaticText8", "LabelColour", "LabelHidden"};
+inline constexpr std::array<std::string_view, kCurveParts> kCurvePartDefaults{
+    "3*sin(3*t)", "3*cos(5*t)", "0", "6.2833", "500", "", "no"};
 
 // A parameter's value starts at 0, and its slider runs from 0 to 10 (by TParameterEnd).
 inline constexpr std::array<std::string_view, kParameterEnds> kParameterDefaults{"0", "0", "10"};
@@ -184,6 +353,23 @@ inline constexpr std::array<TFieldRow, kFieldCount> kFieldRows = [] {
                                                p.LabelObjectName.View(),
                                                p.AccessibleName[end].View(),
                                                kParameterDefaults[end]};
+    }
+  }
+  for (std::size_t curve = 1; curve <= kMaxCurves; ++curve) {
+    const TCurveNames& c = kCurveNames[curve - 1];
+    for (std::size_t part = 0; part < kCurveParts; ++part) {
+      const TPanelField field = curveField(curve, static_cast<TCurvePart>(part));
+      if (curve == 1 && part < kCurveParts - 2) continue;  // the panel's own rows
+      rows[static_cast<std::size_t>(field)] = {field,
+                                               kCurvePartKinds[part],
+                                               c.Name[part].View(),
+                                               c.ObjectName[part].View(),
+                                               kCurvePartLabels[part],
+                                               kCurvePartLabelObjects[part],
+                                               c.AccessibleName[part].View(),
+                                               part == static_cast<std::size_t>(TCurvePart::Colour)
+                                                   ? defaultCurveColour(curve).Name
+                                                   : kCurvePartDefaults[part]};
     }
   }
   return rows;
@@ -245,14 +431,57 @@ constexpr bool parameterFieldsRoundTrip() {
     }
   }
   return !isParameterField(TPanelField::CheckBox1) && !isParameterField(TPanelField::None) &&
-         parameterFieldAt(kParameterCount, TParameterEnd::Value) == TPanelField::None;
+         parameterFieldAt(kParameterCount, TParameterEnd::Value) == TPanelField::Colour1;
 }
 static_assert(parameterFieldsRoundTrip());
+
+static_assert(curveField(1, TCurvePart::Segments) == TPanelField::EditSeg &&
+              curveField(2, TCurvePart::X) == TPanelField::FirstCurve &&
+              curveField(16, TCurvePart::Hidden) == static_cast<TPanelField>(137) &&
+
+              curveField(17, TCurvePart::X) == TPanelField::None &&
+              curveField(0, TCurvePart::X) == TPanelField::None);
+static_assert(fieldRow(curveField(2, TCurvePart::TTo)).name == "t-to.2" &&
+              fieldRow(curveField(12, TCurvePart::Colour)).name == "colour.12" &&
+              fieldRow(curveField(10, TCurvePart::Colour)).defaultText == "purple" &&
+              fieldRow(curveField(7, TCurvePart::Colour)).defaultText == "blue" &&
+              fieldRow(TPanelField::Colour1).name == "colour" &&
+              fieldRow(TPanelField::Hidden1).accessibleName == "curve 1 hidden" &&
+              fieldRow(curveField(2, TCurvePart::X)).accessibleName == "curve 2 x equation" &&
+              fieldRow(curveField(16, TCurvePart::Segments)).defaultText == "500" &&
+              fieldRow(curveField(3, TCurvePart::Hidden)).kind == TFieldKind::Flag);
+
+// Every curve field finds its curve and part again, and no plot field is one.
+constexpr bool curveFieldsRoundTrip() {
+  for (std::size_t curve = 1; curve <= kMaxCurves; ++curve) {
+    for (std::size_t part = 0; part < kCurveParts; ++part) {
+      const TPanelField field = curveField(curve, static_cast<TCurvePart>(part));
+      if (curveOf(field) != curve || curvePartOf(field) != static_cast<TCurvePart>(part) ||
+          fieldRow(field).kind != kCurvePartKinds[part])
+        return false;
+    }
+  }
+  return curveOf(TPanelField::EditX1) == 0 && curveOf(TPanelField::CheckBox1) == 0 &&
+         curveOf(parameterField('Y', TParameterEnd::To)) == 0 && curveOf(TPanelField::None) == 0;
+}
+static_assert(curveFieldsRoundTrip());
 
 // The parameter fields of a letter, or null for a letter that has none (T among them).
 constexpr const TParameterFields* parameterFieldsOf(char letter) {
   const std::size_t i = parameterIndex(letter);
   return i < kParameterCount ? &kParameterFields[i] : nullptr;
+}
+
+// The rows of the fields that have a control of their own in the panel: the nine edits, the
+// check box and the parameters'. A curve's colour and hidden flag, and a later curve's texts,
+// are shown through the curve that is selected.
+inline constexpr std::span<const TFieldRow> kPanelControlRows{
+    kFieldRows.data(), static_cast<std::size_t>(TPanelField::Colour1)};
+
+// Whether a plot with this many curves has the field: a plot field, or a field of one of its
+// curves.
+constexpr bool fieldInPlot(TPanelField field, std::size_t curves) {
+  return curveOf(field) <= curves;
 }
 
 // The row with this name, or null.

@@ -297,6 +297,7 @@ class TPlotFileParser {
     switch (row->kind) {
       case TFieldKind::Equation:
       case TFieldKind::Number:
+      case TFieldKind::Colour:
         if (!quotedText(text, *row, line, more, FieldText(result_.Fields, row->field), after)) {
           return false;
         }
@@ -445,10 +446,12 @@ std::string openFailure(const std::string& path, int error) {
   return std::strerror(error);
 }
 
-// A parameter at its default is left out, as a missing name reads as its default: a plot that
-// sets none is the file it was before the parameters were fields.
+// A field added to the plot at its default is left out, as a missing name reads as its default:
+// a plot that sets none is the file it was before those fields were. A later curve's equations
+// are always given, so that a curve at its initial texts is still there when read back; a curve
+// the plot does not have is never given.
 bool leftOut(const TPanelTexts& fields, const TFieldRow& row) {
-  return isParameterField(row.field) && FieldText(fields, row.field) == row.defaultText;
+  return !WrittenField(fields, row);
 }
 
 }  // namespace
@@ -473,6 +476,7 @@ std::optional<std::string> plotFileText(const TPanelTexts& fields) {
     switch (row.kind) {
       case TFieldKind::Equation:
       case TFieldKind::Number:
+      case TFieldKind::Colour:
         appendQuoted(out, FieldText(fields, row.field));
         break;
       case TFieldKind::Flag:

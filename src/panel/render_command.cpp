@@ -18,16 +18,17 @@ std::string ShellQuote(std::string_view text) {
 std::string RenderCommand(const TPanelTexts& fields, std::string_view output) {
   std::string line = "paramcurve render";
   for (const TFieldRow& row : kFieldRows) {
-    if (!isTextField(row)) continue;
-    // A parameter at its default changes nothing; the line names only those that were set.
-    if (isParameterField(row.field) && FieldText(fields, row.field) == row.defaultText) continue;
+    // An added field at its default changes nothing; the line names only those that were set.
+    if (!isTextField(row) || !WrittenField(fields, row)) continue;
     line += " --";
     line += optionName(row);
     line += '=';
     line += ShellQuote(FieldText(fields, row.field));
   }
   for (const TFieldRow& row : kFieldRows) {
-    if (isTextField(row) || FieldFlag(fields, row.field) == flagDefault(row)) continue;
+    if (isTextField(row) || !WrittenField(fields, row) ||
+        FieldFlag(fields, row.field) == flagDefault(row))
+      continue;
     line += " --";
     line += optionName(row);
   }

@@ -305,7 +305,7 @@ void TControlPanelWindow::createControls() {
 
   std::array<QWidget*, kFormFields> focus{};
   std::string_view lastLabel;
-  for (const TFieldRow& row : kFieldRows) {
+  for (const TFieldRow& row : kPanelControlRows) {
     if (isParameterField(row.field)) continue;
     const FieldPlace& at = kFieldPlaces[static_cast<std::size_t>(row.field)];
     // A label of its own, made with the first field it names (a check box is its own label).
@@ -389,7 +389,7 @@ void TControlPanelWindow::pictureChanged(const TDocumentNotice& notice) {
 }
 
 void TControlPanelWindow::followTyping() {
-  for (const TFieldRow& row : kFieldRows) {
+  for (const TFieldRow& row : kPanelControlRows) {
     if (isTextField(row)) {
       connect(edit(row.field), &QLineEdit::textChanged, this,
               [this, field = row.field](const QString& text) {
@@ -403,7 +403,7 @@ void TControlPanelWindow::followTyping() {
   }
   // The edits' initial texts are the table's defaults, as the document's are.
   TPanelTexts typed;
-  for (const TFieldRow& row : kFieldRows) {
+  for (const TFieldRow& row : kPanelControlRows) {
     if (isTextField(row)) {
       FieldText(typed, row.field) = toEngineText(edit(row.field)->text());
     } else {
@@ -421,7 +421,7 @@ void TControlPanelWindow::showTyped(const TDocumentNotice& notice) {
   if (!notice.changed(kTypedChanged) || showingTyped_) return;
   showingTyped_ = true;
   const TPanelTexts& typed = document_.typed();
-  for (const TFieldRow& row : kFieldRows) {
+  for (const TFieldRow& row : kPanelControlRows) {
     if (isTextField(row)) {
       QLineEdit* e = edit(row.field);
       const std::string& text = FieldText(typed, row.field);

@@ -92,7 +92,7 @@ int utf16Position(const QString& text, int codePoint) {
 }
 
 void prepareEdits(TPanelControls& panel) {
-  for (const TFieldRow& row : kFieldRows) {
+  for (const TFieldRow& row : kPanelControlRows) {
     QLineEdit* edit = panel.edit(row.field);
     if (edit == nullptr) continue;
     // A form's default button takes Return from every edit; "Draw" does the same here.
@@ -104,7 +104,7 @@ void prepareEdits(TPanelControls& panel) {
 }
 
 void clearErrorPlaces(TPanelControls& panel) {
-  for (const TFieldRow& row : kFieldRows) {
+  for (const TFieldRow& row : kPanelControlRows) {
     if (QLineEdit* edit = panel.edit(row.field)) clearExplanation(edit);
   }
 }

@@ -56,7 +56,7 @@ TAnimationDialog::TAnimationDialog(QWidget* parent, const TAnimationSettings& la
   setWindowTitle(forGif ? QStringLiteral("Save Animation") : QStringLiteral("Animate"));
   auto* form = new QFormLayout(this);
   field_ = new QComboBox(this);
-  for (const TFieldRow& row : kFieldRows) {
+  for (const TFieldRow& row : kPanelControlRows) {
     if (row.kind != TFieldKind::Number) continue;
     field_->addItem(fromEngineText(row.accessibleName), static_cast<int>(row.field));
     if (row.field == last.Field) field_->setCurrentIndex(field_->count() - 1);

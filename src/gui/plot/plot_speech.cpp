@@ -101,7 +101,7 @@ void TPlotSpeech::labelEdits() {
              return other.labelObjectName == row.labelObjectName;
            }) > 1;
   };
-  for (const TFieldRow& row : kFieldRows) {
+  for (const TFieldRow& row : kPanelControlRows) {
     QLineEdit* edit = panel_.edit(row.field);
     if (edit == nullptr || sharesLabel(row)) continue;
     if (auto* label = form.findChild<QLabel*>(fromEngineText(row.labelObjectName)))

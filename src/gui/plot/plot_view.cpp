@@ -48,7 +48,7 @@ constexpr qint64 kMomentMs = 100;
 // Every text but the four of the view: the equations, the parameter range, the segments.
 std::string costTexts(const TPanelTexts& f) {
   std::string texts;
-  for (const TFieldRow& row : kFieldRows) {
+  for (const TFieldRow& row : kPanelControlRows) {
     if (!isTextField(row) || std::ranges::find(kScaleFields, row.field) != std::end(kScaleFields))
       continue;
     if (!texts.empty()) texts += '\n';

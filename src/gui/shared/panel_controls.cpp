@@ -26,7 +26,7 @@ QString fromUtf8(std::string_view text) {
 }
 
 void TPanelControls::writeFields(const TPanelTexts& fields) {
-  for (const TFieldRow& row : kFieldRows) {
+  for (const TFieldRow& row : kPanelControlRows) {
     if (isTextField(row)) {
       const std::string& text = FieldText(fields, row.field);
       // Kept in the edit's undo (setText would empty it), and shown from its start.
