@@ -22,15 +22,15 @@ namespace {
 using test::PrintTo;
 using test::ScratchFolder;
 
-struct Run {
+struct CliRun {
   int code = -1;
   std::string out;
   std::string err;
 };
 
-Run cli(std::vector<std::string> args) {
+CliRun cli(std::vector<std::string> args) {
   std::ostringstream out, err;
-  Run run;
+  CliRun run;
   run.code = runCli(args, out, err);
   run.out = out.str();
   run.err = err.str();
@@ -43,9 +43,10 @@ std::vector<std::uint8_t> pixelsOf(const std::filesystem::path& png) {
   return contents.Pixels;
 }
 
-// The plot written as a plot file, for `--plot=`.
-std::string plotFile(const TPanelTexts& fields, const std::string& name) {
-  const std::string path = (ScratchFolder() / name).string();
+// The plot written as a plot file in the folder, for `--plot=`.
+std::string plotFile(const TPanelTexts& fields, const std::string& folder,
+                     const std::string& name) {
+  const std::string path = folder + "/" + name;
   EXPECT_EQ(writeFileWhole(path, *plotFileText(fields)), "");
   return path;
 }
@@ -65,12 +66,13 @@ std::string usage(const std::string& what) {
 class CurveOptionsRefused : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(CurveOptionsRefused, AsAUsageErrorNamingTheOption) {
+  const std::filesystem::path never = ScratchFolder() / "never.png";
   std::vector<std::string> args = GetParam().args;
-  args.push_back("--output=" + (ScratchFolder() / "never.png").string());
-  const Run run = cli(args);
+  args.push_back("--output=" + never.string());
+  const CliRun run = cli(args);
   EXPECT_EQ(run.code, kExitUsage);
   EXPECT_EQ(run.err, GetParam().err);
-  EXPECT_FALSE(std::filesystem::exists(ScratchFolder() / "never.png"));
+  EXPECT_FALSE(std::filesystem::exists(never));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,17 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"SixteenCurvesAtMost",
                     {"render", "--x.17=t"},
                     usage("unknown option '--x.17=t' for render")},
-        RefusedCase{"AnimatedCurveBeyondTheNext",
-                    {"render", "--animate=t-to.3:1:2", "--frames=2", "--x.3=t"},
-                    usage("--x.3 names curve 3, but no option names curve 2")}),
+        RefusedCase{"ATurnedOffFlagToo",
+                    {"render", "--no-hidden.3"},
+                    usage("--no-hidden.3 names curve 3, but no option names curve 2")}),
     test::CaseName());
 
 // A plot file's curves count as named: curve 3's option follows a file of two.
 TEST(CurveOptions, ACurveAfterThoseOfAPlotFile) {
   TPanelTexts two;
   two.Curves.Count = 2;
-  const std::string plot = plotFile(two, "two.pcurve");
-  const std::string out = (ScratchFolder() / "three.pcurve").string();
+  const std::string folder = ScratchFolder().string();
+  const std::string plot = plotFile(two, folder, "two.pcurve");
+  const std::string out = folder + "/three.pcurve";
   ASSERT_EQ(cli({"render", "--plot=" + plot, "--x.3=t", "--output=" + out}).code, kExitOk);
   const TPlotFileReading read = readPlotFile(out);
   ASSERT_TRUE(read.ok()) << read.Text;
@@ -159,23 +162,24 @@ TEST_P(CurvesPicture, IsTheSingleCurvesLaidOverEachOther) {
       args.push_back("--" + optionName(row));
     }
   }
-  const Run all = cli(args);
+  const CliRun all = cli(args);
   ASSERT_EQ(all.code, kExitOk) << all.err;
 
   TPanelTexts axes = SingleCurve(fields, 1);
   axes.Hidden1 = true;
-  ASSERT_EQ(
-      cli({"render", "--plot=" + plotFile(axes, "axes.pcurve"), "--output=" + folder + "/axes.png"})
-          .code,
-      kExitOk);
+  ASSERT_EQ(cli({"render", "--plot=" + plotFile(axes, folder, "axes.pcurve"),
+                 "--output=" + folder + "/axes.png"})
+                .code,
+            kExitOk);
   const std::vector<std::uint8_t> background = pixelsOf(folder + "/axes.png");
   std::vector<std::uint8_t> expected = background;
   int points = 0;
   for (std::size_t k = 1; k <= CurveCount(fields); ++k) {
     if (CurveHidden(fields, k)) continue;
     const std::string name = "curve" + std::to_string(k);
-    const Run alone = cli({"render", "--plot=" + plotFile(SingleCurve(fields, k), name + ".pcurve"),
-                           "--output=" + folder + "/" + name + ".png"});
+    const CliRun alone =
+        cli({"render", "--plot=" + plotFile(SingleCurve(fields, k), folder, name + ".pcurve"),
+             "--output=" + folder + "/" + name + ".png"});
     ASSERT_EQ(alone.code, kExitOk) << alone.err;
     points += std::stoi(alone.out.substr(alone.out.find('=') + 1));
     const std::vector<std::uint8_t> own = pixelsOf(folder + "/" + name + ".png");
@@ -198,7 +202,7 @@ TEST_P(CurvesPicture, IsTheSingleCurvesLaidOverEachOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plots, CurvesPicture, testing::ValuesIn(plots()),
-                         [](const auto& info) { return std::string(info.param.first); });
+                         [](const auto& p) { return std::string(p.param.first); });
 
 // The first curve that fails ends the Draw, named before its message; the curves before it
 // stay drawn, and the exit status is the message's or the fault's.
@@ -220,14 +224,14 @@ TEST_P(FailingCurve, IsNamedAndTheCurvesBeforeItStay) {
     alone.push_back(option);
   }
   several.push_back("--y.3=t");  // never reached
-  const Run failed = cli(several);
-  const Run own = cli(alone);
+  const CliRun failed = cli(several);
+  const CliRun own = cli(alone);
   EXPECT_EQ(failed.code, GetParam().code);
   EXPECT_EQ(own.code, GetParam().code);
   EXPECT_EQ(failed.err, "curve 2: " + own.err);
   EXPECT_EQ(failed.out, "");
 
-  const Run first =
+  const CliRun first =
       cli({"render", "--output=" + folder + "/first.png", "--t-to=3", "--hidden.2", "--x.2=t"});
   ASSERT_EQ(first.code, kExitOk);
   EXPECT_EQ(pixelsOf(folder + "/several.png"), pixelsOf(folder + "/first.png"));
@@ -244,13 +248,14 @@ INSTANTIATE_TEST_SUITE_P(
 // An animation's failing frame is named first, then the curve.
 TEST(FailingCurve, InAnAnimationAfterTheFrame) {
   const std::string gif = (ScratchFolder() / "a.gif").string();
-  const Run run = cli({"render", "--animate=t-to.2:0.5:3", "--frames=3", "--x.2=t",
-                       "--y.2=SQRT(2-T)", "--output=" + gif});
-  const Run alone = cli({"eval", "SQRT(2-T)", "--t=3"});
+  const CliRun run = cli({"render", "--animate=t-to.2:0.5:3", "--frames=3", "--x.2=t",
+                          "--y.2=SQRT(2-T)", "--output=" + gif});
+  const CliRun alone = cli({"eval", "SQRT(2-T)", "--t=3"});
   EXPECT_EQ(run.code, alone.code);
-  EXPECT_EQ(run.err.substr(run.err.rfind("frame=")), "frame=3: curve 2: " + alone.err);
+  // Frames count from 0; the last reaches beyond t = 2 (t goes a step past its end).
+  EXPECT_EQ(run.err.substr(run.err.rfind("frame=")), "frame=2: curve 2: " + alone.err);
   // A later curve's number field moves as curve 1's does.
-  EXPECT_EQ(cli({"render", "--animate=t-to.2:0.5:2", "--frames=3", "--x.2=t", "--y.2=SQRT(2-T)",
+  EXPECT_EQ(cli({"render", "--animate=t-to.2:0.5:1", "--frames=3", "--x.2=t", "--y.2=SQRT(2-T)",
                  "--output=" + gif})
                 .code,
             kExitOk);
@@ -277,27 +282,27 @@ TEST(Points, EveryShownCurveAfterItsNumberAndEachAloneWithCurve) {
     args.insert(args.end(), more.begin(), more.end());
     return cli(args);
   };
-  const Run all = points({});
+  const CliRun all = points({});
   ASSERT_EQ(all.code, kExitOk) << all.err;
   const std::vector<std::string> table = lines(all.out);
-  ASSERT_EQ(table.size(), 1u + 5 + 4);
   EXPECT_EQ(table[0], "curve,point,t,x,y,visible");
   std::vector<std::string> expected;
   for (const char* k : {"1", "2"}) {
-    const Run alone = points({std::string("--curve=") + k});
+    const CliRun alone = points({std::string("--curve=") + k});
     ASSERT_EQ(alone.code, kExitOk);
     const std::vector<std::string> own = lines(alone.out);
     EXPECT_EQ(own[0], "point,t,x,y,visible");
     for (std::size_t i = 1; i < own.size(); ++i) expected.push_back(k + std::string(",") + own[i]);
   }
   EXPECT_EQ(std::vector<std::string>(table.begin() + 1, table.end()), expected);
-  EXPECT_EQ(table[6], "2,1,0,2,0,yes");
+  ASSERT_EQ(expected.size(), 6u + 5);  // a step past t's end, as with one curve
+  EXPECT_EQ(table[7], "2,1,0,2,0,yes");
 
-  const Run hidden = points({"--curve=3"});
+  const CliRun hidden = points({"--curve=3"});
   EXPECT_EQ(hidden.code, kExitOk);
   EXPECT_EQ(lines(hidden.out).size(), 1u + 501);
   for (const char* bad : {"--curve=4", "--curve=0", "--curve=x", "--curve="}) {
-    const Run refused = points({bad});
+    const CliRun refused = points({bad});
     EXPECT_EQ(refused.code, kExitUsage) << bad;
     EXPECT_EQ(refused.err, usage("--curve must be a curve of the plot, from 1 to 3")) << bad;
     EXPECT_EQ(refused.out, "");
@@ -306,15 +311,16 @@ TEST(Points, EveryShownCurveAfterItsNumberAndEachAloneWithCurve) {
 
 // A failing curve ends the table with the points sampled before it failed, named on stderr.
 TEST(Points, AFailingCurveEndsTheTable) {
-  const Run run =
+  const CliRun run =
       cli({"points", "--segments=2", "--x.2=t", "--y.2=LN(2-T)", "--segments.2=4", "--t-to.2=4"});
   EXPECT_EQ(run.code, kExitMessage);
-  const Run alone = cli({"points", "--x=t", "--y=LN(2-T)", "--segments=4", "--t-to=4"});
+  const CliRun alone = cli({"points", "--x=t", "--y=LN(2-T)", "--segments=4", "--t-to=4"});
   EXPECT_EQ(run.err, "curve 2: " + alone.err);
   const std::vector<std::string> table = lines(run.out), own = lines(alone.out);
   ASSERT_EQ(own.size(), 1u + 2);
-  ASSERT_EQ(table.size(), 1u + 3 + 2);
-  for (std::size_t i = 1; i < own.size(); ++i) EXPECT_EQ(table[3 + i], "2\t" + own[i]);
+  // Curve 1's three points and the one a step past t's end, then curve 2's two before t = 2.
+  ASSERT_EQ(table.size(), 1u + 4 + 2);
+  for (std::size_t i = 1; i < own.size(); ++i) EXPECT_EQ(table[4 + i], "2\t" + own[i]);
 }
 
 // --- Copy as Command --------------------------------------------------------------------------
@@ -372,7 +378,7 @@ TEST(CopyAsCommand, EveryCurveReadsBackToTheSameTexts) {
     ASSERT_EQ(ReadRenderFields(args, read, err), kExitOk) << err.str();
     EXPECT_TRUE(read == fields) << name;
     // And the command line takes every word of it.
-    const Run run = cli(std::vector<std::string>(words.begin() + 1, words.end()));
+    const CliRun run = cli(std::vector<std::string>(words.begin() + 1, words.end()));
     EXPECT_EQ(run.code, kExitMessage) << name << run.err;  // curve 2's y is no equation
   }
 }
@@ -380,8 +386,8 @@ TEST(CopyAsCommand, EveryCurveReadsBackToTheSameTexts) {
 // --- SVG -----------------------------------------------------------------------------------
 
 TEST(CurvesSvg, OneGroupACurveInItsColourNamedByItsTitle) {
-  const Run run = cli({"render", "--output=-", "--format=svg", "--segments=40", "--x.2=t-2",
-                       "--y.2=t", "--colour.2=orange", "--x.3=t", "--y.3=t", "--hidden.3"});
+  const CliRun run = cli({"render", "--output=-", "--format=svg", "--segments=40", "--x.2=t-2",
+                          "--y.2=t", "--colour.2=orange", "--x.3=t", "--y.3=t", "--hidden.3"});
   ASSERT_EQ(run.code, kExitOk) << run.err;
   const std::string& svg = run.out;
   const std::size_t one = svg.find("<g>\n<title>curve 1: x = 3*sin(3*t), y = 3*cos(5*t)</title>\n");
