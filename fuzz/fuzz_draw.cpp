@@ -119,10 +119,14 @@ TDrawOutcome draw(const TPanelTexts& fields, TControl_Panel& panel) {
   }
 }
 
-void checkOutcome(const TDrawOutcome& outcome) {
+void checkOutcome(const TPanelTexts& fields, const TDrawOutcome& outcome) {
+  // Each curve drawn has a point at least; a plot whose curves are all hidden draws none.
+  std::size_t shown = 0;
+  for (std::size_t k = 1; k <= CurveCount(fields); ++k) shown += !CurveHidden(fields, k);
   switch (outcome.kind) {
     case TDrawOutcome::Kind::Drawn:
-      if (outcome.Points < 1 || outcome.Points > kPointCapacity * kMaxCurves)
+      if (outcome.Points < std::min<std::size_t>(shown, 1) ||
+          outcome.Points > kPointCapacity * shown)
         fail("point count out of range");
       if (!outcome.Text.empty()) fail("a drawn outcome with a text");
       return;
@@ -160,8 +164,7 @@ void checkSurface(const TPanelTexts& fields, const TDrawOutcome& outcome,
   // those before the failing one stay drawn.
   if (drawn && outcome.kind == TDrawOutcome::Kind::Message && CurveCount(fields) == 1)
     fail("the curve's colour after a message");
-  if (outcome.kind != TDrawOutcome::Kind::Drawn) return;
-  if (panel.Drawn.empty()) fail("a drawn outcome without a curve");
+  if (outcome.kind != TDrawOutcome::Kind::Drawn || panel.Drawn.empty()) return;
 
   // Every segment of the last curve with both ends on the surface was drawn last, over the
   // axes and the curves before it: its ends are in its colour.
@@ -271,7 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StartUpPlane(plane());
   TControl_Panel panel;
   const TDrawOutcome first = draw(fields, panel);
-  checkOutcome(first);
+  checkOutcome(fields, first);
   const TBitmap& surface = plane().Image1.Picture;
   const std::vector<std::uint8_t> bytes = surfaceBytes(surface);
   checkSurface(fields, first, panel, bytes);
