@@ -89,7 +89,8 @@ const std::array<CommandSpec, 4>& commands() {
 
 // The usage text after render's synopsis, up to the names an animation takes.
 constexpr std::string_view kUsageRender =
-    "       paramcurve points [--plot=FILE] [field options as render] [--format=csv] [--curve=N]\n"
+    "       paramcurve points [--plot=FILE] [field options as render] [--format=csv]\n"
+    "                         [--curve=N]\n"
     "       paramcurve FILE.pcurve             open the desktop program with a plot file\n"
     "       paramcurve --help | --version\n"
     "\n"
