@@ -1,13 +1,15 @@
 // Arbitrary bytes through the whole Draw command, as the control panel runs it. The input is
 // split at line feeds into the fields in the field table's order (x equation, y equation,
-// x from, x to, y from, y to, t from, t to, segments, then "Show Axes"); a field the input does
-// not reach keeps its initial text. A text field takes its line; a flag is off when its line
-// starts with '0', on otherwise.
+// x from, x to, y from, y to, t from, t to, segments, then "Show Axes", the parameters, curve
+// 1's colour and hidden flag, then the curves from 2 on); a field the input does not reach
+// keeps its initial text, and the plot has the curves up to the last whose field it reaches.
+// A text field takes its line; a flag is off when its line starts with '0', on otherwise.
 //
 // Checked on every input: the command ends Drawn, with a message or with a fault, and nothing
-// else escapes it; at most 801 points; every surface byte is one the command writes (the
-// clear white, the curve's blue, the axes' red, the labels' white background); a Drawn
-// outcome's polyline ends are blue and nothing else is blue unless the curve was being drawn;
+// else escapes it; at most 801 points a curve; every surface byte is one the command writes
+// (the clear white, a curve's colour, the axes' red, the labels' white background); a Drawn
+// outcome's last polyline's ends are in its colour and, with one curve, nothing else is in
+// that colour unless the curve was being drawn;
 // the same fields drawn again give the same outcome and the same bytes; the surface written as
 // PNG reads back as the same palette and bytes; and the SVG export of the same fields agrees.
 #include <unistd.h>
@@ -63,6 +65,9 @@ TPanelTexts splitFields(std::string_view input) {
   for (const TFieldRow& row : kFieldRows) {
     const std::size_t end = input.find('\n');
     const std::string_view line = input.substr(0, end);
+    // A later curve's field reached makes the plot have that curve: old inputs, which end
+    // before them, keep their one curve.
+    fields.Curves.Count = std::max(fields.Curves.Count, curveOf(row.field));
     if (isTextField(row)) {
       if (end != std::string_view::npos || !line.empty()) FieldText(fields, row.field) = line;
     } else {
@@ -106,8 +111,7 @@ std::vector<std::uint8_t> surfaceBytes(const TBitmap& surface) {
   return bytes;
 }
 
-TDrawOutcome draw(const TPanelTexts& fields) {
-  TControl_Panel panel;
+TDrawOutcome draw(const TPanelTexts& fields, TControl_Panel& panel) {
   try {
     return panel.Param_Curve(fields, plane());
   } catch (...) {
@@ -115,10 +119,15 @@ TDrawOutcome draw(const TPanelTexts& fields) {
   }
 }
 
-void checkOutcome(const TDrawOutcome& outcome) {
+void checkOutcome(const TPanelTexts& fields, const TDrawOutcome& outcome) {
+  // Each curve drawn has a point at least; a plot whose curves are all hidden draws none.
+  std::size_t shown = 0;
+  for (std::size_t k = 1; k <= CurveCount(fields); ++k) shown += !CurveHidden(fields, k);
   switch (outcome.kind) {
     case TDrawOutcome::Kind::Drawn:
-      if (outcome.Points < 1 || outcome.Points > kPointCapacity) fail("point count out of range");
+      if (outcome.Points < std::min<std::size_t>(shown, 1) ||
+          outcome.Points > kPointCapacity * shown)
+        fail("point count out of range");
       if (!outcome.Text.empty()) fail("a drawn outcome with a text");
       return;
     case TDrawOutcome::Kind::Message:
@@ -131,21 +140,35 @@ void checkOutcome(const TDrawOutcome& outcome) {
   fail("unknown outcome kind");
 }
 
-void checkSurface(const TDrawOutcome& outcome, const std::vector<std::uint8_t>& bytes) {
+// Whether a surface byte is the colour of a curve that is shown.
+bool curveColour(const TPanelTexts& fields, std::uint8_t b) {
+  for (std::size_t k = 1; k <= CurveCount(fields); ++k) {
+    if (!CurveHidden(fields, k) && CurveColourIndex(fields, k) == b) return true;
+  }
+  return false;
+}
+
+void checkSurface(const TPanelTexts& fields, const TDrawOutcome& outcome,
+                  const TControl_Panel& panel, const std::vector<std::uint8_t>& bytes) {
   const std::uint8_t labelBackground = NearestPaletteIndex(clWhite);
-  bool blue = false;
+  bool drawn = false;
   for (const std::uint8_t b : bytes) {
-    if (b != kIndexWhite && b != kIndexBlue && b != kIndexRed && b != labelBackground) {
+    const bool curve = curveColour(fields, b);
+    if (b != kIndexWhite && b != kIndexRed && b != labelBackground && !curve) {
       fail("a surface byte the Draw command never writes");
     }
-    blue = blue || b == kIndexBlue;
+    drawn = drawn || curve;
   }
-  // Only the polyline writes blue; after a message it was never started. A fault may stop it
-  // half way, so blue may stand there.
-  if (blue && outcome.kind == TDrawOutcome::Kind::Message) fail("blue after a message");
-  if (outcome.kind != TDrawOutcome::Kind::Drawn) return;
+  // Only a polyline writes a curve's colour; after a message the one curve's was never
+  // started. A fault may stop it half way, so its colour may stand there. With several curves
+  // those before the failing one stay drawn.
+  if (drawn && outcome.kind == TDrawOutcome::Kind::Message && CurveCount(fields) == 1)
+    fail("the curve's colour after a message");
+  if (outcome.kind != TDrawOutcome::Kind::Drawn || panel.Drawn.empty()) return;
 
-  // Every segment with both ends on the surface was drawn last, over the axes: its ends are blue.
+  // Every segment of the last curve with both ends on the surface was drawn last, over the
+  // axes and the curves before it: its ends are in its colour.
+  const TDrawnCurve& last = panel.Drawn.back();
   const TDraw2D& p = plane();
   const auto at = [&](TPixelPoint q) {
     return bytes[static_cast<std::size_t>(q.Row) * kSurfaceSize + static_cast<std::size_t>(q.Col)];
@@ -153,11 +176,11 @@ void checkSurface(const TDrawOutcome& outcome, const std::vector<std::uint8_t>& 
   const auto on = [](TPixelPoint q) {
     return q.Col >= 0 && q.Col < kSurfaceSize && q.Row >= 0 && q.Row < kSurfaceSize;
   };
-  TPixelPoint prev = p.MapPoint(p.Points[0]);
-  for (std::size_t i = 1; i < outcome.Points; ++i) {
-    const TPixelPoint next = p.MapPoint(p.Points[i]);
-    if (on(prev) && on(next) && (at(prev) != kIndexBlue || at(next) != kIndexBlue)) {
-      fail("a polyline end that is not blue");
+  TPixelPoint prev = p.MapPoint(last.Points[0]);
+  for (int i = 1; i < last.Count; ++i) {
+    const TPixelPoint next = p.MapPoint(last.Points[static_cast<std::size_t>(i)]);
+    if (on(prev) && on(next) && (at(prev) != last.Colour || at(next) != last.Colour)) {
+      fail("a polyline end that is not in its curve's colour");
     }
     prev = next;
   }
@@ -181,7 +204,7 @@ void checkPng(const TBitmap& surface, const std::vector<std::uint8_t>& bytes) {
 // The SVG export runs the same Draw command on a plane of its own: it ends the same way, the
 // document is whole with finite coordinates, and it holds the curve exactly when the surface
 // does.
-void checkSvg(const TPanelTexts& fields, const TDrawOutcome& outcome, bool blue) {
+void checkSvg(const TPanelTexts& fields, const TDrawOutcome& outcome, bool curveDrawn) {
   TDrawOutcome svgOutcome;
   std::string svg;
   try {
@@ -202,7 +225,7 @@ void checkSvg(const TPanelTexts& fields, const TDrawOutcome& outcome, bool blue)
   if (drawing.find("nan") != std::string::npos || drawing.find("inf") != std::string::npos) {
     fail("the SVG holds a coordinate that is not a number");
   }
-  if ((svg.find("<polyline") != std::string::npos) != blue) {
+  if ((svg.find("<polyline") != std::string::npos) != curveDrawn) {
     fail("the SVG's curve and the surface's disagree");
   }
 }
@@ -241,23 +264,31 @@ double powerSteps(std::string_view eq) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const TPanelTexts fields = splitFields(input);
-  if (powerSteps(fields.EditEq1) + powerSteps(fields.EditEq2) > kMaxPowerSteps) return 0;
+  double steps = 0;
+  for (std::size_t k = 1; k <= CurveCount(fields); ++k) {
+    steps += powerSteps(CurveText(fields, k, TCurvePart::X)) +
+             powerSteps(CurveText(fields, k, TCurvePart::Y));
+  }
+  if (steps > kMaxPowerSteps) return 0;
 
   StartUpPlane(plane());
-  const TDrawOutcome first = draw(fields);
-  checkOutcome(first);
+  TControl_Panel panel;
+  const TDrawOutcome first = draw(fields, panel);
+  checkOutcome(fields, first);
   const TBitmap& surface = plane().Image1.Picture;
   const std::vector<std::uint8_t> bytes = surfaceBytes(surface);
-  checkSurface(first, bytes);
+  checkSurface(fields, first, panel, bytes);
 
   // A second click with unchanged fields: the same picture again, from a cleared surface.
-  const TDrawOutcome second = draw(fields);
+  const TDrawOutcome second = draw(fields, panel);
   if (second.kind != first.kind || second.Points != first.Points || second.Text != first.Text ||
       surfaceBytes(surface) != bytes) {
     fail("a second Draw with the same fields differs");
   }
 
   checkPng(surface, bytes);
-  checkSvg(fields, first, std::find(bytes.begin(), bytes.end(), kIndexBlue) != bytes.end());
+  checkSvg(fields, first, std::any_of(bytes.begin(), bytes.end(), [&](std::uint8_t b) {
+             return curveColour(fields, b);
+           }));
   return 0;
 }

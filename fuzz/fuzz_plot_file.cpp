@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "panel/control_panel.h"
 #include "panel/fields.h"
 #include "panel/plot_file.h"
 
@@ -27,14 +28,9 @@ void check(bool condition, const char* what) {
   }
 }
 
+// Every field, flags and the curve count among them.
 bool sameFields(const TPanelTexts& a, const TPanelTexts& b) {
-  for (const TFieldRow& row : kFieldRows) {
-    const bool same = row.kind == TFieldKind::Flag
-                          ? a.CheckBox1 == b.CheckBox1
-                          : FieldText(a, row.field) == FieldText(b, row.field);
-    if (!same) return false;
-  }
-  return true;
+  return a == b;
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ const std::array<CommandSpec, 4>& commands() {
        views({"output", "format", "plot", "sound", "animate", "frames", "fps", "loop"},
              fieldOptions().texts),
        views({}, fieldOptions().flags), 0},
-      {"points", runPoints, views({"plot", "format"}, fieldOptions().texts),
+      {"points", runPoints, views({"plot", "format", "curve"}, fieldOptions().texts),
        views({}, fieldOptions().flags), 0},
   }};
   return table;
@@ -90,6 +90,7 @@ const std::array<CommandSpec, 4>& commands() {
 // The usage text after render's synopsis, up to the names an animation takes.
 constexpr std::string_view kUsageRender =
     "       paramcurve points [--plot=FILE] [field options as render] [--format=csv]\n"
+    "                         [--curve=N]\n"
     "       paramcurve FILE.pcurve             open the desktop program with a plot file\n"
     "       paramcurve --help | --version\n"
     "\n"
@@ -98,11 +99,15 @@ constexpr std::string_view kUsageRender =
     "--plot=FILE starts from a plot file's texts (- reads standard input); each option then\n"
     "sets its field. --sound=FILE.wav writes the curve as sound, with or without --output.\n"
     "--animate=NAME:FROM:TO --frames=N [--fps=F] [--loop=once|loop|bounce] moves a number\n"
-    "field through N frames into --output=FILE.gif or frame files --output=frame-%03d.png.\n";
+    "field through N frames into --output=FILE.gif or frame files --output=frame-%03d.png.\n"
+    "Curve K from 2 to 16 takes curve 1's options followed by .K (--x.2=TEXT, --hidden.3);\n"
+    "the plot has the curves up to the highest named, each after the one before it.\n"
+    "--colour=NAME is blue, orange, green, purple, black or olive.\n";
 
 // The rest of the usage text, after the names.
 constexpr std::string_view kUsageTail =
-    "points prints each sampled point: point, t, x, y and visible, by tabs or commas.\n"
+    "points prints each sampled point: point, t, x, y and visible, by tabs or commas; with\n"
+    "several curves each shown curve's, after its number (curve); --curve=N only curve N's.\n"
     "\n"
     "Equations: numbers with a decimal point or comma (no exponent), T (the parameter),\n"
     "PI, X Y R S Z K N (0 unless --param-K=TEXT sets K), + - * / ^ and brackets, and SIN\n"
@@ -150,11 +155,17 @@ std::string renderSynopsis() {
   const std::string start = "       paramcurve render ";
   const std::string indent(start.size(), ' ');
   std::vector<std::string> words{"--output=FILE.png"};
-  for (const std::string& name : fieldOptions().texts) words.push_back("[--" + name + "=TEXT]");
-  for (const std::string& name : fieldOptions().flags) words.push_back("[--" + name + "]");
-  for (const char* word :
-       {"[--format=png|svg|gif|plot]", "[--plot=FILE]", "[--sound=FILE.wav]",
-        "[--animate=NAME:FROM:TO", "--frames=N]", "[--fps=F]", "[--loop=once|loop|bounce]"})
+  // A later curve's options are curve 1's with ".K": said once, not fifteen times.
+  auto later = [](const std::string& name) { return name.find('.') != std::string::npos; };
+  for (const std::string& name : fieldOptions().texts) {
+    if (!later(name)) words.push_back("[--" + name + "=TEXT]");
+  }
+  for (const std::string& name : fieldOptions().flags) {
+    if (!later(name)) words.push_back("[--" + name + "]");
+  }
+  for (const char* word : {"[--NAME.K=TEXT]", "[--hidden.K]", "[--format=png|svg|gif|plot]",
+                           "[--plot=FILE]", "[--sound=FILE.wav]", "[--animate=NAME:FROM:TO",
+                           "--frames=N]", "[--fps=F]", "[--loop=once|loop|bounce]"})
     words.push_back(word);
   std::string text = start + words.front();
   std::size_t column = text.size();
@@ -179,16 +190,18 @@ const std::string& usage() {
   return text;
 }
 
-// An argument is an option when it spells "--" and a name of letters (either case: --param-K)
-// and hyphens, with or without "=TEXT". Anything else (an equation such as "-2^2" or "--1"
-// included) is positional.
+// An argument is an option when it spells "--" and a name that starts with a letter (either
+// case: --param-K) and goes on in letters, hyphens, digits and dots (a later curve's --x.2),
+// with or without "=TEXT". Anything else (an equation such as "-2^2" or "--1" included) is
+// positional.
 bool looksLikeOption(std::string_view arg, std::string_view& name, std::string_view& text,
                      bool& hasText) {
   if (arg.size() < 3 || arg.substr(0, 2) != "--") return false;
   const std::size_t eq = arg.find('=');
   name = arg.substr(2, eq == std::string_view::npos ? std::string_view::npos : eq - 2);
-  if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (name.empty() || !letter(name.front()) || !std::all_of(name.begin(), name.end(), [&](char c) {
+        return letter(c) || c == '-' || c == '.' || (c >= '0' && c <= '9');
       })) {
     return false;
   }

@@ -3,6 +3,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "panel/control_panel.h"
@@ -41,6 +42,17 @@ int runPoints(const CliArgs& args, std::ostream& out, std::ostream& err);
 // The texts that render's options give the fields: each option of the field table sets its
 // field; a field without one keeps its initial text.
 TPanelTexts RenderFields(const CliArgs& args);
+
+// Options of later curves that the plot cannot have: curve K's (K from 3) when the plot has
+// fewer than K - 1 curves before the options (`curves`, from a plot file or 1) and no option
+// names curve K - 1; a colour that is none of kCurveColours. The usage error's text, or empty.
+std::string CheckCurveOptions(const CliArgs& args, std::size_t curves);
+
+// A Draw command's outcome on err and its exit status: nothing for a plot drawn; otherwise the
+// message (a fault's text with a full stop), after `prefix` and, for a curve other than the
+// first, "curve K: ", and on a terminal its place.
+int ReportDrawOutcome(const TDrawOutcome& outcome, const TPanelTexts& fields, std::ostream& err,
+                      std::string_view prefix = {});
 
 // Each option of the field table sets its field in `fields`: --NAME=TEXT a text, --NAME turns a
 // flag on and --no-NAME off.

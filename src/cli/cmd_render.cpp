@@ -2,6 +2,7 @@
 // it then stands written to a palette PNG, or the same plot as SVG vectors; the fields as a plot
 // file; the curve as sound; or an animation of one number field, as a GIF or as frame files.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "panel/animation.h"
 #include "panel/control_panel.h"
 #include "panel/curve_sound.h"
+#include "panel/draw_diagnosis.h"
 #include "panel/frame_values.h"
 #include "panel/plot_export.h"
 #include "panel/plot_file.h"
@@ -104,19 +106,7 @@ std::string writeOutput(const std::string& output, std::string_view bytes, std::
 // The outcome's line on stderr and its exit status; a drawn plot says nothing here.
 int reportOutcome(const TDrawOutcome& outcome, const TPanelTexts& fields, std::ostream& err,
                   std::string_view prefix = {}) {
-  switch (outcome.kind) {
-    case TDrawOutcome::Kind::Drawn:
-      return kExitOk;
-    case TDrawOutcome::Kind::Message:
-      err << prefix << outcome.Text << "\n";
-      showDrawPlace(err, fields);
-      return kExitMessage;
-    case TDrawOutcome::Kind::Fault:
-      err << prefix << outcome.Text << ".\n";
-      showDrawPlace(err, fields);
-      return kExitFault;
-  }
-  return kExitFault;
+  return ReportDrawOutcome(outcome, fields, err, prefix);
 }
 
 int noFaceExit(std::ostream& err) {
@@ -368,7 +358,32 @@ int renderSound(const TPanelTexts& fields, const std::string& path, bool tell, s
 
 }  // namespace
 
+int ReportDrawOutcome(const TDrawOutcome& outcome, const TPanelTexts& fields, std::ostream& err,
+                      std::string_view prefix) {
+  if (outcome.kind == TDrawOutcome::Kind::Drawn) return kExitOk;
+  // The outcome does not say which curve failed; the command run again, observed, does. Only a
+  // failure pays for it, and only a plot of several curves.
+  std::string curve;
+  if (CurveCount(fields) > 1) {
+    const std::size_t k = DiagnoseDraw(fields).Curve;
+    if (k != 1) curve = "curve " + std::to_string(k) + ": ";
+  }
+  const bool message = outcome.kind == TDrawOutcome::Kind::Message;
+  err << prefix << curve << outcome.Text << (message ? "\n" : ".\n");
+  showDrawPlace(err, fields);
+  return message ? kExitMessage : kExitFault;
+}
+
 void ApplyFieldOptions(const CliArgs& args, TPanelTexts& fields) {
+  // The plot has every curve up to the highest an option names (and those a plot file gave).
+  for (const auto& [name, text] : args.options) {
+    if (const TFieldRow* row = fieldRowNamed(name); row != nullptr)
+      fields.Curves.Count = std::max(fields.Curves.Count, curveOf(row->field));
+  }
+  for (const std::string& flag : args.flags) {
+    const TFieldRow* row = fieldRowNamed(flag.starts_with("no-") ? flag.substr(3) : flag);
+    if (row != nullptr) fields.Curves.Count = std::max(fields.Curves.Count, curveOf(row->field));
+  }
   for (const TFieldRow& row : kFieldRows) {
     if (isTextField(row)) {
       for (const auto& [name, text] : args.options) {
@@ -387,6 +402,38 @@ TPanelTexts RenderFields(const CliArgs& args) {
   TPanelTexts fields;
   ApplyFieldOptions(args, fields);
   return fields;
+}
+
+std::string CheckCurveOptions(const CliArgs& args, std::size_t curves) {
+  // The option that first names each curve, in the order given.
+  std::array<std::string, kMaxCurves + 1> named;
+  auto note = [&](const std::string& option, std::string_view name) {
+    const TFieldRow* row = fieldRowNamed(name);
+    if (row == nullptr || curveOf(row->field) == 0) return;
+    std::string& first = named[curveOf(row->field)];
+    if (first.empty()) first = option;
+  };
+  for (const auto& [name, text] : args.options) {
+    note("--" + name, name);
+    const TFieldRow* row = fieldRowNamed(name);
+    if (row != nullptr && row->kind == TFieldKind::Colour && curveColourNamed(text) == nullptr) {
+      std::string colours;
+      for (const TCurveColour& c : kCurveColours) {
+        colours += colours.empty() ? "" : &c == &kCurveColours.back() ? " or " : ", ";
+        colours += c.Name;
+      }
+      return "--" + name + " must be " + colours + ", not '" + text + "'";
+    }
+  }
+  for (const std::string& flag : args.flags)
+    note("--" + flag, flag.starts_with("no-") ? std::string_view(flag).substr(3) : flag);
+  for (std::size_t k = 3; k <= kMaxCurves; ++k) {
+    if (!named[k].empty() && k - 1 > curves && named[k - 1].empty()) {
+      return named[k] + " names curve " + std::to_string(k) + ", but no option names curve " +
+             std::to_string(k - 1);
+    }
+  }
+  return {};
 }
 
 int ReadRenderFields(const CliArgs& args, TPanelTexts& fields, std::ostream& err) {
@@ -412,6 +459,8 @@ int ReadRenderFields(const CliArgs& args, TPanelTexts& fields, std::ostream& err
     }
     fields = reading.Fields;
   }
+  if (const std::string what = CheckCurveOptions(args, CurveCount(fields)); !what.empty())
+    return usage(err, what);
   ApplyFieldOptions(args, fields);
   return kExitOk;
 }

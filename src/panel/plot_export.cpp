@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -26,6 +27,11 @@ class TSvgPlot::CurveRuns final : public TSegmentSink {
   explicit CurveRuns(const TDraw2D& plane) : plane_(plane) {}
 
   void Segment(const TSegment& segment) override {
+    // The Draw command tells its observer which curve it maps; a new one starts a new run.
+    if (curves_.empty() || curves_.back().Curve != observer_.Curve) {
+      close();
+      curves_.push_back({observer_.Curve, {}});
+    }
     if (segment.Drawn == TSegmentDrawn::Skipped) {
       close();
       return;
@@ -42,10 +48,18 @@ class TSvgPlot::CurveRuns final : public TSegmentSink {
     if (b != to) close();
   }
 
-  std::vector<std::vector<TSvgPoint>> take() {
+  // The runs of one curve of the Draw, by its number.
+  struct TCurveRuns {
+    std::size_t Curve = 1;
+    std::vector<std::vector<TSvgPoint>> Runs;
+  };
+
+  std::vector<TCurveRuns> take() {
     close();
-    return std::move(runs_);
+    return std::move(curves_);
   }
+
+  TDrawObserver* observer() { return &observer_; }
 
  private:
   TSvgPoint at(const TRealPoint& p) const {
@@ -71,13 +85,14 @@ class TSvgPlot::CurveRuns final : public TSegmentSink {
   }
 
   void close() {
-    if (!run_.empty()) runs_.push_back(std::move(run_));
+    if (!run_.empty()) curves_.back().Runs.push_back(std::move(run_));
     run_.clear();
   }
 
   const TDraw2D& plane_;
+  TDrawObserver observer_;
   std::vector<TSvgPoint> run_;
-  std::vector<std::vector<TSvgPoint>> runs_;
+  std::vector<TCurveRuns> curves_;
 };
 
 TImageFormat imageFormatFor(std::string_view path) {
@@ -92,12 +107,23 @@ TSvgPlot::~TSvgPlot() = default;
 TDrawSeams TSvgPlot::Seams() {
   auto canvas = std::make_unique<TSvgCanvas>(kSurfaceSize, kSurfaceSize);
   svg_ = canvas.get();
-  return {std::move(canvas), curve_.get()};
+  return {std::move(canvas), curve_.get(), curve_->observer()};
 }
 
 std::string TSvgPlot::Document(const TPanelTexts& fields, const TDrawOutcome& outcome) {
-  for (const auto& run : curve_->take()) svg_->Polyline(run, kIndexBlue);
   const TPanelTexts utf8 = TextsAsUtf8(fields);
+  const bool several = CurveCount(fields) > 1;
+  for (const auto& curve : curve_->take()) {
+    // With several curves each is a group of its own, named, so that a reader of the document
+    // (or of its source) tells the curves apart by more than their colours; a plot of one curve
+    // is the document it always was.
+    if (several) {
+      svg_->BeginGroup("curve " + std::to_string(curve.Curve) + ": " +
+                       PlotTitle(SingleCurve(utf8, curve.Curve)));
+    }
+    for (const auto& run : curve.Runs) svg_->Polyline(run, CurveColourIndex(fields, curve.Curve));
+    if (several) svg_->EndGroup();
+  }
   return svg_->Document(PlotTitle(utf8), PlotDescription(utf8, DrawnState(utf8, outcome, plane_)));
 }
 

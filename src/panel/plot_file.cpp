@@ -226,6 +226,7 @@ class TPlotFileParser {
       const bool ok = line == 1 ? firstLine(text) : fieldLine(text, line, !rest.empty());
       if (!ok) return result_;
     }
+    curves();
     return result_;
   }
 
@@ -257,6 +258,10 @@ class TPlotFileParser {
 
   bool firstLine(std::string_view text) {
     if (text == kPlotFileFirstLine) return true;
+    if (text == kPlotFileFirstLine2) {
+      version_ = 2;
+      return true;
+    }
     const std::string_view word = kPlotFileFirstLine.substr(0, kPlotFileFirstLine.find(' ') + 1);
     if (text.starts_with(word)) {
       const std::string_view version = text.substr(word.size());
@@ -265,11 +270,27 @@ class TPlotFileParser {
       if (number) {
         return fail(1, "a plot file of version " + std::string(version) +
                            ", newer than this program reads (" +
-                           std::string(kPlotFileFirstLine.substr(word.size())) + ")");
+                           std::string(kPlotFileFirstLine2.substr(word.size())) + ")");
       }
     }
     return fail(
         1, "not a plot file: the first line is not \"" + std::string(kPlotFileFirstLine) + "\"");
+  }
+
+  // What the whole file says of its curves: every curve up to the highest named, each named
+  // after the one before it.
+  bool curves() {
+    std::size_t count = 1;
+    for (std::size_t k = 2; k <= kMaxCurves; ++k) {
+      if (curveLine_[k] == 0) continue;
+      if (curveLine_[k - 1] == 0 && k > 2) {
+        return fail(curveLine_[k], "curve " + std::to_string(k) +
+                                       " is given but no field of curve " + std::to_string(k - 1));
+      }
+      count = k;
+    }
+    result_.Fields.Curves.Count = count;
+    return true;
   }
 
   // One line after the first. `more` tells whether another line follows it.
@@ -283,6 +304,10 @@ class TPlotFileParser {
     if (name.empty()) return fail(line, "a name must stand before \"=\"");
     const TFieldRow* row = fieldRowNamed(name);
     if (row == nullptr) return fail(line, "unknown name " + quotedForMessage(name));
+    if (version_ < 2 && isVersion2Field(row->field)) {
+      return fail(line, std::string(name) + " is a name of version 2 of the plot file; this file" +
+                            " begins \"" + std::string(kPlotFileFirstLine) + "\"");
+    }
     if (text.empty() || text.front() != '=') {
       return fail(line, "\"=\" must follow the name " + std::string(name));
     }
@@ -292,6 +317,7 @@ class TPlotFileParser {
                             std::to_string(first) + ")");
     }
     first = line;
+    if (std::size_t& curve = curveLine_[curveOf(row->field)]; curve == 0) curve = line;
     text = skipBlanks(text.substr(1));
     std::string_view after;
     switch (row->kind) {
@@ -309,6 +335,17 @@ class TPlotFileParser {
     if (!skipBlanks(after).empty()) {
       return fail(line, "text after the value of " + std::string(name) + ": " +
                             quotedForMessage(skipBlanks(after)));
+    }
+    if (row->kind == TFieldKind::Colour) {
+      const std::string& colour = FieldText(result_.Fields, row->field);
+      if (curveColourNamed(colour) == nullptr) {
+        std::string names;
+        for (const TCurveColour& c : kCurveColours) {
+          names += names.empty() ? "" : &c == &kCurveColours.back() ? " or " : ", ";
+          names += c.Name;
+        }
+        return fail(line, std::string(name) + " is " + names + ", not " + quotedForMessage(colour));
+      }
     }
     return true;
   }
@@ -427,6 +464,9 @@ class TPlotFileParser {
   TPlotFileReading result_;
   // The line each field was given on, 0 while it has not been.
   std::array<std::size_t, kFieldRows.size()> seenOn_{};
+  // The line that first named each curve (by number; 0 for the plot's own fields), 0 for none.
+  std::array<std::size_t, kMaxCurves + 1> curveLine_{};
+  int version_ = 1;
 };
 
 TPlotFileReading unreadable(const std::string& name, const std::string& why) {
@@ -457,7 +497,13 @@ bool leftOut(const TPanelTexts& fields, const TFieldRow& row) {
 }  // namespace
 
 std::optional<std::string> plotFileText(const TPanelTexts& fields) {
-  std::size_t size = kPlotFileFirstLine.size() + 1;
+  // Version 1 whenever the plot can be said in it: a program that reads only version 1 still
+  // reads every plot of one curve that uses none of the added colours and flags.
+  bool version2 = false;
+  for (const TFieldRow& row : kFieldRows)
+    version2 = version2 || (isVersion2Field(row.field) && !leftOut(fields, row));
+  const std::string_view firstLine = version2 ? kPlotFileFirstLine2 : kPlotFileFirstLine;
+  std::size_t size = firstLine.size() + 1;
   for (const TFieldRow& row : kFieldRows) {
     if (leftOut(fields, row)) continue;
     size += row.name.size() + 4;                        // " = " and the line feed
@@ -467,7 +513,7 @@ std::optional<std::string> plotFileText(const TPanelTexts& fields) {
   if (size > kPlotFileMaxBytes) return std::nullopt;
   std::string out;
   out.reserve(size);
-  out += kPlotFileFirstLine;
+  out += firstLine;
   out += '\n';
   for (const TFieldRow& row : kFieldRows) {
     if (leftOut(fields, row)) continue;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/fpu.h"
 #include "engine/messages.h"
@@ -54,16 +55,36 @@ bool PointOnSurface(const TDraw2D& plane, const TRealPoint& point) {
          p->Row < plane.Image1.Picture.Height();
 }
 
-std::string PointsTable(const TControl_Panel& panel, const TDraw2D& plane, int count,
-                        char separator) {
+namespace {
+
+constexpr std::string_view kColumns = "point\tt\tx\ty\tvisible\n";
+
+// The header line, its tabs made the separator, after `first` (a column before the points').
+std::string header(std::string_view first, char separator) {
+  std::string text(first);
+  if (!text.empty()) text += separator;
+  for (const char c : kColumns) text += c == '\t' ? separator : c;
+  return text;
+}
+
+// The first `count` points of one curve, each line after `lead`.
+void appendPoints(std::string& text, const TParameterSteps& steps, const TPointList& points,
+                  const TDraw2D& plane, int count, const std::string& lead, char separator) {
   const std::string sep(1, separator);
-  std::string text = "point" + sep + "t" + sep + "x" + sep + "y" + sep + "visible\n";
   for (int i = 0; i < count; ++i) {
-    const TRealPoint& p = pointAt(plane, i);
-    text += std::to_string(i + 1) + sep + FormatG17(panel.Steps.PointT(i + 1)) + sep +
+    const TRealPoint& p = points[static_cast<std::size_t>(i)];
+    text += lead + std::to_string(i + 1) + sep + FormatG17(steps.PointT(i + 1)) + sep +
             FormatG17(p.x) + sep + FormatG17(p.y) + sep +
             (PointOnSurface(plane, p) ? "yes" : "no") + "\n";
   }
+}
+
+}  // namespace
+
+std::string PointsTable(const TControl_Panel& panel, const TDraw2D& plane, int count,
+                        char separator) {
+  std::string text = header({}, separator);
+  appendPoints(text, panel.Steps, plane.Points, plane, count, {}, separator);
   return text;
 }
 
@@ -75,10 +96,33 @@ TPointsRun RunPoints(const TPanelTexts& fields, char separator) {
   run.FontFailed = drawn.Plane->FontFailed();
   if (run.FontFailed) return run;
   const TParameterSteps& steps = drawn.Panel.Steps;
-  // Never more than the steps hold: those are the points whose t is known.
-  const int count = std::min(SampledPoints(run.Outcome, run.Where, steps), steps.Points());
-  run.Table = PointsTable(drawn.Panel, *drawn.Plane, count, separator);
+  if (CurveCount(fields) == 1) {
+    // Never more than the steps hold: those are the points whose t is known.
+    const int count = std::min(SampledPoints(run.Outcome, run.Where, steps), steps.Points());
+    run.Table = PointsTable(drawn.Panel, *drawn.Plane, count, separator);
+    return run;
+  }
+  run.Table = header("curve", separator);
+  const bool drawnWhole = run.Outcome.kind == TDrawOutcome::Kind::Drawn;
+  for (const TDrawnCurve& curve : drawn.Panel.Drawn) {
+    const std::string lead = std::to_string(curve.Curve) + separator;
+    if (drawnWhole || curve.Curve != run.Where.Curve) {
+      appendPoints(run.Table, curve.Steps, curve.Points, *drawn.Plane, curve.Count, lead,
+                   separator);
+      continue;
+    }
+    // The curve that failed: what was sampled of it is still on the plane, as with one curve
+    // (a fault in its sampling leaves its kept count at none).
+    const int count = std::min(SampledPoints(run.Outcome, run.Where, steps), steps.Points());
+    appendPoints(run.Table, steps, drawn.Plane->Points, *drawn.Plane, count, lead, separator);
+  }
   return run;
+}
+
+TPointsRun RunCurvePoints(const TPanelTexts& fields, std::size_t curve, char separator) {
+  TPanelTexts alone = SingleCurve(fields, curve);
+  alone.Hidden1 = false;
+  return RunPoints(alone, separator);
 }
 
 std::string PointReadout(const TControl_Panel& panel, const TDraw2D& plane, int index, int count) {

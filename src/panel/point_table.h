@@ -38,7 +38,14 @@ struct TPointsRun {
   std::string Table;
   bool FontFailed = false;  // the label face would not load: nothing was drawn
 };
+// With several curves in the plot, each shown curve's points in its order, after a first column
+// "curve" with its number; the points are counted within each curve. When a curve failed, its
+// points sampled whole end the table.
 TPointsRun RunPoints(const TPanelTexts& fields, char separator);
+
+// The points of one curve of the plot (1 to its curve count) in the table of a plot of one
+// curve: the plot with only that curve (SingleCurve), drawn even when the curve is hidden.
+TPointsRun RunCurvePoints(const TPanelTexts& fields, std::size_t curve, char separator);
 
 // Point `index` (from 0) of `count`, as the trace shows it beside its marker:
 // "point i of N  t = ...  x = ...  y = ...", and kOffTheWindow after it for a point whose pixel

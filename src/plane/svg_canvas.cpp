@@ -246,6 +246,14 @@ std::string xmlText(std::string_view text) {
 
 }  // namespace
 
+void TSvgCanvas::BeginGroup(std::string_view title) {
+  body_ += "<g>\n<title>" + xmlText(title) + "</title>\n";
+}
+
+void TSvgCanvas::EndGroup() {
+  body_ += "</g>\n";
+}
+
 std::string TSvgCanvas::Document(std::string_view title, std::string_view description) const {
   const std::string w = std::to_string(width_), h = std::to_string(height_);
   std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

@@ -51,6 +51,11 @@ class TSvgCanvas final : public TCanvas {
   // as a polyline of its own, a segment that crosses the margin cut where it does.
   void Polyline(const std::vector<TSvgPoint>& points, std::uint8_t index);
 
+  // A group around what follows up to EndGroup, with a title (UTF-8) as its first child: one
+  // curve of several, named.
+  void BeginGroup(std::string_view title);
+  void EndGroup();
+
   // The document as it stands.
   // The whole document; a title and a description, where given (UTF-8), are its first
   // children, as a screen reader and an image viewer look for them.

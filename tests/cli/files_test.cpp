@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadPlotFile,
     testing::Values(
         BadFileCase{"NoFirstLine", "x = \"T\"\n", false, kExitBadPlotFile},
-        BadFileCase{"NewerVersion", "paramcurve-plot 2\n", false, kExitBadPlotFile},
+        BadFileCase{"NewerVersion", "paramcurve-plot 3\n", false, kExitBadPlotFile},
         BadFileCase{"UnknownName", "paramcurve-plot 1\nz = \"1\"\n", false, kExitBadPlotFile},
         BadFileCase{"Unterminated", "paramcurve-plot 1\nx = \"T\n", false, kExitBadPlotFile},
         BadFileCase{"Missing", "", true, kExitCantReadPlotFile},

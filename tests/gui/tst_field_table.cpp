@@ -26,6 +26,7 @@
 #include "manual_page.h"
 #include "panel/fields.h"
 #include "panel/render_command.h"
+#include "panel/start_up.h"
 #include "plane/png.h"
 
 using namespace paramcurve;
@@ -57,6 +58,24 @@ std::set<std::string> completionOptions() {
   return options;
 }
 
+// The words of the completion's loop over the later curves that `variable+=" ... "` adds, each
+// with $k made every curve from 2 to kMaxCurves ("--x.2=", ..., "t-to.16:").
+std::set<std::string> completionLaterWords(const std::string& variable) {
+  const std::string script = fileText(PARAMCURVE_COMPLETION);
+  const std::string start = variable + "+=\"";
+  const std::size_t open = script.find(start);
+  if (open == std::string::npos) return {};
+  const std::size_t from = open + start.size(), close = script.find('"', from);
+  std::istringstream words(script.substr(from, close - from));
+  std::set<std::string> out;
+  for (std::string w; words >> w;) {
+    const std::size_t at = w.find("$k");
+    for (std::size_t k = 2; k <= kMaxCurves; ++k)
+      out.insert(w.substr(0, at) + std::to_string(k) + w.substr(at + 2));
+  }
+  return out;
+}
+
 // The names that the bash completion offers after --animate=, without their colons.
 std::set<std::string> completionAnimationNames() {
   const std::string script = fileText(PARAMCURVE_COMPLETION);
@@ -65,6 +84,8 @@ std::set<std::string> completionAnimationNames() {
   std::istringstream words(animate.substr(open + 1, close - open - 1));
   std::set<std::string> names;
   for (std::string w; words >> w;) names.insert(w.ends_with(':') ? w.substr(0, w.size() - 1) : w);
+  for (const std::string& w : completionLaterWords("animateLater"))
+    names.insert(w.substr(0, w.size() - 1));
   return names;
 }
 
@@ -87,11 +108,16 @@ std::set<std::string> manualSynopsisOptions() {
 }
 
 // The table's options as the completion spells them (a flag in both its forms), and those of
-// render's output, plot file, sound and animation.
-std::set<std::string> tableOptions() {
-  std::set<std::string> options{"--output=",  "--format=", "--plot=", "--sound=",
-                                "--animate=", "--frames=", "--fps=",  "--loop="};
+// render's output, plot file, sound and animation; a later curve's options only when asked
+// for, alone.
+std::set<std::string> tableOptions(bool later = false) {
+  std::set<std::string> options;
+  if (!later) {
+    options = {"--output=",  "--format=", "--plot=", "--sound=",
+               "--animate=", "--frames=", "--fps=",  "--loop="};
+  }
   for (const TFieldRow& row : kFieldRows) {
+    if (isLaterCurveField(row.field) != later) continue;
     options.insert("--" + optionName(row) + (isTextField(row) ? "=" : ""));
     if (!isTextField(row)) {
       options.insert("--" + std::string(row.name));
@@ -105,12 +131,20 @@ std::set<std::string> tableOptions() {
 // them), the letter that stands for a parameter's, and the letters it stands for.
 struct TNamesPhrase {
   std::vector<std::string> names;
+  // The later curves' names, ".K" standing for the curve's number.
+  std::vector<std::string> later;
   char placeholder = '\0';
   std::vector<char> letters;
 };
 
-TNamesPhrase takenApart(const std::string& phrase) {
+// The phrase's words for the later curves, after its parameters' letters.
+constexpr std::string_view kLaterCurves = "; for curve K from 2 to 16, ";
+
+TNamesPhrase takenApart(const std::string& whole) {
   TNamesPhrase parts;
+  const std::size_t laterAt = whole.find(kLaterCurves);
+  if (laterAt == std::string::npos) return parts;
+  const std::string phrase = whole.substr(0, laterAt);
   const std::size_t with = phrase.rfind(" with ");
   const std::size_t oneOf = phrase.find(" one of ", with);
   if (with == std::string::npos || oneOf != with + 7) return parts;
@@ -121,6 +155,11 @@ TNamesPhrase takenApart(const std::string& phrase) {
   for (std::string w; words >> w;) {
     if (w.ends_with(',')) w.pop_back();
     if (w != "or") parts.names.push_back(w);
+  }
+  std::istringstream later(whole.substr(laterAt + kLaterCurves.size()));
+  for (std::string w; later >> w;) {
+    if (w.ends_with(',')) w.pop_back();
+    if (w != "or") parts.later.push_back(w);
   }
   return parts;
 }
@@ -139,6 +178,11 @@ std::set<std::string> namesListed(const TNamesPhrase& phrase) {
       each[at] = letter;
       names.insert(each);
     }
+  }
+  for (const std::string& name : phrase.later) {
+    if (!name.ends_with(".K")) continue;
+    for (std::size_t k = 2; k <= kMaxCurves; ++k)
+      names.insert(name.substr(0, name.size() - 1) + std::to_string(k));
   }
   return names;
 }
@@ -176,13 +220,17 @@ class TestFieldTable : public QObject, private DesktopFixture {
 
   void everyRowAgreesEverywhere_data();
   void everyRowAgreesEverywhere();
+  void curveRowsAgreeEverywhere_data();
+  void curveRowsAgreeEverywhere();
   void completionAndManualListNothingElse();
   void numberFieldNamesEverywhere();
 };
 
+// The rows of the panel's own controls; a curve's colour and hidden flag and a later curve's
+// texts, which the panel shows through the curve selected, follow in curveRowsAgreeEverywhere.
 void TestFieldTable::everyRowAgreesEverywhere_data() {
   QTest::addColumn<int>("index");
-  for (const TFieldRow& row : kFieldRows)
+  for (const TFieldRow& row : kPanelControlRows)
     QTest::newRow(std::string(row.name).c_str()) << static_cast<int>(row.field);
 }
 
@@ -278,11 +326,103 @@ void TestFieldTable::everyRowAgreesEverywhere() {
   QVERIFY(completionOptions().contains(option + (isTextField(row) ? "=" : "")));
 }
 
+void TestFieldTable::curveRowsAgreeEverywhere_data() {
+  QTest::addColumn<int>("index");
+  for (const TFieldRow& row : kFieldRows) {
+    if (curveOf(row.field) != 0 && row.field >= TPanelField::Colour1)
+      QTest::newRow(std::string(row.name).c_str()) << static_cast<int>(row.field);
+  }
+}
+
+// A curve row set away from its default in a plot that has its curve: "Copy as Command" gives
+// it as the row's option, render reads the line back into the same texts and draws the same
+// pixels, and the usage text, the manual page and the completion name it (a later curve's as
+// curve 1's name followed by ".K").
+void TestFieldTable::curveRowsAgreeEverywhere() {
+  QFETCH(int, index);
+  const TFieldRow& row = kFieldRows[static_cast<std::size_t>(index)];
+  const std::size_t curve = curveOf(row.field);
+  const TFieldRow& first = fieldRow(firstCurveField(row.field));
+  const std::string option = "--" + optionName(row);
+
+  TPanelTexts fields;
+  fields.Curves.Count = curve;
+  std::string sample;
+  switch (row.kind) {
+    case TFieldKind::Colour:
+      sample = row.defaultText == "olive" ? "black" : "olive";
+      break;
+    case TFieldKind::Flag:
+      break;
+    default: {
+      const auto found = kSampleTexts.find(first.name);
+      QVERIFY2(found != kSampleTexts.end(), "the test has no sample text for this row");
+      sample = found->second;
+    }
+  }
+  if (isTextField(row)) {
+    FieldText(fields, row.field) = sample;
+  } else {
+    FieldFlag(fields, row.field) = !flagDefault(row);
+  }
+  QTemporaryDir dir;
+  const std::string png = dir.filePath(QStringLiteral("render.png")).toStdString();
+  const std::string line = RenderCommand(fields, png);
+  const std::string written = isTextField(row) ? option + "=" + ShellQuote(sample) : option;
+  QVERIFY2(line.find(" " + written + " ") != std::string::npos, line.c_str());
+  std::vector<std::string> words = shellWords(line);
+  QVERIFY(words.size() > 2 && words[0] == "paramcurve");
+  CliArgs args;
+  for (const std::string& word : words) {
+    const std::size_t eq = word.find('=');
+    if (eq == std::string::npos) {
+      if (word.starts_with("--")) args.flags.push_back(word.substr(2));
+    } else if (!word.starts_with("--output=")) {
+      args.options.emplace_back(word.substr(2, eq - 2), word.substr(eq + 1));
+    }
+  }
+  QVERIFY(RenderFields(args) == fields);
+  std::ostringstream out, err;
+  QCOMPARE(runCli(std::vector<std::string>(words.begin() + 1, words.end()), out, err), 0);
+  TPngContents contents;
+  QCOMPARE(QString::fromStdString(ReadPng(png, contents)), QString());
+  TFreshDraw drawn = DrawFresh(fields);
+  QVERIFY(contents.Pixels == surfaceBytes(*drawn.Plane));
+
+  std::ostringstream help, none;
+  runCli({"--help"}, help, none);
+  const std::string manual = fileText(PARAMCURVE_MANUAL);
+  const std::string synopsis = section(manual, ".SH SYNOPSIS", ".SH DESCRIPTION");
+  const std::string commands = section(manual, ".SH COMMANDS", ".SH EXIT STATUS");
+  if (isLaterCurveField(row.field)) {
+    const bool hidden = curvePartOf(row.field) == TCurvePart::Hidden;
+    const std::string usage = hidden ? "[--hidden.K]" : "[--NAME.K=TEXT]";
+    QVERIFY2(help.str().find(usage) != std::string::npos, usage.c_str());
+    const std::string inSynopsis =
+        hidden ? ".RB [ \\-\\-hidden.\\c\n.IR K ]\n" : ".RB [ \\-\\-\\c\n.IB NAME . K\\c\n";
+    QVERIFY2(synopsis.find(inSynopsis) != std::string::npos, inSynopsis.c_str());
+    const std::string described = roff("--" + optionName(first) + ".");
+    QVERIFY2(commands.find(described) != std::string::npos, described.c_str());
+    QVERIFY(completionLaterWords("later").contains(option + (isTextField(row) ? "=" : "")));
+  } else {
+    const std::string usage = isTextField(row) ? "[" + option + "=TEXT]" : "[" + option + "]";
+    QVERIFY2(help.str().find(usage) != std::string::npos, usage.c_str());
+    const std::string inSynopsis =
+        isTextField(row) ? ".RB [ " + roff(option) + "=\\c\n" : ".RB [ " + roff(option) + " ]\n";
+    QVERIFY2(synopsis.find(inSynopsis) != std::string::npos, inSynopsis.c_str());
+    const std::string described = isTextField(row) ? roff(option) + "=" : ".B " + roff(option);
+    QVERIFY2(commands.find(described) != std::string::npos, described.c_str());
+    QVERIFY(completionOptions().contains(option + (isTextField(row) ? "=" : "")));
+  }
+}
+
 // The other way round: what the manual page's synopsis and the completion offer for render is
 // the table's options and the two of the output, nothing more.
 void TestFieldTable::completionAndManualListNothingElse() {
   QCOMPARE(completionOptions(), tableOptions());
-  std::set<std::string> manual;
+  QCOMPARE(completionLaterWords("later"), tableOptions(true));
+  // The later curves' options stand in the synopsis once, as --NAME.K=TEXT and --hidden.K.
+  std::set<std::string> manual{"\\-\\-\\c", "\\-\\-hidden.\\c"};
   for (const std::string& option : tableOptions()) manual.insert(roff(option));
   QCOMPARE(manualSynopsisOptions(), manual);
 }
@@ -318,15 +458,21 @@ void TestFieldTable::numberFieldNamesEverywhere() {
   // Every key of a plot file, the parameters' as the same phrase gives them.
   const std::string plotFiles = shownText(
       section(section(manual, ".SH PLOT FILES", ".SH EXAMPLES"), "The names are", "They may"));
-  std::vector<std::string> keys;
+  // A later curve's keys as curve 1's followed by ".K".
+  std::set<std::string> keys;
   for (const TFieldRow& row : kFieldRows) {
-    if (!isParameterField(row.field)) keys.emplace_back(row.name);
+    if (isLaterCurveField(row.field)) {
+      keys.insert(std::string(fieldRow(firstCurveField(row.field)).name) + ".K");
+    } else if (!isParameterField(row.field)) {
+      keys.emplace(row.name);
+    }
   }
   for (const std::string& name : phrase.names) {
-    if (name.find(phrase.placeholder) != std::string::npos) keys.push_back(name);
+    if (name.find(phrase.placeholder) != std::string::npos) keys.insert(name);
   }
   for (const std::string& key : keys) QVERIFY2(hasWord(plotFiles, key), key.c_str());
-  QVERIFY2(plotFiles.find(names.substr(names.rfind(" with "))) != std::string::npos,
+  const std::size_t with = names.rfind(" with ");
+  QVERIFY2(plotFiles.find(names.substr(with, names.find(';') - with)) != std::string::npos,
            plotFiles.c_str());
 }
 

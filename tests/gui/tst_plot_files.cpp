@@ -166,7 +166,7 @@ void TestPlotFiles::aBadFileChangesNothing_data() {
   QTest::newRow("an unknown name")
       << "unknown.pcurve" << QByteArray("paramcurve-plot 1\nz = \"1\"\n") << "unknown.pcurve:2:";
   QTest::newRow("a newer version")
-      << "newer.pcurve" << QByteArray("paramcurve-plot 2\n") << "newer.pcurve";
+      << "newer.pcurve" << QByteArray("paramcurve-plot 3\n") << "newer.pcurve";
   QTest::newRow("an unterminated quote")
       << "quote.pcurve" << QByteArray("paramcurve-plot 1\nx = \"t\n") << "quote.pcurve:2:";
 }

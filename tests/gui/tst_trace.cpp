@@ -45,6 +45,8 @@ TPanelTexts texts(std::initializer_list<std::pair<TPanelField, const char*>> cha
 std::string pointsOutput(const TPanelTexts& fields, const char* format) {
   std::vector<std::string> args{"points", std::string("--format=") + format};
   for (const TFieldRow& row : kFieldRows) {
+    // A later curve's option would add the curve to the plot.
+    if (!fieldInPlot(row.field, CurveCount(fields))) continue;
     const std::string name(row.name);
     if (isTextField(row)) {
       args.push_back("--" + name + "=" + FieldText(fields, row.field));

@@ -46,7 +46,7 @@ constexpr std::string_view kDefaultFile =
 void expectSameFields(const TPanelTexts& got, const TPanelTexts& want) {
   for (const TFieldRow& row : kFieldRows) {
     if (row.kind == TFieldKind::Flag) {
-      EXPECT_EQ(got.CheckBox1, want.CheckBox1) << row.name;
+      EXPECT_EQ(FieldFlag(got, row.field), FieldFlag(want, row.field)) << row.name;
     } else if (FieldText(got, row.field) != FieldText(want, row.field)) {
       const std::string& g = FieldText(got, row.field);
       const std::string& w = FieldText(want, row.field);
@@ -103,6 +103,31 @@ TEST(PlotFileWrite, TextsAreQuotedWithTheirEscapesAndAxesOffIsNo) {
             "axes = no\n");
 }
 
+// A plot of several curves is version 2: each later curve's equations always, its other texts
+// where they differ from curve 1's initial ones, a colour or hidden flag where it differs from
+// the curve's own default; nothing of a curve beyond the count.
+TEST(PlotFileWrite, SeveralCurvesAreVersion2WithOnlyWhatDiffers) {
+  TPanelTexts fields;
+  fields.Curves.Count = 3;
+  fields.Hidden1 = true;
+  LaterCurve(fields, 2).Eq1 = "cos(t)";
+  LaterCurve(fields, 3).Colour = "black";
+  LaterCurve(fields, 3).T1 = "1";
+  LaterCurve(fields, 4).Eq1 = "never written";
+  EXPECT_EQ(plotFileText(fields), "paramcurve-plot 2\n" + std::string(kDefaultFile.substr(18)) +
+                                      "hidden = yes\n"
+                                      "x.2 = \"cos(t)\"\n"
+                                      "y.2 = \"3*cos(5*t)\"\n"
+                                      "x.3 = \"3*sin(3*t)\"\n"
+                                      "y.3 = \"3*cos(5*t)\"\n"
+                                      "t-from.3 = \"1\"\n"
+                                      "colour.3 = \"black\"\n");
+  // Curve 2 in the colour it takes anyway, shown: nothing of version 2 but its equations.
+  TPanelTexts same;
+  same.Colour1 = "blue";
+  EXPECT_EQ(plotFileText(same), kDefaultFile);
+}
+
 // --- the round trip ---------------------------------------------------------------------------
 
 struct RoundTripCase {
@@ -141,9 +166,11 @@ std::vector<RoundTripCase> roundTripCases() {
   // Bytes from a UTF-8 command line are Latin-1 characters to the file, one each.
   cases.push_back(
       {"Utf8BytesFromACommandLine", with(TPanelField::EditEq1, "2*\xCF\x80*t \xC3\xA9")});
+  // Every text the plot of one curve has; a colour is always one of the six names.
   TPanelTexts empty;
   for (const TFieldRow& row : kFieldRows) {
-    if (row.kind != TFieldKind::Flag) FieldText(empty, row.field).clear();
+    if (isTextField(row) && row.kind != TFieldKind::Colour && fieldInPlot(row.field, 1))
+      FieldText(empty, row.field).clear();
   }
   empty.CheckBox1 = false;
   cases.push_back({"AllEmpty", empty});
@@ -159,6 +186,24 @@ std::vector<RoundTripCase> roundTripCases() {
   TPanelTexts megabyte = with(TPanelField::EditEq1, big);
   megabyte.EditEq2 = " " + big + "\"\\\t\xE9 ";
   cases.push_back({"AMegabyteEquation", megabyte});
+  // Several curves: version 2. Curve 2 at curve 1's texts still has its equations written;
+  // curve 3 hidden, in another colour; curve 1 in black.
+  TPanelTexts three;
+  three.Curves.Count = 3;
+  three.Colour1 = "black";
+  LaterCurve(three, 3).Eq1 = "cos(t)\"\xE9";
+  LaterCurve(three, 3).T2 = "3.1416";
+  LaterCurve(three, 3).Colour = "olive";
+  LaterCurve(three, 3).Hidden = true;
+  cases.push_back({"ThreeCurves", three});
+  // One curve that only is hidden: version 2 as well.
+  TPanelTexts hidden;
+  hidden.Hidden1 = true;
+  cases.push_back({"CurveOneHidden", hidden});
+  TPanelTexts sixteen;
+  sixteen.Curves.Count = kMaxCurves;
+  LaterCurve(sixteen, kMaxCurves).Seg = "7";
+  cases.push_back({"SixteenCurves", sixteen});
   return cases;
 }
 
@@ -186,11 +231,16 @@ TEST_P(PlotFileRoundTrip, WriteReadWriteGivesTheSameFieldsAndBytes) {
       EXPECT_GE(static_cast<unsigned char>((*written)[i + 1]), 0xA0) << "at " << i;
     }
   }
+  // The rows written are those of the plot's curves, not the whole table's.
   std::size_t givenRows = 0;
+  bool version2 = false;
   for (const TFieldRow& row : kFieldRows) {
-    givenRows += !isParameterField(row.field) || FieldText(fields, row.field) != row.defaultText;
+    givenRows += WrittenField(fields, row);
+    version2 = version2 || (isVersion2Field(row.field) && WrittenField(fields, row));
   }
   EXPECT_EQ(lineFeeds, givenRows + 1);
+  EXPECT_TRUE(written->starts_with(
+      std::string(version2 ? kPlotFileFirstLine2 : kPlotFileFirstLine) + "\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, PlotFileRoundTrip, ::testing::ValuesIn(roundTripCases()),
@@ -235,6 +285,16 @@ std::vector<ReadCase> readCases() {
   cases.push_back({"Utf8InAComment", fileWith("# π ≈ 3.14159 😀\nx = \"PI\"\n"),
                    with(TPanelField::EditEq1, "PI")});
   cases.push_back({"AnEmptyText", fileWith("y-to = \"\"\n"), with(TPanelField::EditY2, "")});
+  // Version 2: the plot has the curves up to the highest named, whatever the order and whatever
+  // of a curve is named; a curve's texts not given are curve 1's initial ones.
+  TPanelTexts curves;
+  curves.Curves.Count = 3;
+  LaterCurve(curves, 3).Eq2 = "t";
+  curves.Colour1 = "green";
+  cases.push_back({"CurvesInAnyOrder",
+                   "paramcurve-plot 2\ny.3 = \"t\"\nhidden.2 = no\ncolour = \"green\"\n", curves});
+  cases.push_back({"Version2WithOnlyVersion1Names", "paramcurve-plot 2\nx = \"t\"\n",
+                   with(TPanelField::EditEq1, "t")});
   // The manual page's example.
   TPanelTexts cycloid;
   cycloid.EditEq1 = "t-sin(t)";
@@ -297,11 +357,36 @@ std::vector<BadCase> badCases() {
        "1: not a plot file: the first line is not \"paramcurve-plot 1\""},
       {"VersionNotANumber", "paramcurve-plot 1.1\n",
        "1: not a plot file: the first line is not \"paramcurve-plot 1\""},
-      {"NewerVersion", "paramcurve-plot 2\nx = \"t\"\n",
-       "1: a plot file of version 2, newer than this program reads (1)"},
+      {"NewerVersion", "paramcurve-plot 3\nx = \"t\"\n",
+       "1: a plot file of version 3, newer than this program reads (2)"},
       {"MuchNewerVersion", "paramcurve-plot 123456789012345678901234567890\n",
        "1: a plot file of version 123456789012345678901234567890, newer than this program reads "
-       "(1)"},
+       "(2)"},
+      // Version 2's names in a file of version 1, each refused by name and line.
+      {"Version1WithAColour", fileWith("x = \"t\"\ncolour = \"blue\"\n"),
+       "3: colour is a name of version 2 of the plot file; this file begins \"paramcurve-plot "
+       "1\""},
+      {"Version1WithHidden", fileWith("hidden = no\n"),
+       "2: hidden is a name of version 2 of the plot file; this file begins \"paramcurve-plot "
+       "1\""},
+      {"Version1WithALaterCurve", fileWith("\nt-to.2 = \"1\"\n"),
+       "3: t-to.2 is a name of version 2 of the plot file; this file begins \"paramcurve-plot "
+       "1\""},
+      // Names no version has: curve 1 has no number, numbers have no leading zero, and there are
+      // 16 curves.
+      {"CurveOneNumbered", "paramcurve-plot 2\nx.1 = \"t\"\n", "2: unknown name \"x.1\""},
+      {"CurveWithALeadingZero", "paramcurve-plot 2\nx.02 = \"t\"\n", "2: unknown name \"x.02\""},
+      {"CurveSeventeen", "paramcurve-plot 2\nx.17 = \"t\"\n", "2: unknown name \"x.17\""},
+      {"CurveAfterAGap", "paramcurve-plot 2\nx.2 = \"t\"\n\nhidden.4 = yes\nx.5 = \"t\"\n",
+       "4: curve 4 is given but no field of curve 3"},
+      {"CurveThreeWithoutTwo", "paramcurve-plot 2\ny.3 = \"t\"\n",
+       "2: curve 3 is given but no field of curve 2"},
+      {"ColourNotOfTheSix", "paramcurve-plot 2\nx.2 = \"t\"\ncolour.2 = \"red\"\n",
+       "3: colour.2 is blue, orange, green, purple, black or olive, not \"red\""},
+      {"ColourInCapitals", "paramcurve-plot 2\ncolour = \"Blue\"\n",
+       "2: colour is blue, orange, green, purple, black or olive, not \"Blue\""},
+      {"HiddenIsAFlag", "paramcurve-plot 2\nhidden.2 = \"yes\"\n",
+       "2: hidden.2 is yes or no, not \"\"yes\"\""},
       {"UnknownName", fileWith("x = \"t\"\nz = \"t\"\n"), "3: unknown name \"z\""},
       {"NamesAreLowerCase", fileWith("X = \"t\"\n"), "2: unknown name \"X\""},
       {"TheFieldsMemberIsNoName", fileWith("EditEq1 = \"t\"\n"), "2: unknown name \"EditEq1\""},
