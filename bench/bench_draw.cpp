@@ -46,24 +46,24 @@ BENCHMARK(BM_DrawCommandFreshPlane)->Unit(benchmark::kMicrosecond);
 // The sound of the most points a Draw samples, 801, which last 8.01 s: the samples alone, as the
 // window plays them, and as the WAV that `render` writes. The curve leaves the window at both
 // sides, so tones and clicks are both heard. t runs from the panel's 0 to 799 by 1.
-TDrawOutcome drawLongestCurve(TDraw2D& plane) {
+TDrawOutcome drawLongestCurve(TDraw2D& plane, TControl_Panel& panel) {
   TPanelTexts fields;
   fields.EditEq1 = "5*sin(t/40)";
   fields.EditEq2 = "3*cos(t/70)";
   fields.EditT2 = "799";
   fields.EditSeg = "799";
   fields.CheckBox1 = false;
-  TControl_Panel panel;
   return panel.Param_Curve(fields, plane);
 }
 
 void BM_CurveSound(benchmark::State& state) {
   auto plane = std::make_unique<TDraw2D>();
   StartUpPlane(*plane);
-  const TDrawOutcome outcome = drawLongestCurve(*plane);
+  TControl_Panel panel;
+  const TDrawOutcome outcome = drawLongestCurve(*plane, panel);
   if (outcome.Points != kPointCapacity) state.SkipWithError("the curve is not 801 points");
   for (auto _ : state) {
-    const std::vector<std::int16_t> samples = curveSamples(*plane, outcome.Points);
+    const std::vector<std::int16_t> samples = curveSamples(*plane, panel.Drawn.front());
     if (state.range(0) != 0) {
       const std::string wave = waveFile(samples);
       benchmark::DoNotOptimize(wave.data());

@@ -45,6 +45,8 @@ TPanelTexts texts(std::initializer_list<std::pair<TPanelField, const char*>> cha
 std::string pointsOutput(const TPanelTexts& fields, const char* format) {
   std::vector<std::string> args{"points", std::string("--format=") + format};
   for (const TFieldRow& row : kFieldRows) {
+    // The options "Copy as Command" would give: a curve the plot does not have is no option.
+    if (!WrittenField(fields, row)) continue;
     const std::string name(row.name);
     if (isTextField(row)) {
       args.push_back("--" + name + "=" + FieldText(fields, row.field));
