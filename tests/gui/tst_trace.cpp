@@ -632,7 +632,8 @@ void TestTrace::severalCurvesUpAndDownSnapAndReadouts() {
 }
 
 // The table of points lists each curve shown, its number first; a row chosen puts the marker
-// on that curve's point, and the marker's moves choose the row.
+// on that curve's point, and the marker's moves choose the row. With every curve hidden it
+// lists none.
 void TestTrace::severalCurvesInTheTableOfPoints() {
   drawAll(threeCurvesOnALine());
   QTest::keyClick(&plot(), Qt::Key_T, Qt::ControlModifier);
@@ -659,6 +660,12 @@ void TestTrace::severalCurvesInTheTableOfPoints() {
   key(Qt::Key_Down);
   QCOMPARE(tracer().curve(), std::size_t{1});
   QCOMPARE(table.currentRow(), 2);
+  // Every curve hidden: the axes alone, no trace, and the window says why it lists nothing.
+  TPanelTexts hidden = threeCurvesOnALine();
+  for (std::size_t k = 1; k <= 3; ++k) FieldFlag(hidden, curveField(k, TCurvePart::Hidden)) = true;
+  drawAll(hidden);
+  QVERIFY(!tracer().tracing());
+  QCOMPARE(points.emptyText(), QStringLiteral("Every curve is hidden."));
 }
 
 QTEST_MAIN(TestTrace)

@@ -89,7 +89,10 @@ void TPointWindow::refill() {
   for (const TDrawnCurve& curve : curves)
     for (int i = 0; i < curve.Count; ++i) rows_.emplace_back(curve.Curve, i);
   const bool drawn = !rows_.empty();
-  empty_->setText(drawn ? QString() : QStringLiteral("Nothing drawn yet."));
+  // A Draw that drew with every curve hidden shows the axes alone.
+  empty_->setText(drawn  ? QString()
+                  : drew ? QStringLiteral("Every curve is hidden.")
+                         : QStringLiteral("Nothing drawn yet."));
   empty_->setVisible(!drawn);
   table_->setVisible(drawn);
   const QSignalBlocker quiet(table_);
