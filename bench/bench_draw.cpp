@@ -43,27 +43,58 @@ void BM_DrawCommandFreshPlane(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawCommandFreshPlane)->Unit(benchmark::kMicrosecond);
 
+// A plot of `count` curves of 799 segments each (801 points, the most a curve samples), each a
+// turn of its own of the default figure, drawn over the axes in its colour.
+TPanelTexts manyCurves(std::size_t count) {
+  TPanelTexts fields;
+  fields.EditSeg = "799";
+  for (std::size_t k = 2; k <= count; ++k) {
+    AddCurve(fields, 1);
+    FieldText(fields, curveField(k, TCurvePart::X)) = "3*sin(3*t+" + std::to_string(k) + ")";
+  }
+  return fields;
+}
+
+// The Draw command over 1 and 16 curves: the points drawn grow 16 times, and the cost should grow
+// no faster (the axes, drawn once, make it grow a little slower). Items are the points drawn, so
+// the two runs' items a second compare directly.
+void BM_DrawCurves(benchmark::State& state) {
+  auto plane = std::make_unique<TDraw2D>();
+  StartUpPlane(*plane);
+  TControl_Panel panel;
+  const TPanelTexts fields = manyCurves(static_cast<std::size_t>(state.range(0)));
+  std::int64_t points = 0;
+  for (auto _ : state) {
+    const TDrawOutcome outcome = panel.Param_Curve(fields, *plane);
+    if (outcome.kind != TDrawOutcome::Kind::Drawn) state.SkipWithError("not drawn");
+    points += outcome.Points;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(points);
+}
+BENCHMARK(BM_DrawCurves)->ArgName("curves")->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+
 // The sound of the most points a Draw samples, 801, which last 8.01 s: the samples alone, as the
 // window plays them, and as the WAV that `render` writes. The curve leaves the window at both
 // sides, so tones and clicks are both heard. t runs from the panel's 0 to 799 by 1.
-TDrawOutcome drawLongestCurve(TDraw2D& plane) {
+TDrawOutcome drawLongestCurve(TDraw2D& plane, TControl_Panel& panel) {
   TPanelTexts fields;
   fields.EditEq1 = "5*sin(t/40)";
   fields.EditEq2 = "3*cos(t/70)";
   fields.EditT2 = "799";
   fields.EditSeg = "799";
   fields.CheckBox1 = false;
-  TControl_Panel panel;
   return panel.Param_Curve(fields, plane);
 }
 
 void BM_CurveSound(benchmark::State& state) {
   auto plane = std::make_unique<TDraw2D>();
   StartUpPlane(*plane);
-  const TDrawOutcome outcome = drawLongestCurve(*plane);
+  TControl_Panel panel;
+  const TDrawOutcome outcome = drawLongestCurve(*plane, panel);
   if (outcome.Points != kPointCapacity) state.SkipWithError("the curve is not 801 points");
   for (auto _ : state) {
-    const std::vector<std::int16_t> samples = curveSamples(*plane, outcome.Points);
+    const std::vector<std::int16_t> samples = curveSamples(*plane, panel.Drawn.front());
     if (state.range(0) != 0) {
       const std::string wave = waveFile(samples);
       benchmark::DoNotOptimize(wave.data());

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <memory>
+#include <string>
 
 #include "gui/app/control_panel_window.h"
 #include "gui/panel/parameter_rows.h"
@@ -31,11 +32,28 @@ class SilentReporter final : public BoxReporter {
   int shown = 0;
 };
 
+// The slider's texts with `count` curves, each a copy of the first with K in it, turned a little
+// so that no two coincide.
+TPanelTexts sliderCurves(std::size_t count) {
+  TPanelTexts fields;
+  fields.EditEq1 = kX;
+  fields.EditSeg = kSegments;
+  for (std::size_t k = 2; k <= count; ++k) {
+    AddCurve(fields, 1);
+    FieldText(fields, curveField(k, TCurvePart::X)) =
+        "3*sin(3*t+" + std::to_string(k) + ")*(1+k/100)";
+  }
+  return fields;
+}
+
+// Over one curve and over 16: a step must stay within a frame of a 60 Hz screen (16.7 ms).
 void BM_SliderStepToPaint(benchmark::State& state) {
   SilentReporter reporter;
   std::unique_ptr<TControlPanelWindow> panel = startDesktop(reporter);
+  const TPanelTexts fields = sliderCurves(static_cast<std::size_t>(state.range(0)));
   panel->edit(TPanelField::EditEq1)->setText(QString::fromLatin1(kX));
   panel->edit(TPanelField::EditSeg)->setText(QString::fromLatin1(kSegments));
+  panel->document().typeAll(fields);
   panel->Param_Curve();
   QApplication::processEvents();
   QSlider* slider = panel->parameterRows().slider('K');
@@ -50,15 +68,13 @@ void BM_SliderStepToPaint(benchmark::State& state) {
   if (reporter.shown != 0) state.SkipWithError("a step ended with a box");
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SliderStepToPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliderStepToPaint)->ArgName("curves")->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 void BM_DrawCommand(benchmark::State& state) {
   auto plane = std::make_unique<TDraw2D>();
   StartUpPlane(*plane);
   TControl_Panel model;
-  TPanelTexts fields;
-  fields.EditEq1 = kX;
-  fields.EditSeg = kSegments;
+  TPanelTexts fields = sliderCurves(static_cast<std::size_t>(state.range(0)));
   int step = 0;
   for (auto _ : state) {
     step = step == kSliderSteps ? 1 : step + 1;
@@ -67,7 +83,7 @@ void BM_DrawCommand(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DrawCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawCommand)->ArgName("curves")->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace paramcurve

@@ -8,6 +8,7 @@
 
 #include "engine/text.h"
 #include "panel/point_table.h"
+#include "plane/wide_int.h"
 
 namespace paramcurve {
 
@@ -27,8 +28,8 @@ int clampedCount(int count) {
   return std::clamp(count, 0, kPointCapacity);
 }
 
-const TRealPoint& at(const TDraw2D& plane, int i) {
-  return plane.Points[static_cast<std::size_t>(i)];
+const TRealPoint& at(const TPointList& points, int i) {
+  return points[static_cast<std::size_t>(i)];
 }
 
 double coordinate(const TRealPoint& p, bool y) {
@@ -36,16 +37,16 @@ double coordinate(const TRealPoint& p, bool y) {
 }
 
 // The extremes of one coordinate: a run of equal values is one value, at its first point.
-void addExtremes(const TDraw2D& plane, int count, bool y, std::vector<TInterestPoint>& out) {
+void addExtremes(const TPointList& points, int count, bool y, std::vector<TInterestPoint>& out) {
   const TInterest maximum = y ? TInterest::MaximumOfY : TInterest::MaximumOfX;
   const TInterest minimum = y ? TInterest::MinimumOfY : TInterest::MinimumOfX;
   int i = 1;
   while (i < count - 1) {
-    const double before = coordinate(at(plane, i - 1), y), v = coordinate(at(plane, i), y);
+    const double before = coordinate(at(points, i - 1), y), v = coordinate(at(points, i), y);
     int end = i;  // the run's last point
-    while (end + 1 < count && coordinate(at(plane, end + 1), y) == v) ++end;
+    while (end + 1 < count && coordinate(at(points, end + 1), y) == v) ++end;
     if (end + 1 < count) {
-      const double after = coordinate(at(plane, end + 1), y);
+      const double after = coordinate(at(points, end + 1), y);
       if (v > before && v > after) out.push_back({i, maximum});
       if (v < before && v < after) out.push_back({i, minimum});
     }
@@ -59,13 +60,13 @@ int sign(double v) {
 
 // Where one coordinate crosses 0: a change of sign between two points, at the second; a run of
 // points on the axis once, at its first.
-std::vector<int> crossings(const TDraw2D& plane, int count, bool y) {
+std::vector<int> crossings(const TPointList& points, int count, bool y) {
   std::vector<int> found;
   for (int i = 0; i < count; ++i) {
-    const int s = sign(coordinate(at(plane, i), y));
+    const int s = sign(coordinate(at(points, i), y));
     if (s == 0) {
-      if (i == 0 || sign(coordinate(at(plane, i - 1), y)) != 0) found.push_back(i);
-    } else if (i > 0 && s == -sign(coordinate(at(plane, i - 1), y))) {
+      if (i == 0 || sign(coordinate(at(points, i - 1), y)) != 0) found.push_back(i);
+    } else if (i > 0 && s == -sign(coordinate(at(points, i - 1), y))) {
       found.push_back(i);
     }
   }
@@ -82,12 +83,13 @@ TWorldWindow WindowOf(const TDraw2D& plane) {
   return {plane.X1, plane.X2, plane.Y1, plane.Y2};
 }
 
-TCurveFacts CurveFacts(const TDraw2D& plane, int count) {
-  count = clampedCount(count);
+TCurveFacts CurveFacts(const TDraw2D& plane, const TDrawnCurve& curve) {
+  const TPointList& points = curve.Points;
+  const int count = clampedCount(curve.Count);
   TCurveFacts facts;
   const TWorldWindow window = WindowOf(plane);
   for (int i = 0; i < count; ++i) {
-    const TRealPoint& p = at(plane, i);
+    const TRealPoint& p = at(points, i);
     if (!window.Contains(p)) continue;
     if (!facts.Extent) {
       facts.Extent = TCurveFacts::TExtent{p.x, p.x, p.y, p.y};
@@ -100,17 +102,17 @@ TCurveFacts CurveFacts(const TDraw2D& plane, int count) {
     e.YMax = std::max(e.YMax, p.y);
   }
   if (count > 1) {
-    const auto first = PixelOf(plane, at(plane, 0)), last = PixelOf(plane, at(plane, count - 1));
+    const auto first = PixelOf(plane, at(points, 0)), last = PixelOf(plane, at(points, count - 1));
     // On the first point's pixel, or on one that touches it: a point a hair beside the first
     // may round to the next pixel (the default curve's last point lies 0.5 pixel from the
     // first's, on the other side of a pixel's edge), and the picture shows the curve closed.
     const auto near = [](std::int64_t a, std::int64_t b) { return a - b >= -1 && a - b <= 1; };
     facts.Closed = first && last && near(first->Col, last->Col) && near(first->Row, last->Row);
   }
-  for (const TInterestPoint& p : InterestPoints(plane, count, TInterestKind::WindowEdge))
+  for (const TInterestPoint& p : InterestPoints(plane, curve, TInterestKind::WindowEdge))
     ++(p.What == TInterest::LeavesWindow ? facts.Leaves : facts.ReEnters);
-  facts.CrossesXAxis = static_cast<int>(crossings(plane, count, true).size());
-  facts.CrossesYAxis = static_cast<int>(crossings(plane, count, false).size());
+  facts.CrossesXAxis = static_cast<int>(crossings(points, count, true).size());
+  facts.CrossesYAxis = static_cast<int>(crossings(points, count, false).size());
   return facts;
 }
 
@@ -133,18 +135,20 @@ std::string CurveFactsText(const TCurveFacts& facts) {
   return text;
 }
 
-std::vector<TInterestPoint> InterestPoints(const TDraw2D& plane, int count, TInterestKind kind) {
-  count = clampedCount(count);
+std::vector<TInterestPoint> InterestPoints(const TDraw2D& plane, const TDrawnCurve& curve,
+                                           TInterestKind kind) {
+  const TPointList& points = curve.Points;
+  const int count = clampedCount(curve.Count);
   std::vector<TInterestPoint> found;
   switch (kind) {
     case TInterestKind::ExtremeOfX:
     case TInterestKind::ExtremeOfY:
-      addExtremes(plane, count, kind == TInterestKind::ExtremeOfY, found);
+      addExtremes(points, count, kind == TInterestKind::ExtremeOfY, found);
       break;
     case TInterestKind::AxisCrossing: {
       // y crossing 0 is the x axis's crossing.
-      const std::vector<int> ofX = crossings(plane, count, true),
-                             ofY = crossings(plane, count, false);
+      const std::vector<int> ofX = crossings(points, count, true),
+                             ofY = crossings(points, count, false);
       std::size_t a = 0, b = 0;
       while (a < ofX.size() || b < ofY.size()) {
         if (b == ofY.size() || (a < ofX.size() && ofX[a] <= ofY[b]))
@@ -157,7 +161,7 @@ std::vector<TInterestPoint> InterestPoints(const TDraw2D& plane, int count, TInt
     case TInterestKind::WindowEdge: {
       const TWorldWindow window = WindowOf(plane);
       for (int i = 1; i < count; ++i) {
-        const bool was = window.Contains(at(plane, i - 1)), is = window.Contains(at(plane, i));
+        const bool was = window.Contains(at(points, i - 1)), is = window.Contains(at(points, i));
         if (was && !is) found.push_back({i, TInterest::LeavesWindow});
         if (!was && is) found.push_back({i, TInterest::ReEntersWindow});
       }
@@ -214,6 +218,70 @@ std::string NothingFurther(TInterestKind kind, bool forward) {
       return text + "point where the curve leaves or re-enters the window";
   }
   return text;
+}
+
+namespace {
+
+std::string curveName(const TDrawnCurve& curve) {
+  return "curve " + std::to_string(curve.Curve) + ", ";
+}
+
+}  // namespace
+
+// PointReadout's words over the curve's own points and steps (a test holds the two alike).
+std::string CurvePointReadout(const TDraw2D& plane, const TDrawnCurve& curve, int index,
+                              bool named) {
+  const TRealPoint& p = at(curve.Points, index);
+  std::string text = named ? curveName(curve) : std::string();
+  text += "point " + std::to_string(index + 1) + " of " + std::to_string(curve.Count) +
+          "  t = " + FormatG17(curve.Steps.PointT(index + 1)) + "  x = " + FormatG17(p.x) +
+          "  y = " + FormatG17(p.y);
+  if (!PointOnSurface(plane, p)) text += kOffTheWindow;
+  return text;
+}
+
+std::string CurvePointSpeech(const TDraw2D& plane, const TDrawnCurve& curve, int index,
+                             bool named) {
+  const TRealPoint& p = at(curve.Points, index);
+  std::string text = named ? curveName(curve) : std::string();
+  text += index == 0 ? "first point, " : index == curve.Count - 1 ? "last point, " : "";
+  text += "point " + std::to_string(index + 1) + " of " + std::to_string(curve.Count) + ", t " +
+          FormatG6(curve.Steps.PointT(index + 1)) + ", x " + FormatG6(p.x) + ", y " + FormatG6(p.y);
+  if (!PointOnSurface(plane, p)) text += ", off the window";
+  return text;
+}
+
+std::optional<TCurvePointRef> NearestCurvePoint(const TDraw2D& plane,
+                                                const std::vector<TDrawnCurve>& curves,
+                                                std::int32_t col, std::int32_t row) {
+  std::optional<TCurvePointRef> nearest;
+  int128 best = 0;
+  for (std::size_t k = 0; k < curves.size(); ++k) {
+    const TDrawnCurve& curve = curves[k];
+    for (int i = 0; i < clampedCount(curve.Count); ++i) {
+      const std::optional<TPixelPoint> p = PixelOf(plane, at(curve.Points, i));
+      if (!p) continue;
+      // Pixels up to 2^32 apart on each axis: the squares and their sum need more than 64 bits.
+      const int128 dx = static_cast<int128>(p->Col) - col, dy = static_cast<int128>(p->Row) - row;
+      const int128 d = dx * dx + dy * dy;
+      // Strictly nearer only: the first found, the lower curve and point, keeps a tie.
+      if (!nearest || d < best) {
+        nearest = TCurvePointRef{k, i};
+        best = d;
+      }
+    }
+  }
+  return nearest;
+}
+
+// Point i of n lies at i / (n - 1) of the curve; the nearest j / (count - 1) is the quotient of
+// i * (count - 1) / (from - 1), or one more when the remainder is over half, in whole numbers
+// so that a tie is exactly a tie.
+int MatchingPoint(int index, int from, int count) {
+  if (count <= 1 || from <= 1) return 0;
+  const std::int64_t num = std::int64_t{index} * (count - 1), den = from - 1;
+  const std::int64_t q = num / den, r = num % den;
+  return static_cast<int>(std::clamp<std::int64_t>(2 * r > den ? q + 1 : q, 0, count - 1));
 }
 
 }  // namespace paramcurve

@@ -147,14 +147,14 @@ int pointAtFrame(int count, std::int32_t frame) {
 // The phase runs on from one tone to the next, so a change of pitch or balance makes no step.
 // After silence there is nothing to run on from: the tone starts again at phase zero, at a
 // zero sample.
-std::vector<std::int16_t> curveSamples(const TDraw2D& plane, int count) {
-  const int n = pointsHeard(count);
+std::vector<std::int16_t> curveSamples(const TDraw2D& plane, const TDrawnCurve& curve) {
+  const int n = pointsHeard(curve.Count);
   const std::int32_t frames = soundFrames(n);
   std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * kSoundChannels);
   double cycles = 0.0;  // the tone's phase, in cycles, kept below 1 so it stays precise
   bool sounding = false;
   for (int i = 0; i < n; ++i) {
-    const THeard heard = hear(plane, plane.Points[static_cast<std::size_t>(i)]);
+    const THeard heard = hear(plane, curve.Points[static_cast<std::size_t>(i)]);
     const std::int32_t begin = holdStart(n, i), end = holdStart(n, i + 1);
     if (!heard.visible) {
       click(samples, begin, end);
@@ -197,11 +197,22 @@ std::string waveFile(const std::vector<std::int16_t>& samples) {
   return bytes;
 }
 
-TDrawOutcome drawSound(const TPanelTexts& fields, std::vector<std::int16_t>& samples) {
+const TDrawnCurve* soundCurve(const std::vector<TDrawnCurve>& drawn, std::size_t curve) {
+  const auto chosen = std::ranges::find(drawn, curve, &TDrawnCurve::Curve);
+  if (chosen != drawn.end()) return &*chosen;
+  return drawn.empty() ? nullptr : &drawn.front();
+}
+
+TDrawOutcome drawSound(const TPanelTexts& fields, std::vector<std::int16_t>& samples,
+                       std::size_t curve, int* heardPoints) {
   const TFreshDraw run = DrawFresh(fields, {.Canvas = std::make_unique<TSilentCanvas>()});
   samples.clear();
-  if (run.Outcome.kind == TDrawOutcome::Kind::Drawn)
-    samples = curveSamples(*run.Plane, run.Outcome.Points);
+  if (heardPoints != nullptr) *heardPoints = 0;
+  if (run.Outcome.kind != TDrawOutcome::Kind::Drawn) return run.Outcome;
+  if (const TDrawnCurve* heard = soundCurve(run.Panel.Drawn, curve)) {
+    samples = curveSamples(*run.Plane, *heard);
+    if (heardPoints != nullptr) *heardPoints = heard->Count;
+  }
   return run.Outcome;
 }
 

@@ -14,6 +14,11 @@
 
 namespace paramcurve {
 
+// The plot window's property that holds the number of the curve its trace is on (none while no
+// trace shows): "Play Curve" and "Save Sound" play that curve. The trace and the sound are parts
+// of the windows that meet only through the plot window.
+inline constexpr char kTracedCurveProperty[] = "tracedCurve";
+
 // 16-bit PCM, stereo; a frame is one left and one right sample.
 inline constexpr std::int32_t kSoundRate = 44100;  // frames a second
 inline constexpr std::int32_t kSoundChannels = 2;
@@ -31,19 +36,26 @@ std::int32_t holdStart(int count, int i);
 // The point heard at a frame of the sound (0 <= frame < soundFrames(count)).
 int pointAtFrame(int count, std::int32_t frame);
 
-// The sound of the plane's first count points as the plane maps them, left and right samples
+// The sound of a drawn curve's points as the plane maps them, left and right samples
 // interleaved. A point whose pixel cannot be formed (the mapping faults: it lies further out
 // than a 32-bit pixel reaches) is heard as off the window: the Draw command never gets that
 // far with such a point, and a sound made from any other plane still describes every point.
-std::vector<std::int16_t> curveSamples(const TDraw2D& plane, int count);
+std::vector<std::int16_t> curveSamples(const TDraw2D& plane, const TDrawnCurve& curve);
+
+// The curve a sound plays among those drawn: curve number `curve` when it was drawn, else the
+// first drawn (the first shown); null when none was.
+const TDrawnCurve* soundCurve(const std::vector<TDrawnCurve>& drawn, std::size_t curve);
 
 // A WAV file of interleaved 16-bit stereo samples at kSoundRate: the 44-byte RIFF header,
 // then the samples, little-endian.
 std::string waveFile(const std::vector<std::int16_t>& samples);
 
-// The Draw command on a plane fresh from start-up, and in samples the sound of its curve
-// (empty unless it drew). The outcome is the Draw command's, the same as the picture's.
-TDrawOutcome drawSound(const TPanelTexts& fields, std::vector<std::int16_t>& samples);
+// The Draw command on a plane fresh from start-up, and in samples the sound of one of its curves
+// (empty unless it drew): soundCurve's for `curve` (0: the first shown). The outcome is the Draw
+// command's, the same as the picture's; `heardPoints`, when given, gets the points heard (0 when
+// no curve sounds).
+TDrawOutcome drawSound(const TPanelTexts& fields, std::vector<std::int16_t>& samples,
+                       std::size_t curve = 0, int* heardPoints = nullptr);
 
 // The WAV of the samples, written through the one file writer: empty on success, otherwise
 // the writer's one-line failure.

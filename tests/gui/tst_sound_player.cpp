@@ -5,16 +5,19 @@
 // points to "Save Sound...".
 #include <QAccessible>
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gui/app/control_panel_window.h"
+#include "gui/files/plot_files.h"
 #include "gui/gui_test_util.h"
 #include "gui/play/animation.h"
 #include "gui/play/sound_player.h"
@@ -76,6 +79,7 @@ class TestSoundPlayer : public QObject, public DesktopFixture {
   void withoutADeviceANotePointsToSaveSound_data();
   void withoutADeviceANotePointsToSaveSound();
   void nothingDrawnOrAFailedDrawPlaysNothing();
+  void ofSeveralCurvesTheTracedCurveIsHeard();
 
  private:
   TSoundPlayer& player() { return panel_->player(); }
@@ -265,6 +269,68 @@ void TestSoundPlayer::nothingDrawnOrAFailedDrawPlaysNothing() {
            QStringLiteral("No sound: the curve is not drawn: ") + reporter_.errors.first());
   QCOMPARE(log_.starts, 0);
   QCOMPARE(player().state(), TSoundPlayer::State::Stopped);
+}
+
+// In a plot of several curves, Play Curve and Save Sound play the curve traced, or else the
+// first shown; the marker follows the sound on that curve. Every curve hidden: nothing plays.
+void TestSoundPlayer::ofSeveralCurvesTheTracedCurveIsHeard() {
+  TPanelTexts fields;
+  fields.EditSeg = "10";
+  QVERIFY(AddCurve(fields, 1));
+  FieldText(fields, curveField(2, TCurvePart::X)) = "2*cos(t)";
+  FieldText(fields, curveField(2, TCurvePart::Segments)) = "20";
+  QVERIFY(AddCurve(fields, 2));
+  FieldText(fields, curveField(3, TCurvePart::Y)) = "t-3";
+  panel_->document().typeAll(fields);
+  panel_->Param_Curve();
+  QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
+  plot().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&plot()));
+  const auto wave = [&fields](std::size_t curve) {
+    std::vector<std::int16_t> samples;
+    drawSound(SingleCurve(fields, curve), samples);
+    return QByteArray::fromStdString(waveFile(samples).substr(kWaveHeaderSize));
+  };
+  QVERIFY(wave(1) != wave(2) && wave(2) != wave(3));
+
+  // No trace: the first curve shown.
+  QTest::keyClick(&plot(), Qt::Key_P);
+  QCOMPARE(log_.bytes, wave(1));
+  QTest::keyClick(&plot(), Qt::Key_Escape);
+  // Traced on curve 3: curve 3, the marker staying on it as the sound goes on.
+  TTracer& tracer = panel_->tracer();
+  QTest::keyClick(&plot(), Qt::Key_T);
+  QTest::keyClick(&plot(), Qt::Key_Up);
+  QTest::keyClick(&plot(), Qt::Key_Up);
+  QCOMPARE(tracer.curve(), std::size_t{3});
+  QTest::keyClick(&plot(), Qt::Key_P);
+  QCOMPARE(log_.bytes, wave(3));
+  log_.played = holdStart(tracer.points(), 7);
+  QTRY_COMPARE(tracer.point().value_or(-1), 7);
+  QCOMPARE(tracer.curve(), std::size_t{3});
+  QTest::keyClick(&plot(), Qt::Key_Escape);
+  // Save Sound writes the same curve's sound.
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("three.wav"));
+  QVERIFY(panel_->plotFiles().saveSoundTo(path));
+  QFile saved(path);
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QCOMPARE(saved.readAll().mid(kWaveHeaderSize), wave(3));
+  QTest::keyClick(&plot(), Qt::Key_Escape);
+  QVERIFY(!tracer.tracing());
+  QTest::keyClick(&plot(), Qt::Key_P);
+  QCOMPARE(log_.bytes, wave(1));
+  QTest::keyClick(&plot(), Qt::Key_Escape);
+
+  for (const TPanelField hidden :
+       {TPanelField::Hidden1, curveField(2, TCurvePart::Hidden), curveField(3, TCurvePart::Hidden)})
+    FieldFlag(fields, hidden) = true;
+  panel_->document().typeAll(fields);
+  panel_->Param_Curve();
+  const int starts = log_.starts;
+  QTest::keyClick(&plot(), Qt::Key_P);
+  QCOMPARE(player().noteText(), QStringLiteral("No sound: every curve is hidden."));
+  QCOMPARE(log_.starts, starts);
 }
 
 }  // namespace paramcurve::test

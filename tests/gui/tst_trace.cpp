@@ -104,6 +104,25 @@ QString spokenMismatch(const QString& spoken, const QString& line, int index, in
   return {};
 }
 
+// Three curves on the line y = 1, the second hidden: curve 1's five points at t = 0, 3, 6, 9
+// and 12, curve 3's three at t = 0, 9 and 18 (the Draw steps once past "t to"). Curve 3's first
+// two points lie on curve 1's points 1 and 4.
+TPanelTexts threeCurvesOnALine() {
+  TPanelTexts fields = texts({{TPanelField::EditEq1, "T"},
+                              {TPanelField::EditEq2, "1"},
+                              {TPanelField::EditX1, "-1"},
+                              {TPanelField::EditX2, "20"},
+                              {TPanelField::EditY1, "-1"},
+                              {TPanelField::EditY2, "3"},
+                              {TPanelField::EditT2, "9"},
+                              {TPanelField::EditSeg, "3"}});
+  AddCurve(fields, 1);
+  FieldFlag(fields, curveField(2, TCurvePart::Hidden)) = true;
+  AddCurve(fields, 1);
+  FieldText(fields, curveField(3, TCurvePart::Segments)) = "1";
+  return fields;
+}
+
 // A figure eight that passes its crossing three times: at t = 0, t = PI and t = 2*PI.
 const TPanelTexts kFigureEight = texts({{TPanelField::EditEq1, "SIN(2*T)"},
                                         {TPanelField::EditEq2, "SIN(T)"},
@@ -135,11 +154,15 @@ class TestTrace : public QObject, private DesktopFixture {
   void theSurfaceStaysTheDraws();
   void jumpsGoToThePointsOfInterestAndSayWhatTheyAre();
   void theTableOfPointsFollowsTheTraceBothWays();
+  void severalCurvesUpAndDownSnapAndReadouts();
+  void severalCurvesInTheTableOfPoints();
 
  private:
   TDraw2DWindow& plot() { return panel_->draw2DWindow(); }
   TTracer& tracer() { return panel_->tracer(); }
   void draw(const TPanelTexts& fields);
+  // Draws every curve of the texts, the later ones too, as "Draw" does.
+  void drawAll(const TPanelTexts& fields);
   void key(Qt::Key k) { QTest::keyClick(&plot(), k); }
   QStringList scaleTexts() const;
   // The window's point over the middle of a surface pixel.
@@ -153,6 +176,14 @@ void TestTrace::init() {
 
 void TestTrace::draw(const TPanelTexts& fields) {
   panel_->writeFields(fields);
+  panel_->Param_Curve();
+  plot().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&plot()));
+}
+
+void TestTrace::drawAll(const TPanelTexts& fields) {
+  panel_->writeFields(fields);
+  panel_->document().typeAll(fields);
   panel_->Param_Curve();
   plot().activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&plot()));
@@ -511,6 +542,130 @@ void TestTrace::theTableOfPointsFollowsTheTraceBothWays() {
   draw(texts({{TPanelField::EditSeg, "20"}}));
   QCOMPARE(table.rowCount(), tracer().points());
   QCOMPARE(table.currentRow(), 18);
+}
+
+// With several curves the trace follows one, the first shown at its start, and names it. Up and
+// Down go to the next and the previous curve shown (a hidden one skipped), to the point as far
+// along as the marker was (the lower on a tie), and stop at the last and the first, saying so;
+// the other keys stay on the curve. The pointer snaps to any curve's nearest point, the lower
+// curve where two share the pixel. A Draw that hides the traced curve moves the trace to the
+// first shown.
+void TestTrace::severalCurvesUpAndDownSnapAndReadouts() {
+  const TPanelTexts fields = threeCurvesOnALine();
+  drawAll(fields);
+  QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
+  QCOMPARE(panel_->model().Drawn.size(), std::size_t{2});
+  const QStringList scale = scaleTexts();
+  QSignalSpy atEnd(&tracer(), &TTracer::atEnd);
+
+  key(Qt::Key_T);
+  QCOMPARE(tracer().curve(), std::size_t{1});
+  QCOMPARE(tracer().points(), 5);
+  QCOMPARE(tracer().readout(), QStringLiteral("curve 1, point 1 of 5  t = 0  x = 0  y = 1"));
+  QCOMPARE(tracer().spokenReadout(),
+           QStringLiteral("curve 1, first point, point 1 of 5, t 0, x 0, y 1"));
+  key(Qt::Key_Down);
+  QCOMPARE(atEnd.last().at(0).toString(), QStringLiteral("first curve"));
+  QCOMPARE(tracer().curve(), std::size_t{1});
+
+  struct Move {
+    Qt::Key key;
+    std::size_t fromCurve;
+    int from;
+    std::size_t toCurve;
+    int to;
+  };
+  // From point i of N to the point j of M nearest i/(N-1) = j/(M-1): 1/4 ties 0/2 and 1/2,
+  // 3/4 ties 1/2 and 2/2; 2/4 is 1/2.
+  const Move moves[] = {
+      {Qt::Key_Up, 1, 1, 3, 0},   {Qt::Key_Up, 1, 3, 3, 1},   {Qt::Key_Up, 1, 2, 3, 1},
+      {Qt::Key_Up, 1, 4, 3, 2},   {Qt::Key_Down, 3, 1, 1, 2}, {Qt::Key_Down, 3, 2, 1, 4},
+      {Qt::Key_Down, 3, 0, 1, 0},
+  };
+  for (const Move& m : moves) {
+    tracer().showCurvePoint(m.fromCurve, m.from);
+    QCOMPARE(tracer().curve(), m.fromCurve);
+    key(m.key);
+    QCOMPARE(tracer().curve(), m.toCurve);
+    QCOMPARE(tracer().point(), std::optional(m.to));
+  }
+  QCOMPARE(tracer().readout(), QStringLiteral("curve 1, point 1 of 5  t = 0  x = 0  y = 1"));
+  key(Qt::Key_Up);
+  QCOMPARE(tracer().readout(), QStringLiteral("curve 3, point 1 of 3  t = 0  x = 0  y = 1"));
+  key(Qt::Key_Right);
+  QCOMPARE(tracer().spokenReadout(), QStringLiteral("curve 3, point 2 of 3, t 9, x 9, y 1"));
+  key(Qt::Key_End);
+  QCOMPARE(tracer().point(), std::optional(2));
+  QCOMPARE(tracer().spokenReadout(),
+           QStringLiteral("curve 3, last point, point 3 of 3, t 18, x 18, y 1"));
+  key(Qt::Key_Up);
+  QCOMPARE(atEnd.last().at(0).toString(), QStringLiteral("last curve"));
+  QCOMPARE(tracer().curve(), std::size_t{3});
+  // Up and Down moved the marker and panned nothing.
+  QCOMPARE(scaleTexts(), scale);
+
+  // The pixel of t = 9 holds curve 1's point 4 and curve 3's point 2: the pointer takes curve
+  // 1's, wherever the marker was; t = 18 is curve 3's alone.
+  TDraw2D& plane = panel_->plane();
+  QTest::mouseMove(&plot(), windowPoint(plane.MapPoint({9.0, 1.0})));
+  QCOMPARE(tracer().curve(), std::size_t{1});
+  QCOMPARE(tracer().point(), std::optional(3));
+  QTest::mouseMove(&plot(), windowPoint(plane.MapPoint({18.0, 1.0})));
+  QCOMPARE(tracer().curve(), std::size_t{3});
+  QCOMPARE(tracer().point(), std::optional(2));
+  QTest::mouseMove(&plot(), windowPoint(plane.MapPoint({6.0, 1.0})));
+  QCOMPARE(tracer().curve(), std::size_t{1});
+  QCOMPARE(tracer().point(), std::optional(2));
+
+  // A Draw that hides the traced curve: the trace goes to the first shown, on its point.
+  tracer().showCurvePoint(3, 1);
+  TPanelTexts hidden = fields;
+  FieldFlag(hidden, curveField(3, TCurvePart::Hidden)) = true;
+  drawAll(hidden);
+  QVERIFY(tracer().tracing());
+  QCOMPARE(tracer().curve(), std::size_t{1});
+  QCOMPARE(tracer().point(), std::optional(1));
+  QCOMPARE(tracer().readout(), QStringLiteral("curve 1, point 2 of 5  t = 3  x = 3  y = 1"));
+  key(Qt::Key_Up);
+  QCOMPARE(atEnd.last().at(0).toString(), QStringLiteral("only curve"));
+  QVERIFY(reporter_.errors.isEmpty() && reporter_.faults.isEmpty());
+}
+
+// The table of points lists each curve shown, its number first; a row chosen puts the marker
+// on that curve's point, and the marker's moves choose the row. With every curve hidden it
+// lists none.
+void TestTrace::severalCurvesInTheTableOfPoints() {
+  drawAll(threeCurvesOnALine());
+  QTest::keyClick(&plot(), Qt::Key_T, Qt::ControlModifier);
+  TPointWindow& points = panel_->pointWindow();
+  QVERIFY(points.window() != nullptr && points.window()->isVisible());
+  QTableWidget& table = *points.table();
+  QStringList header;
+  for (int c = 0; c < table.columnCount(); ++c) header << table.horizontalHeaderItem(c)->text();
+  QCOMPARE(header.join(QLatin1Char('\t')), QStringLiteral("curve\tpoint\tt\tx\ty\tvisible"));
+  QCOMPARE(table.rowCount(), 8);
+  const auto row = [&table](int r) {
+    QStringList cells;
+    for (int c = 0; c < table.columnCount(); ++c) cells << table.item(r, c)->text();
+    return cells.join(QLatin1Char('\t'));
+  };
+  QCOMPARE(row(0), QStringLiteral("1\t1\t0\t0\t1\tyes"));
+  QCOMPARE(row(4), QStringLiteral("1\t5\t12\t12\t1\tyes"));
+  QCOMPARE(row(6), QStringLiteral("3\t2\t9\t9\t1\tyes"));
+  table.setCurrentCell(6, 1);
+  QCOMPARE(tracer().curve(), std::size_t{3});
+  QCOMPARE(tracer().point(), std::optional(1));
+  plot().activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&plot()));
+  key(Qt::Key_Down);
+  QCOMPARE(tracer().curve(), std::size_t{1});
+  QCOMPARE(table.currentRow(), 2);
+  // Every curve hidden: the axes alone, no trace, and the window says why it lists nothing.
+  TPanelTexts hidden = threeCurvesOnALine();
+  for (std::size_t k = 1; k <= 3; ++k) FieldFlag(hidden, curveField(k, TCurvePart::Hidden)) = true;
+  drawAll(hidden);
+  QVERIFY(!tracer().tracing());
+  QCOMPARE(points.emptyText(), QStringLiteral("Every curve is hidden."));
 }
 
 QTEST_MAIN(TestTrace)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/point_table.h"
 #include "panel/start_up.h"
 
 namespace paramcurve {
@@ -46,7 +47,7 @@ TFreshDraw drawn(const TCurve& c) {
 // crossings of the x and the y axis, "L" leaving the window and "R" re-entering it.
 std::string interests(const TFreshDraw& d, TInterestKind kind) {
   std::string text;
-  for (const TInterestPoint& p : InterestPoints(*d.Plane, d.Outcome.Points, kind)) {
+  for (const TInterestPoint& p : InterestPoints(*d.Plane, d.Panel.Drawn.at(0), kind)) {
     static constexpr const char* kCodes[] = {"M", "m", "M", "m", "X", "Y", "L", "R"};
     if (!text.empty()) text += ' ';
     text += std::to_string(p.Index) + ":" + kCodes[static_cast<int>(p.What)];
@@ -146,7 +147,7 @@ TEST(CurveFactsTest, SayTheExtentClosingEdgesAndCrossings) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.curve.name);
     const TFreshDraw d = drawn(c.curve);
-    const TCurveFacts facts = CurveFacts(*d.Plane, d.Outcome.Points);
+    const TCurveFacts facts = CurveFacts(*d.Plane, d.Panel.Drawn.at(0));
     if (c.text != nullptr) {
       EXPECT_EQ(CurveFactsText(facts), c.text);
     } else {
@@ -157,10 +158,82 @@ TEST(CurveFactsTest, SayTheExtentClosingEdgesAndCrossings) {
 
 TEST(CurveFactsTest, ACurveWhollyOffTheWindowHasNoExtent) {
   const TFreshDraw d = drawn({"far", "T+100", "T", "-1 1 -1 1", "0", "1", "4"});
-  const TCurveFacts facts = CurveFacts(*d.Plane, d.Outcome.Points);
+  const TCurveFacts facts = CurveFacts(*d.Plane, d.Panel.Drawn.at(0));
   EXPECT_FALSE(facts.Extent);
   EXPECT_EQ(facts.Leaves, 0);
   EXPECT_EQ(CurveFactsText(facts).substr(0, 23), "no point on the window;");
+}
+
+// The trace's words for a point of a drawn curve are the words of `points` and the readout of
+// one curve, point for point (a curve partly off the window included); a plot of several curves
+// puts the curve's number first.
+TEST(CurvePointTest, ReadoutAndSpeechAreThePointTablesAndNameTheCurveWhenAsked) {
+  for (const TCurve& c : {kLeaving, kEight}) {
+    SCOPED_TRACE(c.name);
+    const TFreshDraw d = drawn(c);
+    const TDrawnCurve& curve = d.Panel.Drawn.at(0);
+    ASSERT_EQ(curve.Count, d.Outcome.Points);
+    for (int i = 0; i < curve.Count; ++i) {
+      EXPECT_EQ(CurvePointReadout(*d.Plane, curve, i, false),
+                PointReadout(d.Panel, *d.Plane, i, curve.Count));
+      EXPECT_EQ(CurvePointSpeech(*d.Plane, curve, i, false),
+                PointSpeech(d.Panel, *d.Plane, i, curve.Count));
+    }
+  }
+  const TFreshDraw d = drawn(kLeaving);
+  TDrawnCurve second = d.Panel.Drawn.at(0);
+  second.Curve = 2;
+  EXPECT_EQ(CurvePointReadout(*d.Plane, second, 0, true),
+            "curve 2, point 1 of 8  t = -3  x = -3  y = 0  (off the window)");
+  EXPECT_EQ(CurvePointSpeech(*d.Plane, second, 7, true),
+            "curve 2, last point, point 8 of 8, t 4, x 4, y 0, off the window");
+}
+
+// Up and Down keep the marker as far along the other curve as it was along its own: the point
+// whose (i-1)/(N-1) is nearest, the lower on a tie.
+TEST(CurvePointTest, MatchingPointIsTheNearestShareAndTheLowerOnATie) {
+  struct {
+    int index, from, count, expected;
+  } const cases[] = {
+      {0, 501, 201, 0},     {500, 501, 201, 200},  // the ends go to the ends
+      {250, 501, 201, 100},                        // the middle to the middle
+      {1, 5, 3, 0},                                // 1/4 ties 0/2 and 1/2: the lower
+      {3, 5, 3, 1},                                // 3/4 ties 1/2 and 2/2: the lower
+      {6, 8, 3, 2},                                // 6/7: nearer 2/2 than 1/2
+      {1, 3, 5, 2},                                // exactly 2/4
+      {1, 4, 3, 1},                                // 1/3 against 0/2 and 1/2: nearer 1/2
+      {1, 3, 2, 0},                                // 1/2 ties 0/1 and 1/1: the lower
+      {3, 7, 4, 1},                                // 3/6 ties 1/3 and 2/3: the lower
+      {0, 1, 9, 0},         {4, 9, 1, 0},          // a curve of one point
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MatchingPoint(c.index, c.from, c.count), c.expected)
+        << c.index << " of " << c.from << " on " << c.count;
+}
+
+// The pointer finds the nearest point of any curve; where two curves pass through one pixel, the
+// earlier curve's point, and within a curve the lower point.
+TEST(CurvePointTest, NearestPointOfSeveralCurvesTakesTheLowerCurveOnATie) {
+  auto plane = std::make_unique<TDraw2D>();
+  StartUpPlane(*plane);
+  plane->SetWindow(0.0, 500.0, 0.0, 500.0);
+  std::vector<TDrawnCurve> curves(2);
+  curves[0].Curve = 1;
+  curves[0].Points[0] = {10.0, 10.0};
+  curves[0].Points[1] = {100.0, 100.0};
+  curves[0].Count = 2;
+  curves[1].Curve = 3;
+  curves[1].Points[0] = {300.0, 300.0};
+  curves[1].Points[1] = {100.0, 100.0};  // on curve 1's second point
+  curves[1].Points[2] = {1e300, 0.0};    // beyond any pixel: never found
+  curves[1].Count = 3;
+  const auto pixel = [&](double x, double y) { return plane->MapPoint({x, y}); };
+  const TPixelPoint tie = pixel(100.0, 100.0), far = pixel(300.0, 300.0);
+  EXPECT_EQ(NearestCurvePoint(*plane, curves, tie.Col, tie.Row), (TCurvePointRef{0, 1}));
+  EXPECT_EQ(NearestCurvePoint(*plane, curves, far.Col + 3, far.Row), (TCurvePointRef{1, 0}));
+  std::swap(curves[0], curves[1]);
+  EXPECT_EQ(NearestCurvePoint(*plane, curves, tie.Col, tie.Row), (TCurvePointRef{0, 1}));
+  EXPECT_FALSE(NearestCurvePoint(*plane, {}, 0, 0));
 }
 
 }  // namespace

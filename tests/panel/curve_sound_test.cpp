@@ -253,7 +253,9 @@ TEST(CurveSound, TheSameFieldsGiveTheSameBytes) {
     TControl_Panel panel;
     panel.Param_Curve(TPanelTexts{}, *plane);
     const TDrawOutcome outcome = panel.Param_Curve(c.fields, *plane);
-    EXPECT_EQ(curveSamples(*plane, outcome.Points), first) << c.name;
+    ASSERT_EQ(panel.Drawn.size(), 1u) << c.name;
+    EXPECT_EQ(panel.Drawn.front().Count, outcome.Points) << c.name;
+    EXPECT_EQ(curveSamples(*plane, panel.Drawn.front()), first) << c.name;
   }
 }
 
@@ -270,6 +272,40 @@ TEST(CurveSound, NothingWhenTheDrawCommandDidNotDraw) {
   EXPECT_TRUE(samples.empty());
 }
 
+// In a plot of several curves the sound is one curve's, as that curve alone sounds: the curve
+// asked for when it is shown, else the first shown.
+TEST(CurveSound, OfSeveralCurvesOneCurveIsHeard) {
+  TPanelTexts fields = kCurves[0].fields;
+  ASSERT_TRUE(AddCurve(fields, 1));
+  FieldText(fields, curveField(2, TCurvePart::X)) = "2*cos(t)";
+  FieldText(fields, curveField(2, TCurvePart::Segments)) = "40";
+  ASSERT_TRUE(AddCurve(fields, 2));
+  FieldText(fields, curveField(3, TCurvePart::Y)) = "-1";
+  std::vector<std::int16_t> alone[4], heard;
+  for (std::size_t k = 1; k <= 3; ++k) drawSound(SingleCurve(fields, k), alone[k]);
+  ASSERT_NE(alone[1], alone[2]);
+  ASSERT_NE(alone[2], alone[3]);
+  int points = 0;
+  for (std::size_t k = 1; k <= 3; ++k) {
+    ASSERT_EQ(drawSound(fields, heard, k, &points).kind, TDrawOutcome::Kind::Drawn);
+    EXPECT_EQ(heard, alone[k]) << k;
+    EXPECT_EQ(points, k == 1 ? kCurves[0].points.size() : 42u) << k;
+  }
+  drawSound(fields, heard);
+  EXPECT_EQ(heard, alone[1]);
+  // Curve 1 hidden: the first shown is curve 2, and a hidden curve asked for is not heard.
+  FieldFlag(fields, TPanelField::Hidden1) = true;
+  drawSound(fields, heard);
+  EXPECT_EQ(heard, alone[2]);
+  drawSound(fields, heard, 1);
+  EXPECT_EQ(heard, alone[2]);
+  // Every curve hidden: the Draw draws, and nothing sounds.
+  for (std::size_t k = 2; k <= 3; ++k) FieldFlag(fields, curveField(k, TCurvePart::Hidden)) = true;
+  EXPECT_EQ(drawSound(fields, heard, 0, &points).kind, TDrawOutcome::Kind::Drawn);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(points, 0);
+}
+
 // A point whose pixel cannot be formed is heard like any point off the window, and the sound
 // goes on past it. A curve that starts off the window clicks at once, at full strength: the
 // fade at the start is the tone's.
@@ -278,12 +314,14 @@ TEST(CurveSound, APointThatCannotBeMappedIsHeardOffTheWindow) {
   StartUpPlane(*plane);
   plane->SetWindow(0.0, 500.0, 0.0, 500.0);
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  plane->Points[0] = {1e300, 100.0};
-  plane->Points[1] = {100.0, 100.0};
-  plane->Points[2] = {100.0, nan};
-  plane->Points[3] = {499.0, 500.0};
-  plane->Points[4] = {-1.0, 250.0};
-  const std::vector<std::int16_t> samples = curveSamples(*plane, 5);
+  TDrawnCurve curve;
+  curve.Points[0] = {1e300, 100.0};
+  curve.Points[1] = {100.0, 100.0};
+  curve.Points[2] = {100.0, nan};
+  curve.Points[3] = {499.0, 500.0};
+  curve.Points[4] = {-1.0, 250.0};
+  curve.Count = 5;
+  const std::vector<std::int16_t> samples = curveSamples(*plane, curve);
   ASSERT_EQ(samples.size(), 2u * 3 * 44100);
   const int hold = 3 * 44100 / 5;
   for (int i : {0, 2, 4}) {

@@ -150,5 +150,78 @@ TEST(PlotDescription, CountsTheDrawnCurvesPoints) {
   }
 }
 
+// A plot of three curves, the third hidden: curve 2 leaves the window at its last point. (The
+// Draw samples one step past "t to" here, as it does wherever the steps carry t past it.)
+TPanelTexts threeCurves() {
+  TPanelTexts fields;
+  fields.EditEq1 = "t";
+  fields.EditEq2 = "t";
+  fields.EditT1 = "-2";
+  fields.EditT2 = "2";
+  fields.EditSeg = "4";
+  const auto set = [&fields](std::size_t k, TCurvePart part, const char* text) {
+    FieldText(fields, curveField(k, part)) = text;
+  };
+  EXPECT_TRUE(AddCurve(fields, 1));
+  set(2, TCurvePart::X, "1-t");
+  set(2, TCurvePart::Y, "2");
+  set(2, TCurvePart::TFrom, "0");
+  set(2, TCurvePart::TTo, "5");
+  set(2, TCurvePart::Segments, "5");
+  EXPECT_TRUE(AddCurve(fields, 1));
+  set(3, TCurvePart::X, "t*t");
+  set(3, TCurvePart::TFrom, "0");
+  set(3, TCurvePart::TTo, "1");
+  FieldFlag(fields, curveField(3, TCurvePart::Hidden)) = true;
+  return fields;
+}
+
+// With two or more curves each is named with its facts, its texts and its points, then the
+// window and the points of all; the announcement counts each curve's points.
+TEST(PlotDescription, SeveralCurvesNameEachWithItsFactsAndPoints) {
+  const TPanelTexts fields = threeCurves();
+  TFreshDraw d;
+  DrawFresh(d, fields);
+  ASSERT_EQ(d.Outcome.kind, TDrawOutcome::Kind::Drawn) << d.Outcome.Text;
+  const TPlotState state = DrawnState(fields, d.Outcome, d.Panel.Drawn, *d.Plane);
+  EXPECT_EQ(PlotDescription(fields, state),
+            "Curve 1: x from -2 to 3, y from -2 to 3; not closed; stays on the window; crosses "
+            "the x axis once, the y axis once. x = t, y = t; t from -2 to 2; 6 points. Curve 2: "
+            "x from -4 to 1, y from 2 to 2; not closed; leaves the window once; crosses the x "
+            "axis 0 times, the y axis once. x = 1-t, y = 2; t from 0 to 5; 7 points. Curve 3: "
+            "hidden; x = t*t, y = t; t from 0 to 1. x from -4 to 4, y from -4 to 4; 13 points in "
+            "all; axes on; 1 point off the window.");
+  EXPECT_EQ(DrawAnnouncement(state),
+            "drawn, curve 1: 6 points; curve 2: 7 points, 1 off the window");
+
+  // A curve that fails ends the Draw: the curves before it are drawn, the failure names it.
+  TPanelTexts failing = fields;
+  FieldText(failing, curveField(2, TCurvePart::X)) = "ln(t)";
+  DrawFresh(d, failing);
+  ASSERT_NE(d.Outcome.kind, TDrawOutcome::Kind::Drawn);
+  TPlotState failed = DrawnState(failing, d.Outcome, d.Panel.Drawn, *d.Plane, 2);
+  failed.Field = curveField(2, TCurvePart::X);
+  EXPECT_EQ(PlotDescription(failing, failed),
+            "Stopped at curve 2: curve 2 x equation: " + d.Outcome.Text + " (" + failed.Meaning +
+                "). Curve 1: x = t, y = t; t from -2 to 2; 6 points. Curve 2: x = ln(t), y = 2; t "
+                "from 0 to 5. Curve 3: hidden; x = t*t, y = t; t from 0 to 1. x from -4 to 4, y "
+                "from -4 to 4.");
+  // Failing in its first curve, nothing of it is drawn.
+  failed = DrawnState(failing, d.Outcome, {}, *d.Plane, 1);
+  EXPECT_EQ(PlotDescription(failing, failed).substr(0, 15), "Nothing drawn: ");
+}
+
+// A plot of one curve is described as it always was, whatever the list of curves.
+TEST(PlotDescription, OneCurveKeepsItsTexts) {
+  TPanelTexts fields;
+  TFreshDraw d;
+  DrawFresh(d, fields);
+  const TPlotState state = DrawnState(fields, d.Outcome, d.Panel.Drawn, *d.Plane);
+  EXPECT_EQ(PlotDescription(fields, state),
+            PlotDescription(fields, DrawnState(fields, d.Outcome, *d.Plane)));
+  EXPECT_EQ(PlotDescription(fields, state).substr(0, 7), "Curve: ");
+  EXPECT_EQ(DrawAnnouncement(state), "drawn, 501 points");
+}
+
 }  // namespace
 }  // namespace paramcurve::test

@@ -142,14 +142,16 @@ bool TPlotFiles::saveSound() {
 }
 
 bool TPlotFiles::saveSoundTo(const QString& path) {
-  // The sound of the picture on screen, as "Play Curve" plays it.
+  // The sound of the picture on screen, as "Play Curve" plays it: the traced curve's, or the
+  // first shown's.
   const TPanelTexts* drawn = document_.pictureTexts();
   if (drawn == nullptr) {
     if (showFailure) showFailure(QStringLiteral("No sound: no curve has been drawn yet."));
     return false;
   }
   std::vector<std::int16_t> samples;
-  const TDrawOutcome outcome = drawSound(*drawn, samples);
+  const auto traced = panel_.draw2DWindow().property(kTracedCurveProperty).value<qulonglong>();
+  const TDrawOutcome outcome = drawSound(*drawn, samples, traced);
   if (outcome.kind != TDrawOutcome::Kind::Drawn) {
     // The Draw command's own text: the same message that "Draw" would show.
     if (showFailure) {

@@ -43,6 +43,10 @@ std::unique_ptr<TSoundOutput> loadSoundModule(const QString& path, std::string& 
   return output;
 }
 
+std::size_t tracedCurve(TPanelControls& panel) {
+  return panel.draw2DWindow().property(kTracedCurveProperty).value<qulonglong>();
+}
+
 TSoundPlayer::TSoundPlayer(TPanelControls& panel) : panel_(panel) {
   timer_.setInterval(kFollowMs);
   connect(&timer_, &QTimer::timeout, this, &TSoundPlayer::follow);
@@ -62,17 +66,23 @@ void TSoundPlayer::play() {
     showNote(QStringLiteral("No sound: no curve has been drawn yet."));
     return;
   }
-  // The one source of the sound: the samples that the WAV file holds.
+  // The one source of the sound: the samples that the WAV file holds, of the curve traced or
+  // else the first shown.
   std::vector<std::int16_t> samples;
   TDrawOutcome outcome;
+  int points = 0;
   try {
-    outcome = drawSound(*texts, samples);
+    outcome = drawSound(*texts, samples, tracedCurve(panel_), &points);
   } catch (const std::exception& e) {
     outcome.kind = TDrawOutcome::Kind::Fault;
     outcome.Text = e.what();
   }
   if (outcome.kind != TDrawOutcome::Kind::Drawn) {
     showNote(QStringLiteral("No sound: the curve is not drawn: ") + fromUtf8(outcome.Text));
+    return;
+  }
+  if (points == 0) {
+    showNote(QStringLiteral("No sound: every curve is hidden."));
     return;
   }
   std::string why;
@@ -102,7 +112,7 @@ void TSoundPlayer::play() {
                             " WAV file to play elsewhere."));
     return;
   }
-  points_ = outcome.Points;
+  points_ = points;
   frames_ = soundFrames(points_);
   heard_ = -1;
   state_ = State::Playing;

@@ -1,9 +1,9 @@
-// The curve heard in the plot window: "Play Curve" (P) plays the sound of the last curve drawn,
-// the same samples that "Save Sound..." and `render --sound` write, Space pauses and goes on,
-// Escape stops. While it plays, playingPoint names the point being heard, for the marker that
-// follows it. The sound device is reached through the audio module, loaded only when sound is
-// first played; where there is none (no module, no device, a device that refuses) a note in
-// the plot window says so and points to "Save Sound...".
+// The curve heard in the plot window: "Play Curve" (P) plays the sound of the curve traced (the
+// first shown while no trace shows), the same samples that "Save Sound..." and `render --sound`
+// write, Space pauses and goes on, Escape stops. While it plays, playingPoint names the point being
+// heard, for the marker that follows it. The sound device is reached through the audio module,
+// loaded only when sound is first played; where there is none (no module, no device, a device that
+// refuses) a note in the plot window says so and points to "Save Sound...".
 #pragma once
 
 #include <QObject>
@@ -28,6 +28,9 @@ class TPanelControls;
 std::unique_ptr<TSoundOutput> loadSoundModule(const QString& path, std::string& why);
 // The module's file in its folder beside the running desktop program.
 QString soundModulePath();
+// The number of the curve the plot window's trace is on, 0 while no trace shows: the curve
+// that "Play Curve" and "Save Sound" play.
+std::size_t tracedCurve(TPanelControls& panel);
 
 class TSoundPlayer final : public QObject {
   Q_OBJECT
@@ -45,7 +48,8 @@ class TSoundPlayer final : public QObject {
   // by default (none, and why, when there is none). Tests put a fake in.
   std::function<std::unique_ptr<TSoundOutput>(std::string& why)> makeOutput;
 
-  // "Play Curve": the last curve's sound from its start, in place of any sound playing.
+  // "Play Curve": the traced curve's sound (or the first shown's) from its start, in place of any
+  // sound playing.
   void play();
   // Space: pauses the sound, or goes on with it.
   void playPause();

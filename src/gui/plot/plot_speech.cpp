@@ -123,11 +123,9 @@ bool TPlotSpeech::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TPlotSpeech::drawEnded(const TDrawOutcome& outcome, const TDrawDiagnosis& place) {
-  state_ = TPlotState{};
-  if (outcome.kind == TDrawOutcome::Kind::Drawn) {
-    state_.Drawn = true;
-    state_.Points = outcome.Points;
-  } else {
+  // The curves drawn and their facts, or the curves drawn before the one that failed.
+  state_ = DrawnState(onScreen(), outcome, panel_.model().Drawn, panel_.plane(), place.Curve);
+  if (outcome.kind != TDrawOutcome::Kind::Drawn) {
     state_.Field = place.Field;
     state_.Message = outcome.Text;
     state_.Meaning =
@@ -146,8 +144,8 @@ void TPlotSpeech::drawFailed(const QString& text) {
 
 void TPlotSpeech::viewDrawn() {
   state_ = TPlotState{};
+  // What it holds is read when the description is renewed.
   state_.Drawn = true;
-  state_.Points = panel_.model().Steps.Points();
   // A slider's step tells its value after this; any other step tells the view.
   steppedValue_.clear();
   // The first step of a run is described at once, the further steps of a drag, a slider's run
@@ -196,14 +194,13 @@ void TPlotSpeech::traceLeft() {
 
 void TPlotSpeech::updateDescription() {
   descriptionDue_ = false;
-  if (state_.Drawn) {
-    const TDraw2D& plane = panel_.plane();
-    state_.OffWindow =
-        PointsOffWindow(plane.Points, state_.Points, plane.X1, plane.X2, plane.Y1, plane.Y2);
-    state_.Facts = CurveFacts(plane, state_.Points);
-  }
   const TPanelTexts fields = onScreen();
-  state_.UsedParameters = UsedParameters(fields.EditEq1, fields.EditEq2).value_or(0);
+  const std::optional<TPicture>& picture = panel_.document().picture();
+  // Each curve's points and facts from the curves the picture on screen drew.
+  if (state_.Drawn && picture)
+    state_ = DrawnState(fields, picture->Outcome, panel_.model().Drawn, panel_.plane());
+  state_.Several = CurveCount(fields) > 1;
+  state_.UsedParameters = CurvesParameters(fields);
   QString text = state_.Drawn || !state_.Message.empty() ? fromUtf8(PlotDescription(fields, state_))
                                                          : QStringLiteral("Nothing drawn yet.");
   if (state_.Drawn && !traceReadout_.isEmpty())

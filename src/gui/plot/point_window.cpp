@@ -6,7 +6,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
+#include "engine/text.h"
 #include "gui/plot/trace.h"
 #include "gui/shared/draw2d_window.h"
 #include "gui/shared/panel_controls.h"
@@ -24,7 +27,7 @@ TPointWindow::TPointWindow(TPanelControls& panel, TTracer& tracer)
     if (window_ != nullptr && window_->isVisible()) refill();
   });
   connect(&tracer_, &TTracer::moved, this, [this] {
-    if (tracer_.point()) selectRow(*tracer_.point());
+    if (tracer_.point()) selectRow(tracer_.curve(), *tracer_.point());
   });
 }
 
@@ -54,7 +57,9 @@ void TPointWindow::make() {
   table_->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(table_);
   connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) {
-    if (!following_ && row >= 0) tracer_.showPoint(row);
+    if (!following_ && row >= 0 && row < static_cast<int>(rows_.size()))
+      tracer_.showCurvePoint(rows_[static_cast<std::size_t>(row)].first,
+                             rows_[static_cast<std::size_t>(row)].second);
   });
 }
 
@@ -73,9 +78,21 @@ QString TPointWindow::emptyText() const {
 
 void TPointWindow::refill() {
   stale_ = false;
-  const int count = panel_.document().pointsOnScreen();
-  const bool drawn = count > 0;
-  empty_->setText(drawn ? QString() : QStringLiteral("Nothing drawn yet."));
+  rows_.clear();
+  // The curves of a Draw that drew, each whole; a failed Draw left a part of its last.
+  const std::optional<TPicture>& picture = panel_.document().picture();
+  const bool drew = picture && picture->Outcome.kind == TDrawOutcome::Kind::Drawn;
+  const std::vector<TDrawnCurve> none;
+  const std::vector<TDrawnCurve>& curves = drew ? panel_.model().Drawn : none;
+  const TPanelTexts* texts = panel_.document().pictureTexts();
+  const bool several = texts != nullptr && CurveCount(*texts) > 1;
+  for (const TDrawnCurve& curve : curves)
+    for (int i = 0; i < curve.Count; ++i) rows_.emplace_back(curve.Curve, i);
+  const bool drawn = !rows_.empty();
+  // A Draw that drew with every curve hidden shows the axes alone.
+  empty_->setText(drawn  ? QString()
+                  : drew ? QStringLiteral("Every curve is hidden.")
+                         : QStringLiteral("Nothing drawn yet."));
   empty_->setVisible(!drawn);
   table_->setVisible(drawn);
   const QSignalBlocker quiet(table_);
@@ -84,27 +101,38 @@ void TPointWindow::refill() {
     table_->setRowCount(0);
     return;
   }
-  // The lines `points` prints, tab-separated: the header, then a line a point.
-  const QStringList lines =
-      QString::fromStdString(PointsTable(panel_.model(), panel_.plane(), count, '\t'))
-          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  const QStringList header = lines.constFirst().split(QLatin1Char('\t'));
+  // The columns of `points`, with the curve's number first in a plot of several curves.
+  QStringList header{QStringLiteral("point"), QStringLiteral("t"), QStringLiteral("x"),
+                     QStringLiteral("y"), QStringLiteral("visible")};
+  if (several) header.prepend(QStringLiteral("curve"));
   table_->setColumnCount(static_cast<int>(header.size()));
   table_->setHorizontalHeaderLabels(header);
-  table_->setRowCount(static_cast<int>(lines.size()) - 1);
-  for (int row = 1; row < lines.size(); ++row) {
-    const QStringList cells = lines[row].split(QLatin1Char('\t'));
-    for (int column = 0; column < cells.size(); ++column)
-      table_->setItem(row - 1, column, new QTableWidgetItem(cells[column]));
+  table_->setRowCount(static_cast<int>(rows_.size()));
+  const TDraw2D& plane = panel_.plane();
+  int row = 0;
+  for (const TDrawnCurve& curve : curves) {
+    for (int i = 0; i < curve.Count; ++i, ++row) {
+      const TRealPoint& p = curve.Points[static_cast<std::size_t>(i)];
+      QStringList cells{
+          QString::number(i + 1), QString::fromStdString(FormatG17(curve.Steps.PointT(i + 1))),
+          QString::fromStdString(FormatG17(p.x)), QString::fromStdString(FormatG17(p.y)),
+          PointOnSurface(plane, p) ? QStringLiteral("yes") : QStringLiteral("no")};
+      if (several) cells.prepend(QString::number(curve.Curve));
+      for (int column = 0; column < cells.size(); ++column)
+        table_->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
   }
   table_->resizeColumnsToContents();
-  if (tracer_.point()) selectRow(*tracer_.point());
+  if (tracer_.point()) selectRow(tracer_.curve(), *tracer_.point());
 }
 
-void TPointWindow::selectRow(int point) {
-  if (table_ == nullptr || !window_->isVisible() || point >= table_->rowCount()) return;
+void TPointWindow::selectRow(std::size_t curve, int point) {
+  if (table_ == nullptr || !window_->isVisible()) return;
+  const auto found = std::ranges::find(rows_, std::pair{curve, point});
+  if (found == rows_.end()) return;
   following_ = true;
-  table_->setCurrentCell(point, table_->currentColumn() < 0 ? 0 : table_->currentColumn());
+  table_->setCurrentCell(static_cast<int>(found - rows_.begin()),
+                         table_->currentColumn() < 0 ? 0 : table_->currentColumn());
   following_ = false;
 }
 

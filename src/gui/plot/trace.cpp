@@ -13,12 +13,14 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/fpu.h"
 #include "gui/plot/plot_view.h"
 #include "gui/shared/draw2d_window.h"
 #include "gui/shared/panel_controls.h"
 #include "panel/curve_facts.h"
+#include "panel/curve_sound.h"
 #include "panel/point_table.h"
 
 namespace paramcurve {
@@ -139,15 +141,34 @@ TTracer::~TTracer() {
   delete layer_;
 }
 
+const TDrawnCurve* TTracer::traced() const {
+  const std::vector<TDrawnCurve>& drawn = panel_.model().Drawn;
+  return count_ > 0 && at_ < drawn.size() ? &drawn[at_] : nullptr;
+}
+
+std::size_t TTracer::curve() const {
+  return point_ ? number_ : 0;
+}
+
 void TTracer::redrawn(bool drew) {
   copyPointsAction_->setEnabled(panel_.document().pictureTexts() != nullptr);
-  // The points of a Draw that drew are those its steps reached, one list each.
-  count_ = drew ? panel_.document().pointsOnScreen() : 0;
+  const TPanelTexts* texts = panel_.document().pictureTexts();
+  named_ = texts != nullptr && CurveCount(*texts) > 1;
+  // A Draw that drew stored each curve shown whole; one that failed left a part of the last.
+  const std::vector<TDrawnCurve> none;
+  const std::vector<TDrawnCurve>& drawn = drew ? panel_.model().Drawn : none;
+  // The trace stays on its curve while the curve is shown, else goes to the first shown.
+  const std::size_t was = curve();
+  const auto same = std::ranges::find(drawn, was, &TDrawnCurve::Curve);
+  at_ = point_ && same != drawn.end() ? static_cast<std::size_t>(same - drawn.begin()) : 0;
+  count_ = at_ < drawn.size() ? drawn[at_].Count : 0;
   if (!point_) return;
   if (count_ <= 0) {
     leave();
     return;
   }
+  number_ = drawn[at_].Curve;
+  window_.setProperty(kTracedCurveProperty, QVariant::fromValue<qulonglong>(number_));
   point_ = std::min(*point_, count_ - 1);
   refresh();
 }
@@ -157,6 +178,13 @@ void TTracer::showPoint(int index) {
   moveTo(std::clamp(index, 0, count_ - 1));
 }
 
+void TTracer::showCurvePoint(std::size_t curve, int index) {
+  const std::vector<TDrawnCurve>& drawn = panel_.model().Drawn;
+  const auto on = std::ranges::find(drawn, curve, &TDrawnCurve::Curve);
+  if (count_ <= 0 || on == drawn.end() || on->Count <= 0) return;
+  moveTo(static_cast<std::size_t>(on - drawn.begin()), std::clamp(index, 0, on->Count - 1));
+}
+
 void TTracer::enter() {
   if (!point_) showPoint(0);
 }
@@ -164,18 +192,27 @@ void TTracer::enter() {
 void TTracer::leave() {
   if (!point_) return;
   point_.reset();
+  // The next trace starts on the first curve shown.
+  at_ = 0;
+  const std::vector<TDrawnCurve>& drawn = panel_.model().Drawn;
+  count_ = count_ > 0 && !drawn.empty() ? drawn.front().Count : 0;
   readout_.clear();
   spoken_.clear();
+  window_.setProperty(kTracedCurveProperty, QVariant());
   layer_->hide();
   window_.setTool(&explorer_);
   explorer_.setKeyMode(kNormalMode);
   emit left();
 }
 
-void TTracer::moveTo(int index) {
+void TTracer::moveTo(std::size_t at, int index) {
   const bool entering = !point_;
-  if (!entering && *point_ == index) return;
+  if (!entering && *point_ == index && at == at_) return;
+  at_ = at;
+  count_ = panel_.model().Drawn[at_].Count;
+  number_ = panel_.model().Drawn[at_].Curve;
   point_ = index;
+  window_.setProperty(kTracedCurveProperty, QVariant::fromValue<qulonglong>(curve()));
   if (entering) {
     window_.setTool(this);
     explorer_.setKeyMode(kTracingMode);
@@ -186,13 +223,14 @@ void TTracer::moveTo(int index) {
 
 void TTracer::refresh() {
   TDraw2D& plane = panel_.plane();
+  const TDrawnCurve& on = *traced();
   const int index = *point_;
-  readout_ = fromEngineText(PointReadout(panel_.model(), plane, index, count_));
-  spoken_ = fromEngineText(PointSpeech(panel_.model(), plane, index, count_));
+  readout_ = fromEngineText(CurvePointReadout(plane, on, index, named_));
+  spoken_ = fromEngineText(CurvePointSpeech(plane, on, index, named_));
   auto* layer = static_cast<TraceLayer*>(layer_);
   // The point's pixel, as the polyline's mapping puts it; one off the window has none to ring,
   // and the readout goes to the edge on its side.
-  const TRealPoint& point = plane.Points[static_cast<std::size_t>(index)];
+  const TRealPoint& point = on.Points[static_cast<std::size_t>(index)];
   const qreal toWindow = 1.0 / window_.surfacePoint(QPointF(1, 0)).x();
   layer->onWindow = PointOnSurface(plane, point);
   try {
@@ -233,9 +271,10 @@ void TTracer::keyMove(int index) {
 }
 
 void TTracer::jump(TInterestKind kind, bool forward) {
-  if (!point_) return;
+  const TDrawnCurve* on = traced();
+  if (!point_ || on == nullptr) return;
   const std::optional<TInterestPoint> found =
-      NextInterest(InterestPoints(panel_.plane(), count_, kind), *point_, forward);
+      NextInterest(InterestPoints(panel_.plane(), *on, kind), *point_, forward);
   if (!found) {
     // The marker stays where it is.
     emit told(fromUtf8(NothingFurther(kind, forward)));
@@ -246,11 +285,33 @@ void TTracer::jump(TInterestKind kind, bool forward) {
   emit told(fromUtf8(InterestName(found->What)) + QStringLiteral(", ") + spoken_);
 }
 
+void TTracer::otherCurve(bool next) {
+  const std::vector<TDrawnCurve>& drawn = panel_.model().Drawn;
+  if (!point_ || traced() == nullptr) return;
+  // Curves drawn whole have points; a curve of none would have nowhere for the marker.
+  std::optional<std::size_t> to;
+  for (std::size_t k = at_; next ? k + 1 < drawn.size() : k > 0;) {
+    k = next ? k + 1 : k - 1;
+    if (drawn[k].Count > 0) {
+      to = k;
+      break;
+    }
+  }
+  if (!to) {
+    emit atEnd(drawn.size() == 1 ? QStringLiteral("only curve")
+               : next            ? QStringLiteral("last curve")
+                                 : QStringLiteral("first curve"));
+    return;
+  }
+  moveTo(*to, MatchingPoint(*point_, count_, drawn[*to].Count));
+}
+
 void TTracer::snapTo(QPointF at) {
   if (count_ <= 0) return;
   const QPoint pixel = TDraw2DWindow::surfacePixel(window_.surfacePoint(at));
-  const int nearest = NearestPoint(panel_.plane(), count_, pixel.x(), pixel.y());
-  if (nearest >= 0) moveTo(nearest);
+  const std::optional<TCurvePointRef> nearest =
+      NearestCurvePoint(panel_.plane(), panel_.model().Drawn, pixel.x(), pixel.y());
+  if (nearest) moveTo(nearest->At, nearest->Index);
 }
 
 // T and "Copy Points" hold in every mode; the keys that move the marker only while it shows.
@@ -269,6 +330,8 @@ void TTracer::bindActions() {
   step(TWindowAction::TraceForwardTen, [](int here) { return here + 10; });
   step(TWindowAction::TraceFirst, [](int) { return 0; });
   step(TWindowAction::TraceLast, [this](int) { return count_ - 1; });
+  actions.bind(TWindowAction::TraceNextCurve, [this] { otherCurve(true); });
+  actions.bind(TWindowAction::TracePreviousCurve, [this] { otherCurve(false); });
   const auto jumps = [this, &actions](TWindowAction next, TWindowAction previous,
                                       TInterestKind kind) {
     actions.bind(next, [this, kind] { jump(kind, true); });

@@ -76,6 +76,9 @@ enum class TWindowAction : std::uint8_t {
   PreviousWindowEdge,
   // The plot window's context menu, after Copy Points: the table of the picture's points.
   ShowPoints,
+  // The trace to the next and the previous curve shown.
+  TraceNextCurve,
+  TracePreviousCurve,
 };
 
 // The windows an action belongs to, and the modes in which it holds: each a set of bits.
@@ -107,7 +110,7 @@ struct TActionRow {
 // A menu entry, and a key of the panel, is a QAction of its window with the keys as window
 // shortcuts. The plot window's keys without an entry are read by its key handler, only while no
 // drag runs and whatever Shift and the keypad say ("+" is Shift+= on many keyboards).
-inline constexpr std::array<TActionRow, 44> kActionRows{{
+inline constexpr std::array<TActionRow, 46> kActionRows{{
     {TWindowAction::SaveImage, "save-image", "Ctrl+E", "", TActionMenu::Picture, "Save Image...",
      "Save Image", kPlotWindow, kEveryMode},
     {TWindowAction::CopyImage, "copy-image", "Ctrl+C", "", TActionMenu::Picture, "Copy Image",
@@ -209,6 +212,12 @@ inline constexpr std::array<TActionRow, 44> kActionRows{{
      "", "previous leaving or re-entering of the window", kPlotWindow, kTracingMode},
     {TWindowAction::ShowPoints, "show-points", "Ctrl+T", "", TActionMenu::Picture,
      "Table of Points", "Table of Points", kPlotWindow, kEveryMode},
+    // While tracing, Up and Down take the marker to the next and the previous curve shown: the
+    // keys that pan while no trace shows.
+    {TWindowAction::TraceNextCurve, "trace-next-curve", "Up", "", TActionMenu::None, "",
+     "next curve", kPlotWindow, kTracingMode},
+    {TWindowAction::TracePreviousCurve, "trace-previous-curve", "Down", "", TActionMenu::None, "",
+     "previous curve", kPlotWindow, kTracingMode},
 }};
 
 // Each row stands at its action's index.
