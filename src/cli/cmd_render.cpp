@@ -69,7 +69,7 @@ bool chooseFormat(const std::string* format, const std::string& output, TOutputF
 void imageBytes(const TFreshDraw& drawn, const TPanelTexts& fields, TSvgPlot& svg,
                 TOutputFormat format, std::string& bytes, std::string& failure, bool& noFace) {
   if (format == TOutputFormat::Svg) {
-    bytes = svg.Document(fields, drawn.Outcome);
+    bytes = svg.Document(fields, drawn.Outcome, drawn.Panel.Drawn);
     return;
   }
   noFace = drawn.Plane->FontFailed();

@@ -110,7 +110,8 @@ TDrawSeams TSvgPlot::Seams() {
   return {std::move(canvas), curve_.get(), curve_->observer()};
 }
 
-std::string TSvgPlot::Document(const TPanelTexts& fields, const TDrawOutcome& outcome) {
+std::string TSvgPlot::Document(const TPanelTexts& fields, const TDrawOutcome& outcome,
+                               const std::vector<TDrawnCurve>& drawn) {
   const TPanelTexts utf8 = TextsAsUtf8(fields);
   const bool several = CurveCount(fields) > 1;
   for (const auto& curve : curve_->take()) {
@@ -124,7 +125,7 @@ std::string TSvgPlot::Document(const TPanelTexts& fields, const TDrawOutcome& ou
     for (const auto& run : curve.Runs) svg_->Polyline(run, CurveColourIndex(fields, curve.Curve));
     if (several) svg_->EndGroup();
   }
-  return svg_->Document(PlotTitle(utf8), PlotDescription(utf8, DrawnState(utf8, outcome, plane_)));
+  return svg_->Document(PlotTitle(utf8), PlotDescription(utf8, DrawnState(utf8, outcome, drawn, plane_)));
 }
 
 // The Draw command runs on a scratch plane whose canvas is the SVG document, so the axes are
@@ -136,7 +137,7 @@ std::string plotSvg(const TPanelTexts& fields, TDrawOutcome& outcome) {
   TSvgPlot svg(*run.Plane);
   DrawFresh(run, fields, svg.Seams());
   outcome = run.Outcome;
-  return svg.Document(fields, outcome);
+  return svg.Document(fields, outcome, run.Panel.Drawn);
 }
 
 std::string plotSvg(const TPanelTexts& fields) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "panel/control_panel.h"
@@ -37,7 +38,9 @@ class TSvgPlot {
   TSvgPlot& operator=(const TSvgPlot&) = delete;
 
   TDrawSeams Seams();
-  std::string Document(const TPanelTexts& fields, const TDrawOutcome& outcome);
+  // The document of the Draw run with Seams(): its outcome and the curves it sampled.
+  std::string Document(const TPanelTexts& fields, const TDrawOutcome& outcome,
+                       const std::vector<TDrawnCurve>& drawn);
 
  private:
   class CurveRuns;
