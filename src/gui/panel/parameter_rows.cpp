@@ -170,6 +170,19 @@ void TParameterRows::update() {
   if (!changes.isEmpty()) emit rowsChanged(changes.join(QStringLiteral(", ")));
 }
 
+void TParameterRows::moveTop(int top) {
+  if (top == top_) return;
+  top_ = top;
+  int shown = 0;
+  for (Row& r : rows_) {
+    if (r.box->isHidden()) continue;
+    r.box->move(kBoxLeft, top_ + shown * kRowHeight);
+    r.label->move(kLabelLeft, top_ + shown * kRowHeight + 2);
+    ++shown;
+  }
+  placeNote();
+}
+
 void TParameterRows::hideNote() {
   if (note_ != nullptr) note_->hideNote(this);
 }
