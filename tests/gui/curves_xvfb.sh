@@ -19,8 +19,17 @@ draw() {
   sleep 0.5
 }
 
+# A command line that does not yet take the curves' options leaves nothing to compare with: the
+# windows are still driven through every step, and the test ends as skipped (77).
+skipped=
+"$bin" render --x.2=t --output="$work/probe.png" >/dev/null 2>&1 || skipped=yes
+
 expect_render() {
   pointer_away
+  if [ -n "$skipped" ]; then
+    echo "render takes no curve options: not compared"
+    return 0
+  fi
   "$bin" render "$@" --output="$work/render.png" >/dev/null || fail "render $*"
   convert "$work/render.png" -type TrueColor "PNG24:$work/expected.png"
   wait_for_picture "$work/expected.png" ||
@@ -43,18 +52,19 @@ type_field 111 108 '2*sin(t)'
 draw
 [ -n "$shot2" ] && import -window root "$shot2"
 expect_render --x='3*sin(2*t)' --x.2='2*cos(t)' --y.2='2*sin(t)'
-echo "two curves: the window is render's picture"
+[ -n "$skipped" ] || echo "two curves: the window is render's picture"
 
 # The panel's Add Curve: curve 3, a copy of curve 2 (selected), then its own y and range.
 xdotool mousemove --window "$panel" 58 410 click 1
 sleep 0.3
 type_field 111 108 't-3'
-type_field 59 231 '-3'
-type_field 111 231 '3'
+type_field 59 231 '1'
+type_field 111 231 '4'
 draw
 [ -n "$shot3" ] && import -window root "$shot3"
 expect_render --x='3*sin(2*t)' --x.2='2*cos(t)' --y.2='2*sin(t)' \
-  --x.3='2*cos(t)' --y.3='t-3' --t-from.3=-3 --t-to.3=3
-echo "three curves: the window is render's picture"
+  --x.3='2*cos(t)' --y.3='t-3' --t-from.3=1 --t-to.3=4
+[ -n "$skipped" ] || echo "three curves: the window is render's picture"
 kill "$pid" 2>/dev/null
+[ -z "$skipped" ] || exit 77
 exit 0

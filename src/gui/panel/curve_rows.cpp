@@ -22,10 +22,10 @@ namespace {
 constexpr int kCaptionHeight = 18;
 constexpr int kRowHeight = 26;
 constexpr int kAddHeight = 30;
-constexpr int kNumberLeft = 13, kNumberWidth = 26;
-constexpr int kColourLeft = 43, kColourWidth = 76;
-constexpr int kHiddenLeft = 127;
-constexpr int kRemoveLeft = 149, kRemoveWidth = 26;
+constexpr int kNumberLeft = 13, kNumberWidth = 24;
+constexpr int kColourLeft = 39, kColourWidth = 90;
+constexpr int kHiddenLeft = 134;
+constexpr int kRemoveLeft = 155, kRemoveWidth = 24;
 
 QString spoken(std::size_t curve, const char* what) {
   return QStringLiteral("curve %1%2").arg(curve).arg(QString::fromLatin1(what));
