@@ -109,7 +109,6 @@ void TestCurves::removingRenumbersTheLaterCurves() {
   add();
   typeInto(xEdit(), QStringLiteral("3"));
   rows().colourBox(3)->setCurrentIndex(4);
-  emit rows().colourBox(3)->activated(4);
   QCOMPARE(CurveText(typed(), 3, TCurvePart::Colour), std::string("black"));
 
   // Curve 2 goes: curve 3 becomes curve 2 with its texts and colour, still selected.
@@ -145,7 +144,6 @@ void TestCurves::hiddenAndColourDrawAsTheCommandDoes() {
   QVERIFY(CurveHidden(typed(), 2));
   QCOMPARE(panel_->checkBox(curveField(2, TCurvePart::Hidden)), rows().hiddenBox(2));
   rows().colourBox(3)->setCurrentIndex(3);
-  emit rows().colourBox(3)->activated(3);
   QCOMPARE(CurveColourIndex(typed(), 3), std::uint8_t{118});
 
   panel_->Param_Curve();

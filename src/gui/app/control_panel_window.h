@@ -83,6 +83,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   void createControls();
   void SetDraw2D();
   void bindSharedActions();
+  void labelFormEdits();
   // The edits follow the document: they take what a step, an opened file or an example wrote
   // into its texts, and give it what is typed.
   void followTyping();

@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QWidget>
 
+#include "gui/shared/accessibility.h"
 #include "gui/shared/panel_controls.h"
 #include "plane/bitmap.h"
 
@@ -74,6 +76,7 @@ TCurveRows::TCurveRows(QWidget& panel, int top) : QObject(&panel), top_(top) {
     for (const TCurveColour& c : kCurveColours)
       r.colour->addItem(swatch(c.Index), fromEngineText(c.Name));
     r.colour->setGeometry(kColourLeft, y, kColourWidth, 23);
+    readComboValue(r.colour);
 
     const TFieldRow& hiddenRow = fieldRow(curveField(k, TCurvePart::Hidden));
     r.hidden = new QCheckBox(&panel);
@@ -94,11 +97,12 @@ TCurveRows::TCurveRows(QWidget& panel, int top) : QObject(&panel), top_(top) {
 
     const int curve = static_cast<int>(k);
     connect(r.number, &QPushButton::clicked, this, [this, curve] { emit selectClicked(curve); });
-    connect(r.colour, &QComboBox::activated, this, [this, curve](int index) {
+    // Whatever chooses (the list, a key, a screen reader), not what show() puts there.
+    connect(r.colour, &QComboBox::currentIndexChanged, this, [this, curve](int index) {
       emit colourChosen(curve,
                         fromEngineText(kCurveColours.at(static_cast<std::size_t>(index)).Name));
     });
-    connect(r.hidden, &QCheckBox::clicked, this,
+    connect(r.hidden, &QCheckBox::toggled, this,
             [this, curve](bool on) { emit hiddenToggled(curve, on); });
     connect(r.remove, &QPushButton::clicked, this, [this, curve] { emit removeClicked(curve); });
   }
@@ -125,6 +129,7 @@ void TCurveRows::show(const TPanelTexts& texts) {
     const Row& r = rows_[k - 1];
     const bool visible = k <= shown_;
     if (visible) {
+      const QSignalBlocker quietColour(r.colour), quietHidden(r.hidden);
       const std::string& name = CurveText(texts, k, TCurvePart::Colour);
       const TCurveColour* colour = curveColourNamed(name);
       if (colour == nullptr) colour = &defaultCurveColour(k);
