@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QtTest>
 
 #include "gui/app/control_panel_window.h"
 #include "gui/panel/curve_rows.h"
 #include "gui/panel/field_notes.h"
+#include "gui/panel/parameter_rows.h"
 #include "gui_test_util.h"
 
 using namespace paramcurve;
@@ -31,6 +33,7 @@ class TestCurves : public QObject, DesktopFixture {
   void addIsDisabledAtTheLastCurve();
   void rowsAreNamedAndInTheTabOrder();
   void aFailingCurveIsSelectedWithItsPlace();
+  void aLaterCurvesParameterHasItsRowBelowTheCurves();
 
  private:
   TCurveRows& rows() { return panel_->curveRows(); }
@@ -44,7 +47,7 @@ void TestCurves::oneCurveShowsTheFormAlone() {
   QCOMPARE(panel_->size(), QSize(183, 325));
   QCOMPARE(rows().shown(), 0U);
   for (QWidget* w : rows().focusOrder()) QVERIFY(w->isHidden());
-  QVERIFY(control<QWidget>(panel_.get(), "LabelColour")->isHidden());
+  QCOMPARE(control<QWidget>(panel_.get(), "LabelColour"), nullptr);
   QCOMPARE(panel_->selectedCurve(), 1U);
   QCOMPARE(panel_->edit(curveField(2, TCurvePart::X)), nullptr);
   QCOMPARE(panel_->colourBox(TPanelField::Colour1), nullptr);
@@ -224,6 +227,23 @@ void TestCurves::aFailingCurveIsSelectedWithItsPlace() {
   // The curves before it stay drawn.
   QVERIFY(surfaceHolds(panel_->plane(), 180));
   QVERIFY(surfaceHolds(panel_->plane(), 16));
+}
+
+void TestCurves::aLaterCurvesParameterHasItsRowBelowTheCurves() {
+  add();
+  typeInto(xEdit(), QStringLiteral("3*sin(k*t)"));
+  panel_->Param_Curve();
+  QVERIFY(reporter_.errors.isEmpty());
+  QSlider* k = panel_->parameterRows().slider('K');
+  QVERIFY(k->isVisibleTo(panel_.get()));
+  const int rowTop = k->parentWidget()->geometry().top();
+  QVERIFY(rowTop > rows().addButton()->geometry().bottom());
+  QVERIFY(panel_->height() > rowTop + k->parentWidget()->height() - 1);
+  // Curve 2 gone, the rows move up to the form and K's row goes with the equation that read it.
+  QTest::mouseClick(rows().removeButton(2), Qt::LeftButton);
+  panel_->Param_Curve();
+  QVERIFY(!k->isVisibleTo(panel_.get()));
+  QCOMPARE(panel_->size(), QSize(183, 325));
 }
 
 QTEST_MAIN(TestCurves)

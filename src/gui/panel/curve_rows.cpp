@@ -53,9 +53,7 @@ QLabel* caption(QWidget& panel, const char* objectName, std::string_view text, i
 
 }  // namespace
 
-TCurveRows::TCurveRows(QWidget& panel, int top) : QObject(&panel), top_(top) {
-  colourLabel_ = caption(panel, "LabelColour", kCurvePartLabels[5], kColourLeft, top_);
-  hiddenLabel_ = caption(panel, "LabelHidden", kCurvePartLabels[6], kHiddenLeft - 8, top_);
+TCurveRows::TCurveRows(QWidget& panel, int top) : QObject(&panel), panel_(panel), top_(top) {
   numbers_ = new QButtonGroup(this);
   numbers_->setExclusive(true);
   for (std::size_t k = 1; k <= kMaxCurves; ++k) {
@@ -123,8 +121,18 @@ int TCurveRows::height() const {
 void TCurveRows::show(const TPanelTexts& texts) {
   const std::size_t count = CurveCount(texts);
   shown_ = count > 1 ? count : 0;
-  colourLabel_->setVisible(shown_ > 0);
-  hiddenLabel_->setVisible(shown_ > 0);
+  // The captions are made with the rows and go with them: until then the panel holds no caption
+  // over the place where the parameters' rows stand.
+  if (shown_ > 0 && colourLabel_ == nullptr) {
+    colourLabel_ = caption(panel_, "LabelColour", kCurvePartLabels[5], kColourLeft, top_);
+    hiddenLabel_ = caption(panel_, "LabelHidden", kCurvePartLabels[6], kHiddenLeft - 8, top_);
+    colourLabel_->show();
+    hiddenLabel_->show();
+  } else if (shown_ == 0 && colourLabel_ != nullptr) {
+    delete colourLabel_;
+    delete hiddenLabel_;
+    colourLabel_ = hiddenLabel_ = nullptr;
+  }
   for (std::size_t k = 1; k <= kMaxCurves; ++k) {
     const Row& r = rows_[k - 1];
     const bool visible = k <= shown_;

@@ -62,6 +62,7 @@ class TCurveRows final : public QObject {
   };
   const Row& row(std::size_t curve) const { return rows_.at(curve - 1); }
 
+  QWidget& panel_;
   int top_;
   std::array<Row, kMaxCurves> rows_{};
   QLabel* colourLabel_ = nullptr;
