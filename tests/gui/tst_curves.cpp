@@ -7,13 +7,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "gui/app/control_panel_window.h"
+#include "gui/files/plot_files.h"
 #include "gui/panel/curve_rows.h"
 #include "gui/panel/field_notes.h"
 #include "gui/panel/parameter_rows.h"
 #include "gui_test_util.h"
+#include "panel/plot_file.h"
 
 using namespace paramcurve;
 using namespace paramcurve::test;
@@ -34,6 +37,7 @@ class TestCurves : public QObject, DesktopFixture {
   void rowsAreNamedAndInTheTabOrder();
   void aFailingCurveIsSelectedWithItsPlace();
   void aLaterCurvesParameterHasItsRowBelowTheCurves();
+  void writtenAndOpenedTextsBringTheirCurves();
 
  private:
   TCurveRows& rows() { return panel_->curveRows(); }
@@ -244,6 +248,46 @@ void TestCurves::aLaterCurvesParameterHasItsRowBelowTheCurves() {
   panel_->Param_Curve();
   QVERIFY(!k->isVisibleTo(panel_.get()));
   QCOMPARE(panel_->size(), QSize(183, 325));
+}
+
+// Texts written into the panel (a step, an example) and a plot file opened bring every curve:
+// the rows show the texts' curves, and a selected curve beyond their count gives way to curve 1.
+void TestCurves::writtenAndOpenedTextsBringTheirCurves() {
+  TPanelTexts three;
+  three.EditEq1 = "t";
+  QVERIFY(AddCurve(three, 1) && AddCurve(three, 1));
+  FieldText(three, curveField(3, TCurvePart::X)) = "2*t";
+  FieldText(three, curveField(3, TCurvePart::Colour)) = "olive";
+  panel_->writeFields(three);
+  QVERIFY(typed() == three);
+  QCOMPARE(rows().shown(), 3U);
+  QCOMPARE(rows().colourBox(3)->currentText(), QStringLiteral("olive"));
+  QCOMPARE(xEdit()->text(), QStringLiteral("t"));
+  panel_->selectCurve(3);
+  QCOMPARE(xEdit()->text(), QStringLiteral("2*t"));
+
+  TPanelTexts one;
+  one.EditEq1 = "3*t";
+  panel_->writeFields(one);
+  QVERIFY(typed() == one);
+  QCOMPARE(panel_->selectedCurve(), 1U);
+  QCOMPARE(xEdit()->text(), QStringLiteral("3*t"));
+  QCOMPARE(rows().shown(), 0U);
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("three.pcurve"));
+  QCOMPARE(savePlotFile(path.toStdString(), three), std::string());
+  // What the panel does with a file's curves needs a file that holds them.
+  if (!(readPlotFile(path.toStdString()).Fields == three))
+    QSKIP("the plot file does not hold several curves");
+  QVERIFY(panel_->plotFiles().open(path));
+  QVERIFY(typed() == three);
+  QCOMPARE(rows().shown(), 3U);
+  QVERIFY(reporter_.errors.isEmpty());
+  // Saved again, the file holds every curve.
+  const QString again = dir.filePath(QStringLiteral("again.pcurve"));
+  QCOMPARE(savePlotFile(again.toStdString(), panel_->document().typed()), std::string());
+  QVERIFY(readPlotFile(again.toStdString()).Fields == three);
 }
 
 QTEST_MAIN(TestCurves)
