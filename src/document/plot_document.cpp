@@ -46,11 +46,17 @@ TDocumentNotice changeOnly(std::uint8_t changed) {
 
 }  // namespace
 
+std::string FieldNameInText(TPanelField field) {
+  if (!isLaterCurveField(field)) return std::string(fieldRow(field).accessibleName);
+  return "curve " + std::to_string(curveOf(field)) + ", " +
+         std::string(fieldRow(curveField(1, curvePartOf(field))).accessibleName);
+}
+
 std::string RefusalText(const TDrawOutcome& outcome, const TDrawDiagnosis& place) {
   std::string text = outcome.Text;
   if (place.Field != TPanelField::None) {
     // The field's name is 8-bit text; every name in the table is ASCII.
-    text = std::string(fieldRow(place.Field).accessibleName) + ": " + text;
+    text = FieldNameInText(place.Field) + ": " + text;
   }
   if (!place.Meaning.empty()) text += " (" + place.Meaning + ")";
   return text;
@@ -88,6 +94,20 @@ void TPlotDocument::typeAll(const TPanelTexts& texts) {
   if (typed_ == texts) return;
   typed_ = texts;
   tell(changeOnly(kTypedChanged));
+}
+
+bool TPlotDocument::addCurve(std::size_t from) {
+  TPanelTexts texts = typed_;
+  if (!AddCurve(texts, from)) return false;
+  typeAll(texts);
+  return true;
+}
+
+bool TPlotDocument::removeCurve(std::size_t curve) {
+  TPanelTexts texts = typed_;
+  if (!RemoveCurve(texts, curve)) return false;
+  typeAll(texts);
+  return true;
 }
 
 int TPlotDocument::pointsOnScreen() const {

@@ -103,6 +103,11 @@ class TPlotDocument {
   void setFlag(TPanelField field, bool on);
   // Every field at once (an example put into the fields, a file opened before the first Draw).
   void typeAll(const TPanelTexts& texts);
+  // A curve added after the last with the texts of curve `from` (AddCurve), or a curve removed
+  // with the later ones renumbered (RemoveCurve): typed like any other change of the texts.
+  // False, with nothing changed, where the plot cannot take it.
+  bool addCurve(std::size_t from);
+  bool removeCurve(std::size_t curve);
 
   // --- The plane and the picture on screen --------------------------------------------------
   TDraw2D& plane() { return *plane_; }
@@ -165,6 +170,10 @@ class TPlotDocument {
   std::optional<TPanelTexts> saved_;
   std::vector<Observer> observers_;
 };
+
+// A field's name in a sentence: its accessible name, but a later curve's text as "curve 2, x
+// equation", the curve first, so that a reader hears which curve before what of it.
+std::string FieldNameInText(TPanelField field);
 
 // What a note says of a refused step: the field's name where the place is known, the command's
 // text, and the text's English meaning where it has one (UTF-8).

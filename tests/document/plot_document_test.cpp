@@ -156,6 +156,39 @@ TEST(RefusalTextTest, NamesTheFieldAndTheMeaning) {
   EXPECT_EQ(RefusalText(outcome, place),
             std::string(fieldRow(TPanelField::EditEq1).accessibleName) +
                 ": Chybny vyraz (invalid expression)");
+  // A later curve's field names its curve first; the message itself stays as it is.
+  place.Field = curveField(2, TCurvePart::X);
+  place.Curve = 2;
+  EXPECT_EQ(RefusalText(outcome, place), "curve 2, x equation: Chybny vyraz (invalid expression)");
+  place.Field = curveField(12, TCurvePart::Segments);
+  place.Meaning.clear();
+  EXPECT_EQ(RefusalText(outcome, place), "curve 12, number of segments: Chybny vyraz");
+}
+
+// Adding copies the chosen curve's texts after the last, with the new number's colour; removing
+// renumbers; both are typed changes, told once, and refused where the plot cannot take them.
+TEST_F(Document, CurvesAddedAndRemovedAreTypedChanges) {
+  doc.type(TPanelField::EditEq1, "t");
+  told.clear();
+  ASSERT_TRUE(doc.addCurve(1));
+  ASSERT_EQ(told.size(), 1U);
+  EXPECT_EQ(told[0].Changed, kTypedChanged);
+  EXPECT_EQ(CurveCount(doc.typed()), 2U);
+  EXPECT_EQ(CurveText(doc.typed(), 2, TCurvePart::X), "t");
+  EXPECT_EQ(CurveText(doc.typed(), 2, TCurvePart::Colour), "orange");
+  ASSERT_TRUE(doc.addCurve(1));
+  doc.type(curveField(3, TCurvePart::Y), "2*t");
+  ASSERT_TRUE(doc.removeCurve(2));
+  EXPECT_EQ(CurveCount(doc.typed()), 2U);
+  EXPECT_EQ(CurveText(doc.typed(), 2, TCurvePart::Y), "2*t");
+  ASSERT_TRUE(doc.removeCurve(1));
+  told.clear();
+  EXPECT_FALSE(doc.removeCurve(1));
+  EXPECT_FALSE(doc.removeCurve(5));
+  EXPECT_TRUE(told.empty());
+  for (std::size_t k = 1; k < kMaxCurves; ++k) ASSERT_TRUE(doc.addCurve(1));
+  EXPECT_FALSE(doc.addCurve(1));
+  EXPECT_EQ(CurveCount(doc.typed()), kMaxCurves);
 }
 
 // A zoom after typing draws the texts as typed with the new view; a drag's course is one step;

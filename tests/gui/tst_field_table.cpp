@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -46,6 +47,17 @@ const std::map<std::string_view, const char*> kSampleTexts = {
     {"param-X", "1.5"},     {"param-X-from", "-2"}, {"param-X-to", "5"},    {"param-Y", "1.5"},
     {"param-Y-from", "-2"}, {"param-Y-to", "5"},
 };
+
+// A curve's text: curve 1's sample for the same part, a colour other than the curve's own.
+std::string sampleText(const TFieldRow& row) {
+  if (curveOf(row.field) == 0) return kSampleTexts.at(row.name);
+  const std::size_t curve = curveOf(row.field);
+  const TCurvePart part = curvePartOf(row.field);
+  if (part == TCurvePart::Colour) {
+    return std::string(kCurveColours[curve % kCurveColours.size()].Name);
+  }
+  return kSampleTexts.at(fieldRow(curveField(1, part)).name);
+}
 
 // The option words of render in the bash completion ("--x=", "--no-axes", ...).
 std::set<std::string> completionOptions() {
@@ -241,15 +253,35 @@ void TestFieldTable::everyRowAgreesEverywhere() {
   const QString label = QString::fromLatin1(row.label.data(), row.label.size());
   const std::string option = "--" + optionName(row);
 
+  // A curve's field shows once the plot has that curve, and two at least for a colour or a
+  // hidden flag, whose rows come with the second curve; a curve's text shows in the described
+  // edit of its part while the curve is selected.
+  const std::size_t curve = curveOf(row.field);
+  const bool curveRow = curve > 1 || (curve == 1 && curvePartOf(row.field) > TCurvePart::Segments);
+  if (curveRow) {
+    while (CurveCount(panel_->readFields()) < std::max<std::size_t>(curve, 2)) panel_->addCurve();
+    panel_->selectCurve(curve);
+  }
+  const bool colour = row.kind == TFieldKind::Colour;
+  const bool ownEdit =
+      !isLaterCurveField(row.field) || colour || curvePartOf(row.field) == TCurvePart::Hidden;
+
   // The panel's control, by key and by object name, with its label, name and initial text.
-  QWidget* control = isTextField(row) ? static_cast<QWidget*>(panel_->edit(row.field))
-                                      : static_cast<QWidget*>(panel_->checkBox(row.field));
+  QWidget* control = colour             ? static_cast<QWidget*>(panel_->colourBox(row.field))
+                     : isTextField(row) ? static_cast<QWidget*>(panel_->edit(row.field))
+                                        : static_cast<QWidget*>(panel_->checkBox(row.field));
   QVERIFY(control != nullptr);
-  QCOMPARE(panel_->findChild<QWidget*>(objectName), control);
+  const TFieldRow& shownIn = ownEdit ? row : fieldRow(firstCurveField(row.field));
+  QCOMPARE(panel_->findChild<QWidget*>(
+               QString::fromLatin1(shownIn.objectName.data(), shownIn.objectName.size())),
+           control);
   QCOMPARE(control->accessibleName(),
            QString::fromLatin1(row.accessibleName.data(), row.accessibleName.size()));
   const QString defaultText = QString::fromLatin1(row.defaultText.data(), row.defaultText.size());
-  if (isTextField(row)) {
+  if (colour) {
+    QCOMPARE(panel_->colourBox(row.field)->currentText(), defaultText);
+    QCOMPARE(FieldText(panel_->readFields(), row.field), std::string(row.defaultText));
+  } else if (isTextField(row)) {
     QCOMPARE(panel_->edit(row.field)->text(), defaultText);
     QCOMPARE(FieldText(panel_->readFields(), row.field), std::string(row.defaultText));
     const auto* rowLabel = panel_->findChild<QLabel*>(
@@ -258,16 +290,27 @@ void TestFieldTable::everyRowAgreesEverywhere() {
     QCOMPARE(rowLabel->text(), label);
   } else {
     QCOMPARE(panel_->checkBox(row.field)->isChecked(), flagDefault(row));
-    QCOMPARE(panel_->checkBox(row.field)->text(), label);
+    // A curve's hidden box stands under its column's caption.
+    const QString caption = curveRow
+                                ? panel_
+                                      ->findChild<QLabel*>(QString::fromLatin1(
+                                          row.labelObjectName.data(), row.labelObjectName.size()))
+                                      ->text()
+                                : panel_->checkBox(row.field)->text();
+    QCOMPARE(caption, label);
   }
 
   // Another text (or the flag turned over), drawn: "Copy as Command" gives it as this row's
   // option, and render reads that line back into the same fields and the same pixels.
   std::string sample;
-  if (isTextField(row)) {
-    const auto found = kSampleTexts.find(row.name);
+  if (colour) {
+    sample = sampleText(row);
+    QComboBox* box = panel_->colourBox(row.field);
+    box->setCurrentText(QString::fromLatin1(sample.c_str()));
+  } else if (isTextField(row)) {
+    const auto found = kSampleTexts.find(fieldRow(firstCurveField(row.field)).name);
     QVERIFY2(found != kSampleTexts.end(), "the test has no sample text for this row");
-    sample = found->second;
+    sample = sampleText(row);
     typeInto(panel_->edit(row.field), QString::fromLatin1(sample.c_str()));
   } else {
     panel_->checkBox(row.field)->setChecked(!flagDefault(row));

@@ -336,9 +336,9 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   // The plot's files follow the picture's entries, behind a separator of their own.
   QCOMPARE(texts,
            (QStringList{"Save Image...|Ctrl+E", "Copy Image|Ctrl+C", "Copy as Command|", "Trace|T",
-                        "Copy Points|", "Table of Points|Ctrl+T", "|", "Open Plot...|Ctrl+O",
-                        "Save Plot|Ctrl+S", "Save Plot As...|Ctrl+Shift+S", "Play Curve|P",
-                        "Save Sound...|", "Animate...|", "Save Animation...|", "|",
+                        "Copy Points|", "Table of Points|Ctrl+T", "Add Curve|Ctrl+Shift+N", "|",
+                        "Open Plot...|Ctrl+O", "Save Plot|Ctrl+S", "Save Plot As...|Ctrl+Shift+S",
+                        "Play Curve|P", "Save Sound...|", "Animate...|", "Save Animation...|", "|",
                         "Show Control Panel|F6", "Equation Syntax|", "About paramcurve|"}));
   command->trigger();
   menu.close();
@@ -362,7 +362,7 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   // The windows that other parts open come after the picture's and the files' entries, behind
   // one separator each.
   constexpr int kFiles = 8;    // seven entries and their separator
-  constexpr int kPicture = 6;  // the picture's entries
+  constexpr int kPicture = 7;  // the picture's entries
   QCOMPARE(menu.actions().size(), kPicture + kFiles + 4);
   QVERIFY(menu.actions().at(kPicture)->isSeparator());
   QVERIFY(menu.actions().at(kPicture + kFiles)->isSeparator());

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
@@ -17,6 +18,7 @@
 #include "gui/app/about.h"
 #include "gui/app/syntax_window.h"
 #include "gui/files/plot_files.h"
+#include "gui/panel/curve_rows.h"
 #include "gui/panel/error_place.h"
 #include "gui/panel/field_notes.h"
 #include "gui/panel/parameter_rows.h"
@@ -74,8 +76,10 @@ constexpr bool placesInFieldOrder() {
 }
 static_assert(placesInFieldOrder());
 
-// The form's client width.
+// The form's client size: what stands below it (the curves' rows, the parameters' rows) makes
+// the panel taller, never moving anything on it.
 constexpr int kFormWidth = 183;
+constexpr int kFormHeight = 325;
 
 // "Draw" and "Exit" come first in the focus order, then the fields, each once.
 constexpr int kFieldsFocus = 2;
@@ -183,7 +187,7 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   setFont(panelFont(10));
   // The outer size 191 x 359 was a Windows frame around this client area, which keeps every
   // control inside it.
-  resize(kFormWidth, 325);
+  resize(kFormWidth, kFormHeight);
   move(202, 38);
   createControls();
   prepareEdits(*this);
@@ -212,6 +216,7 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   connect(animator_.get(), &TAnimator::playing, parameterRows_, &TParameterRows::showPlaying);
   bindSharedActions();
   speech_ = std::make_unique<TPlotSpeech>(*this);
+  labelFormEdits();
   document_.observe([this](const TDocumentNotice& notice) { pictureChanged(notice); });
   // Every note is told once, when it is shown.
   connect(explorer_.get(), &TPlotExplorer::told, speech_.get(), &TPlotSpeech::announce);
@@ -231,6 +236,23 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   connect(parameterRows_, &TParameterRows::stepped, speech_.get(), &TPlotSpeech::parameterStepped);
   connect(parameterRows_, &TParameterRows::rowsChanged, speech_.get(),
           &TPlotSpeech::parametersChanged);
+  connect(this, &TControlPanelWindow::curvesChanged, speech_.get(), &TPlotSpeech::announce);
+}
+
+// An edit that has its row's label to itself on the form is labelled by it for a screen reader.
+// The later curves' rows name the same labels (their texts show in these very edits), so the
+// label is shared only when two of the form's own rows name it.
+void TControlPanelWindow::labelFormEdits() {
+  for (const TFieldRow& row : kPanelControlRows) {
+    QLineEdit* e = edits_[static_cast<std::size_t>(row.field)];
+    if (e == nullptr || accessibleLabel(e) != nullptr) continue;
+    const auto sharing = std::ranges::count_if(kPanelControlRows, [&row](const TFieldRow& other) {
+      return other.labelObjectName == row.labelObjectName;
+    });
+    if (sharing > 1) continue;
+    if (auto* label = findChild<QLabel*>(fromEngineText(row.labelObjectName)))
+      setAccessibleLabel(e, label);
+  }
 }
 
 // The windows' own actions, and the keys that two parts share: the one place that decides what
@@ -242,6 +264,8 @@ void TControlPanelWindow::bindSharedActions() {
   actions.bind(TWindowAction::About, [this] { showAboutBox(draw2D_.get()); });
   actions.bind(TWindowAction::ShowPlot, [this] { showPlot(); });
   actions.bind(TWindowAction::Describe, [this] { speech_->speakDescription(); });
+  actions.bind(TWindowAction::AddCurve, [this] { addCurve(); });
+  showCurveRows();
   // Space is the sound's while it plays or is paused, otherwise the animation's.
   actions.bind(TWindowAction::PlayPause, [this] {
     if (player_->active())
@@ -271,7 +295,7 @@ void TControlPanelWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const int extra = std::max(0, width() - kFormWidth);
   for (const FieldPlace& at : kFieldPlaces) {
-    QLineEdit* e = edit(at.field);
+    QLineEdit* e = edits_[static_cast<std::size_t>(at.field)];
     if (e == nullptr) continue;
     ControlPlace p = at.control;
     switch (at.field) {
@@ -327,12 +351,15 @@ void TControlPanelWindow::createControls() {
     focus[static_cast<std::size_t>(at.focus - kFieldsFocus)] = control;
   }
 
-  setTabOrder(Button1, Button2);
-  setTabOrder(Button2, focus.front());
-  for (std::size_t i = 1; i < focus.size(); ++i) setTabOrder(focus[i - 1], focus[i]);
+  // The curves' rows follow the form's controls in the focus order, before the parameters'.
+  curveRows_ = new TCurveRows(*this, kFormHeight);
+  QList<QWidget*> order{Button1, Button2};
+  for (QWidget* control : focus) order << control;
+  order << curveRows_->focusOrder();
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   Button1->setFocus();
 
-  parameterRows_ = new TParameterRows(*this, height());
+  parameterRows_ = new TParameterRows(*this, kFormHeight);
   for (const TParameterFields& p : kParameterFields) {
     for (const TPanelField field : {p.value, p.from, p.to})
       edits_[static_cast<std::size_t>(field)] = parameterRows_->edit(field);
@@ -343,15 +370,109 @@ void TControlPanelWindow::createControls() {
 }
 
 int TControlPanelWindow::parameterRowsBottom() const {
-  return parameterRows_ == nullptr ? 0 : parameterRows_->bottom();
+  const int rows = parameterRows_ == nullptr ? 0 : parameterRows_->bottom();
+  if (rows != 0 || curveRows_ == nullptr || curveRows_->shown() == 0) return rows;
+  return kFormHeight + curveRows_->height();
+}
+
+TPanelField TControlPanelWindow::shownField(TPanelField field) const {
+  return curveOf(field) == 1 ? curveField(selected_, curvePartOf(field)) : field;
 }
 
 QLineEdit* TControlPanelWindow::edit(TPanelField field) const {
-  return field == TPanelField::None ? nullptr : edits_[static_cast<std::size_t>(field)];
+  if (field == TPanelField::None) return nullptr;
+  if (curveOf(field) != 0) {
+    if (curveOf(field) != selected_ || curvePartOf(field) > TCurvePart::Segments) return nullptr;
+    field = firstCurveField(field);
+  }
+  return edits_[static_cast<std::size_t>(field)];
 }
 
 QCheckBox* TControlPanelWindow::checkBox(TPanelField field) const {
-  return field == TPanelField::None ? nullptr : checkBoxes_[static_cast<std::size_t>(field)];
+  if (field == TPanelField::None) return nullptr;
+  if (curveOf(field) != 0) {
+    const std::size_t curve = curveOf(field);
+    if (curvePartOf(field) != TCurvePart::Hidden || curve > curveRows_->shown()) return nullptr;
+    return curveRows_->hiddenBox(curve);
+  }
+  return checkBoxes_[static_cast<std::size_t>(field)];
+}
+
+QComboBox* TControlPanelWindow::colourBox(TPanelField field) const {
+  const std::size_t curve = curveOf(field);
+  if (curve == 0 || curvePartOf(field) != TCurvePart::Colour || curve > curveRows_->shown())
+    return nullptr;
+  return curveRows_->colourBox(curve);
+}
+
+void TControlPanelWindow::showCurveRows() {
+  const TPanelTexts& typed = document_.typed();
+  const std::size_t count = CurveCount(typed);
+  curveRows_->show(typed);
+  if (selected_ > count) selectCurve(count);
+  curveRows_->mark(selected_);
+  parameterRows_->moveTop(kFormHeight + curveRows_->height());
+  if (actions_ != nullptr) {
+    if (QAction* add = actions_->action(TWindowAction::AddCurve))
+      add->setEnabled(count < kMaxCurves);
+  }
+}
+
+void TControlPanelWindow::showSelectedCurve() {
+  const bool showing = showingTyped_;
+  showingTyped_ = true;
+  for (std::size_t part = 0; part <= static_cast<std::size_t>(TCurvePart::Segments); ++part) {
+    const TPanelField field = curveField(selected_, static_cast<TCurvePart>(part));
+    QLineEdit* e = edits_[static_cast<std::size_t>(firstCurveField(field))];
+    const std::string& text = FieldText(document_.typed(), field);
+    // Another curve's text is no step of this one's undo: the edit starts its undo again.
+    if (toEngineText(e->text()) != text) {
+      e->setText(fromEngineText(text));
+      e->setCursorPosition(0);
+    }
+    e->setAccessibleName(fromEngineText(fieldRow(field).accessibleName));
+  }
+  showingTyped_ = showing;
+}
+
+void TControlPanelWindow::selectCurve(std::size_t curve) {
+  if (curve < 1 || curve > CurveCount(document_.typed())) return;
+  if (curve != selected_) {
+    // What the edits' notes said was about the texts they held.
+    clearErrorPlaces(*this);
+    clearFieldExplanations(*this);
+    selected_ = curve;
+    showSelectedCurve();
+  }
+  curveRows_->mark(selected_);
+}
+
+void TControlPanelWindow::addCurve() {
+  if (!document_.addCurve(selected_)) return;
+  const std::size_t added = CurveCount(document_.typed());
+  selectCurve(added);
+  emit curvesChanged(QStringLiteral("curve %1 added").arg(added));
+}
+
+void TControlPanelWindow::removeCurve(std::size_t curve) {
+  const std::size_t count = CurveCount(document_.typed());
+  if (count < 2 || curve < 1 || curve > count) return;
+  // The selected curve stays selected under its new number; a removed selected curve gives its
+  // place to the one that takes its number (or, for the last, the one before it).
+  const std::size_t kept = selected_ > curve ? selected_ - 1 : std::min(selected_, count - 1);
+  if (kept != selected_) {
+    clearErrorPlaces(*this);
+    clearFieldExplanations(*this);
+  }
+  selected_ = kept;
+  document_.removeCurve(curve);
+  showSelectedCurve();
+  curveRows_->mark(selected_);
+  emit curvesChanged(QStringLiteral("curve %1 removed").arg(curve));
+  // The focus had the button that went with its row: the row that took its place has it now.
+  QWidget* next = curveRows_->shown() == 0 ? static_cast<QWidget*>(edits_[0])
+                                           : curveRows_->removeButton(std::min(curve, count - 1));
+  next->setFocus(Qt::OtherFocusReason);
 }
 
 // The panel's creation handler: the plot window is created and shown before the panel is.
@@ -393,7 +514,7 @@ void TControlPanelWindow::followTyping() {
     if (isTextField(row)) {
       connect(edit(row.field), &QLineEdit::textChanged, this,
               [this, field = row.field](const QString& text) {
-                if (!showingTyped_) document_.type(field, toEngineText(text));
+                if (!showingTyped_) document_.type(shownField(field), toEngineText(text));
               });
     } else {
       connect(checkBox(row.field), &QCheckBox::toggled, this, [this, field = row.field](bool on) {
@@ -412,6 +533,21 @@ void TControlPanelWindow::followTyping() {
   }
   document_.typeAll(typed);
   document_.observe([this](const TDocumentNotice& notice) { showTyped(notice); });
+
+  connect(curveRows_, &TCurveRows::selectClicked, this,
+          [this](int curve) { selectCurve(static_cast<std::size_t>(curve)); });
+  connect(curveRows_, &TCurveRows::colourChosen, this, [this](int curve, const QString& name) {
+    if (!showingTyped_)
+      document_.type(curveField(static_cast<std::size_t>(curve), TCurvePart::Colour),
+                     toEngineText(name));
+  });
+  connect(curveRows_, &TCurveRows::hiddenToggled, this, [this](int curve, bool hidden) {
+    if (!showingTyped_)
+      document_.setFlag(curveField(static_cast<std::size_t>(curve), TCurvePart::Hidden), hidden);
+  });
+  connect(curveRows_, &TCurveRows::removeClicked, this,
+          [this](int curve) { removeCurve(static_cast<std::size_t>(curve)); });
+  connect(curveRows_, &TCurveRows::addClicked, this, [this] { addCurve(); });
 }
 
 // Only the texts that differ are written, each a step that Ctrl+Z in its edit takes back; the
@@ -419,12 +555,14 @@ void TControlPanelWindow::followTyping() {
 // engine cannot read keeps it while the document's byte for it is the same.
 void TControlPanelWindow::showTyped(const TDocumentNotice& notice) {
   if (!notice.changed(kTypedChanged) || showingTyped_) return;
+  // A file, an example or a step may bring another number of curves, or other colours.
+  showCurveRows();
   showingTyped_ = true;
   const TPanelTexts& typed = document_.typed();
   for (const TFieldRow& row : kPanelControlRows) {
     if (isTextField(row)) {
-      QLineEdit* e = edit(row.field);
-      const std::string& text = FieldText(typed, row.field);
+      QLineEdit* e = edits_[static_cast<std::size_t>(row.field)];
+      const std::string& text = FieldText(typed, shownField(row.field));
       if (toEngineText(e->text()) == text) continue;
       if (notice.Run == TDocumentRun::Step && notice.Step == TStepKind::Moved) {
         rewriteEditText(e, fromEngineText(text));
@@ -460,6 +598,9 @@ void TControlPanelWindow::Param_Curve() {
   // fault has cleared the surface all the same. The window shows the surface after every Draw,
   // before any box opens, so that the screen, "Save Image" and `render` agree.
   if (draw2D_->repaintRequests() == repaintsBefore) draw2D_->repaint();
+  // The curve that failed is the one whose texts the edits show, its failing place among them.
+  if (outcome.kind != TDrawOutcome::Kind::Drawn && (curveOf(place.Field) != 0 || place.Curve > 1))
+    selectCurve(place.Curve);
   markIllFormedFields(*this, fields);
   switch (outcome.kind) {
     case TDrawOutcome::Kind::Drawn:

@@ -14,6 +14,7 @@
 #include "panel/control_panel.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QResizeEvent;
@@ -23,6 +24,7 @@ namespace paramcurve {
 class BoxReporter;
 class TDraw2DWindow;
 class TParameterRows;
+class TCurveRows;
 class TPlotExplorer;
 class TPlotFiles;
 class TAnimator;
@@ -40,8 +42,12 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   ~TControlPanelWindow() override;
 
   QWidget& panelWidget() override { return *this; }
+  // A curve's text is shown in the described edit of its part while the curve is selected;
+  // a curve's colour in its row's box and its hidden flag in its row's check box, while the
+  // rows show (two curves or more).
   QLineEdit* edit(TPanelField field) const override;
   QCheckBox* checkBox(TPanelField field) const override;
+  QComboBox* colourBox(TPanelField field) const;
   int parameterRowsBottom() const override;
   TPlotDocument& document() override { return document_; }
   TDraw2DWindow& draw2DWindow() override { return *draw2D_; }
@@ -61,6 +67,14 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   void showPanel();
   // Raises the plot window and gives it the focus.
   void showPlot();
+  // The curve whose texts the described edits show (1 at start-up), and the choice of another:
+  // its texts take their place in the edits.
+  std::size_t selectedCurve() const { return selected_; }
+  void selectCurve(std::size_t curve);
+  // "Add Curve": a copy of the selected curve after the last, selected; nothing at kMaxCurves.
+  void addCurve();
+  // A curve removed, the later ones renumbered; nothing for the last remaining one.
+  void removeCurve(std::size_t curve);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -69,10 +83,17 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   void createControls();
   void SetDraw2D();
   void bindSharedActions();
+  void labelFormEdits();
   // The edits follow the document: they take what a step, an opened file or an example wrote
   // into its texts, and give it what is typed.
   void followTyping();
   void showTyped(const TDocumentNotice& notice);
+  // The field that a control of the form shows: a curve 1 field stands for the selected curve's.
+  TPanelField shownField(TPanelField field) const;
+  // The curves' rows as the texts hold them, the parameters' rows below them.
+  void showCurveRows();
+  // The described edits take the selected curve's texts (not as typing) and its names.
+  void showSelectedCurve();
   void pictureChanged(const TDocumentNotice& notice);
 
   BoxReporter& reporter_;
@@ -89,6 +110,9 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   std::array<QCheckBox*, kFieldRows.size()> checkBoxes_{};
   // The parameters' rows, below the controls; their edits are among edits_.
   TParameterRows* parameterRows_ = nullptr;
+  // The curves' rows, between the controls and the parameters' rows.
+  TCurveRows* curveRows_ = nullptr;
+  std::size_t selected_ = 1;
 
   // Gestures, keys and the context menu of the plot window.
  public:
@@ -99,6 +123,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   TPointWindow& pointWindow() { return *pointWindow_; }
   TSoundPlayer& player() { return *player_; }
   TParameterRows& parameterRows() { return *parameterRows_; }
+  TCurveRows& curveRows() { return *curveRows_; }
   TPlotSpeech& speech() { return *speech_; }
 
  signals:
@@ -106,6 +131,9 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   // (drew: with the curve drawn), before any box opens.
   void drawStarting();
   void drawEnded(bool drew);
+  // The curves' rows changed ("curve 3 added", "curve 2 removed"), or another curve was selected:
+  // said, since a screen reader's user does not see the rows come and go.
+  void curvesChanged(const QString& change);
 
  private:
   std::unique_ptr<TPlotExplorer> explorer_;

@@ -104,7 +104,7 @@ void prepareEdits(TPanelControls& panel) {
 }
 
 void clearErrorPlaces(TPanelControls& panel) {
-  for (const TFieldRow& row : kPanelControlRows) {
+  for (const TFieldRow& row : kFieldRows) {
     if (QLineEdit* edit = panel.edit(row.field)) clearExplanation(edit);
   }
 }

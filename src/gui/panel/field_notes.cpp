@@ -92,10 +92,10 @@ class ExplanationArea final : public QLabel {
 
   void refresh(TPanelControls& panel) {
     QStringList lines;
-    for (const TFieldRow& row : kPanelControlRows) {
+    for (const TFieldRow& row : kFieldRows) {
       for (const Entry& e : entries_) {
         if (e.first != panel.edit(row.field)) continue;
-        lines << fromEngineText(row.accessibleName) + QStringLiteral(": ") + e.second;
+        lines << fromEngineText(FieldNameInText(row.field)) + QStringLiteral(": ") + e.second;
       }
     }
     QWidget& window = panel.panelWidget();
@@ -225,7 +225,7 @@ void placeFieldExplanations(TPanelControls& panel) {
 }
 
 void clearFieldExplanations(TPanelControls& panel) {
-  for (const TFieldRow& row : kPanelControlRows) {
+  for (const TFieldRow& row : kFieldRows) {
     if (QLineEdit* edit = panel.edit(row.field)) unmark(edit);
   }
   area(panel).clear(panel);
@@ -237,7 +237,7 @@ QString fieldExplanationText(TPanelControls& panel) {
 }
 
 void markIllFormedFields(TPanelControls& panel, const TPanelTexts& fields) {
-  for (const TFieldRow& row : kPanelControlRows) {
+  for (const TFieldRow& row : kFieldRows) {
     if (row.kind != TFieldKind::Number) continue;
     QLineEdit* edit = panel.edit(row.field);
     const std::string& text = FieldText(fields, row.field);

@@ -141,7 +141,13 @@ QString TParameterRows::noteText() const {
 
 void TParameterRows::update() {
   const TPanelTexts fields = panel_.readFields();
-  const std::optional<unsigned> used = UsedParameters(fields.EditEq1, fields.EditEq2);
+  // The letters any curve reads, hidden ones too: showing it again draws with their values.
+  std::optional<unsigned> used = 0u;
+  for (std::size_t k = 1; k <= CurveCount(fields) && used; ++k) {
+    const std::optional<unsigned> own =
+        UsedParameters(CurveText(fields, k, TCurvePart::X), CurveText(fields, k, TCurvePart::Y));
+    used = own ? std::optional<unsigned>(*used | *own) : std::nullopt;
+  }
   if (!used) return;
   int shown = 0;
   QStringList changes;
@@ -168,6 +174,20 @@ void TParameterRows::update() {
   placeNote();
   // A row that appears below the controls is out of sight for a screen reader's user.
   if (!changes.isEmpty()) emit rowsChanged(changes.join(QStringLiteral(", ")));
+}
+
+void TParameterRows::moveTop(int top) {
+  if (top == top_) return;
+  top_ = top;
+  // The rows that show stack from the top; the others wait where they were made, below it too.
+  int shown = 0;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    Row& r = rows_[i];
+    const int at = top_ + (r.box->isHidden() ? static_cast<int>(i) : shown++) * kRowHeight;
+    r.box->move(kBoxLeft, at);
+    r.label->move(kLabelLeft, at + 2);
+  }
+  placeNote();
 }
 
 void TParameterRows::hideNote() {

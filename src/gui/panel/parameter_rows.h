@@ -46,6 +46,9 @@ class TParameterRows final : public QObject {
   void update();
   // The play button of the parameter an animation moves reads "Pause" while it plays.
   void showPlaying(TPanelField field);
+  // The rows stand from `top` on (below the curves' rows, which come and go), the panel sized
+  // to hold them.
+  void moveTop(int top);
   // Where the rows and their note end, 0 while no row shows.
   int bottom() const { return bottom_; }
   // The note of a refused step stays until what it says changes: a picture drawn, or an edit

@@ -26,18 +26,33 @@ QString fromUtf8(std::string_view text) {
 }
 
 void TPanelControls::writeFields(const TPanelTexts& fields) {
-  for (const TFieldRow& row : kPanelControlRows) {
+  // What no control shows (the curves not selected, their count) goes to the document first, so
+  // that the controls then show the curves the fields have; each control's own text is written
+  // as before, as typing would.
+  TPanelTexts rest = fields;
+  const TPanelTexts typed = readFields();
+  for (const TFieldRow& row : kFieldRows) {
     if (isTextField(row)) {
-      const std::string& text = FieldText(fields, row.field);
-      // Kept in the edit's undo (setText would empty it), and shown from its start.
-      QLineEdit* e = edit(row.field);
-      e->selectAll();
-      e->insert(fromEngineText(text));
-      e->setCursorPosition(0);
-    } else {
-      checkBox(row.field)->setChecked(FieldFlag(fields, row.field));
+      if (edit(row.field) != nullptr) FieldText(rest, row.field) = FieldText(typed, row.field);
+    } else if (checkBox(row.field) != nullptr) {
+      FieldFlag(rest, row.field) = FieldFlag(typed, row.field);
     }
   }
+  document().typeAll(rest);
+  for (const TFieldRow& row : kFieldRows) {
+    if (isTextField(row)) {
+      QLineEdit* e = edit(row.field);
+      if (e == nullptr) continue;
+      // Kept in the edit's undo (setText would empty it), and shown from its start.
+      e->selectAll();
+      e->insert(fromEngineText(FieldText(fields, row.field)));
+      e->setCursorPosition(0);
+    } else if (QCheckBox* box = checkBox(row.field)) {
+      box->setChecked(FieldFlag(fields, row.field));
+    }
+  }
+  // Whatever a control could not take (a curve whose number went while the count changed).
+  document().typeAll(fields);
 }
 
 }  // namespace paramcurve

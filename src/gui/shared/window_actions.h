@@ -79,6 +79,8 @@ enum class TWindowAction : std::uint8_t {
   // The trace to the next and the previous curve shown.
   TraceNextCurve,
   TracePreviousCurve,
+  // The plot window's context menu, after the points: a curve added to the plot.
+  AddCurve,
 };
 
 // The windows an action belongs to, and the modes in which it holds: each a set of bits.
@@ -110,7 +112,7 @@ struct TActionRow {
 // A menu entry, and a key of the panel, is a QAction of its window with the keys as window
 // shortcuts. The plot window's keys without an entry are read by its key handler, only while no
 // drag runs and whatever Shift and the keypad say ("+" is Shift+= on many keyboards).
-inline constexpr std::array<TActionRow, 46> kActionRows{{
+inline constexpr std::array<TActionRow, 47> kActionRows{{
     {TWindowAction::SaveImage, "save-image", "Ctrl+E", "", TActionMenu::Picture, "Save Image...",
      "Save Image", kPlotWindow, kEveryMode},
     {TWindowAction::CopyImage, "copy-image", "Ctrl+C", "", TActionMenu::Picture, "Copy Image",
@@ -218,6 +220,10 @@ inline constexpr std::array<TActionRow, 46> kActionRows{{
      "next curve", kPlotWindow, kTracingMode},
     {TWindowAction::TracePreviousCurve, "trace-previous-curve", "Down", "", TActionMenu::None, "",
      "previous curve", kPlotWindow, kTracingMode},
+    // A curve after the last, a copy of the selected one, which a variant is then one edit away
+    // from; disabled once the plot holds as many curves as it can.
+    {TWindowAction::AddCurve, "add-curve", "Ctrl+Shift+N", "", TActionMenu::Picture, "Add Curve",
+     "Add Curve", kPlotWindow | kPanelWindow, kEveryMode},
 }};
 
 // Each row stands at its action's index.
