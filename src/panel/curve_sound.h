@@ -14,11 +14,6 @@
 
 namespace paramcurve {
 
-// The plot window's property that holds the number of the curve its trace is on (none while no
-// trace shows): "Play Curve" and "Save Sound" play that curve. The trace and the sound are parts
-// of the windows that meet only through the plot window.
-inline constexpr char kTracedCurveProperty[] = "tracedCurve";
-
 // 16-bit PCM, stereo; a frame is one left and one right sample.
 inline constexpr std::int32_t kSoundRate = 44100;  // frames a second
 inline constexpr std::int32_t kSoundChannels = 2;

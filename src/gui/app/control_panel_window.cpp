@@ -216,7 +216,6 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   connect(animator_.get(), &TAnimator::playing, parameterRows_, &TParameterRows::showPlaying);
   bindSharedActions();
   speech_ = std::make_unique<TPlotSpeech>(*this);
-  labelFormEdits();
   document_.observe([this](const TDocumentNotice& notice) { pictureChanged(notice); });
   // Every note is told once, when it is shown.
   connect(explorer_.get(), &TPlotExplorer::told, speech_.get(), &TPlotSpeech::announce);
@@ -239,20 +238,8 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   connect(this, &TControlPanelWindow::curvesChanged, speech_.get(), &TPlotSpeech::announce);
 }
 
-// An edit that has its row's label to itself on the form is labelled by it for a screen reader.
-// The later curves' rows name the same labels (their texts show in these very edits), so the
-// label is shared only when two of the form's own rows name it.
-void TControlPanelWindow::labelFormEdits() {
-  for (const TFieldRow& row : kPanelControlRows) {
-    QLineEdit* e = edits_[static_cast<std::size_t>(row.field)];
-    if (e == nullptr || accessibleLabel(e) != nullptr) continue;
-    const auto sharing = std::ranges::count_if(kPanelControlRows, [&row](const TFieldRow& other) {
-      return other.labelObjectName == row.labelObjectName;
-    });
-    if (sharing > 1) continue;
-    if (auto* label = findChild<QLabel*>(fromEngineText(row.labelObjectName)))
-      setAccessibleLabel(e, label);
-  }
+std::size_t TControlPanelWindow::tracedCurve() const {
+  return tracer_->curve();
 }
 
 // The windows' own actions, and the keys that two parts share: the one place that decides what

@@ -49,6 +49,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   QCheckBox* checkBox(TPanelField field) const override;
   QComboBox* colourBox(TPanelField field) const;
   int parameterRowsBottom() const override;
+  std::size_t tracedCurve() const override;
   TPlotDocument& document() override { return document_; }
   TDraw2DWindow& draw2DWindow() override { return *draw2D_; }
   TActionBoard& actions() override { return *actions_; }
@@ -83,7 +84,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   void createControls();
   void SetDraw2D();
   void bindSharedActions();
-  void labelFormEdits();
+
   // The edits follow the document: they take what a step, an opened file or an example wrote
   // into its texts, and give it what is typed.
   void followTyping();

@@ -150,8 +150,7 @@ bool TPlotFiles::saveSoundTo(const QString& path) {
     return false;
   }
   std::vector<std::int16_t> samples;
-  const auto traced = panel_.draw2DWindow().property(kTracedCurveProperty).value<qulonglong>();
-  const TDrawOutcome outcome = drawSound(*drawn, samples, traced);
+  const TDrawOutcome outcome = drawSound(*drawn, samples, panel_.tracedCurve());
   if (outcome.kind != TDrawOutcome::Kind::Drawn) {
     // The Draw command's own text: the same message that "Draw" would show.
     if (showFailure) {

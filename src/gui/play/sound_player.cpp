@@ -43,10 +43,6 @@ std::unique_ptr<TSoundOutput> loadSoundModule(const QString& path, std::string& 
   return output;
 }
 
-std::size_t tracedCurve(TPanelControls& panel) {
-  return panel.draw2DWindow().property(kTracedCurveProperty).value<qulonglong>();
-}
-
 TSoundPlayer::TSoundPlayer(TPanelControls& panel) : panel_(panel) {
   timer_.setInterval(kFollowMs);
   connect(&timer_, &QTimer::timeout, this, &TSoundPlayer::follow);
@@ -72,7 +68,7 @@ void TSoundPlayer::play() {
   TDrawOutcome outcome;
   int points = 0;
   try {
-    outcome = drawSound(*texts, samples, tracedCurve(panel_), &points);
+    outcome = drawSound(*texts, samples, panel_.tracedCurve(), &points);
   } catch (const std::exception& e) {
     outcome.kind = TDrawOutcome::Kind::Fault;
     outcome.Text = e.what();

@@ -28,9 +28,6 @@ class TPanelControls;
 std::unique_ptr<TSoundOutput> loadSoundModule(const QString& path, std::string& why);
 // The module's file in its folder beside the running desktop program.
 QString soundModulePath();
-// The number of the curve the plot window's trace is on, 0 while no trace shows: the curve
-// that "Play Curve" and "Save Sound" play.
-std::size_t tracedCurve(TPanelControls& panel);
 
 class TSoundPlayer final : public QObject {
   Q_OBJECT

@@ -93,11 +93,12 @@ TPlotSpeech::~TPlotSpeech() {
 // Only an edit that has its row's label to itself is labelled by it. A screen reader names a
 // labelled edit by its label alone, so the two edits of "x" would both be "x" and the three of
 // a parameter's row all "K"; unlabelled, each is read by its own name ("x from", "x to",
-// "parameter K"), which holds the label's words.
+// "parameter K"), which holds the label's words. Only the rows with a control of their own count:
+// a later curve's rows name the same labels, since their texts show in these very edits.
 void TPlotSpeech::labelEdits() {
   QWidget& form = panel_.panelWidget();
   const auto sharesLabel = [](const TFieldRow& row) {
-    return std::ranges::count_if(kFieldRows, [&row](const TFieldRow& other) {
+    return std::ranges::count_if(kPanelControlRows, [&row](const TFieldRow& other) {
              return other.labelObjectName == row.labelObjectName;
            }) > 1;
   };

@@ -168,7 +168,6 @@ void TTracer::redrawn(bool drew) {
     return;
   }
   number_ = drawn[at_].Curve;
-  window_.setProperty(kTracedCurveProperty, QVariant::fromValue<qulonglong>(number_));
   point_ = std::min(*point_, count_ - 1);
   refresh();
 }
@@ -198,7 +197,6 @@ void TTracer::leave() {
   count_ = count_ > 0 && !drawn.empty() ? drawn.front().Count : 0;
   readout_.clear();
   spoken_.clear();
-  window_.setProperty(kTracedCurveProperty, QVariant());
   layer_->hide();
   window_.setTool(&explorer_);
   explorer_.setKeyMode(kNormalMode);
@@ -212,7 +210,6 @@ void TTracer::moveTo(std::size_t at, int index) {
   count_ = panel_.model().Drawn[at_].Count;
   number_ = panel_.model().Drawn[at_].Curve;
   point_ = index;
-  window_.setProperty(kTracedCurveProperty, QVariant::fromValue<qulonglong>(curve()));
   if (entering) {
     window_.setTool(this);
     explorer_.setKeyMode(kTracingMode);

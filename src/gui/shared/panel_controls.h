@@ -70,6 +70,9 @@ class TPanelControls {
   TControl_Panel& model() { return document().model(); }
   TDraw2D& plane() { return document().plane(); }
   virtual TDraw2DWindow& draw2DWindow() = 0;
+  // The curve the trace shows (its number), 0 while no trace shows: what Play Curve and Save
+  // Sound play.
+  virtual std::size_t tracedCurve() const = 0;
   // The windows' actions: each part binds those it does.
   virtual TActionBoard& actions() = 0;
 
