@@ -228,27 +228,19 @@ std::string curveName(const TDrawnCurve& curve) {
 
 }  // namespace
 
-// PointReadout's words over the curve's own points and steps (a test holds the two alike).
+// PointReadout's words over the curve's own points and steps.
 std::string CurvePointReadout(const TDraw2D& plane, const TDrawnCurve& curve, int index,
                               bool named) {
-  const TRealPoint& p = at(curve.Points, index);
-  std::string text = named ? curveName(curve) : std::string();
-  text += "point " + std::to_string(index + 1) + " of " + std::to_string(curve.Count) +
-          "  t = " + FormatG17(curve.Steps.PointT(index + 1)) + "  x = " + FormatG17(p.x) +
-          "  y = " + FormatG17(p.y);
-  if (!PointOnSurface(plane, p)) text += kOffTheWindow;
-  return text;
+  return (named ? curveName(curve) : std::string()) + PointReadout(plane, at(curve.Points, index),
+                                                                   curve.Steps.PointT(index + 1),
+                                                                   index, curve.Count);
 }
 
 std::string CurvePointSpeech(const TDraw2D& plane, const TDrawnCurve& curve, int index,
                              bool named) {
-  const TRealPoint& p = at(curve.Points, index);
-  std::string text = named ? curveName(curve) : std::string();
-  text += index == 0 ? "first point, " : index == curve.Count - 1 ? "last point, " : "";
-  text += "point " + std::to_string(index + 1) + " of " + std::to_string(curve.Count) + ", t " +
-          FormatG6(curve.Steps.PointT(index + 1)) + ", x " + FormatG6(p.x) + ", y " + FormatG6(p.y);
-  if (!PointOnSurface(plane, p)) text += ", off the window";
-  return text;
+  return (named ? curveName(curve) : std::string()) + PointSpeech(plane, at(curve.Points, index),
+                                                                  curve.Steps.PointT(index + 1),
+                                                                  index, curve.Count);
 }
 
 std::optional<TCurvePointRef> NearestCurvePoint(const TDraw2D& plane,

@@ -125,22 +125,29 @@ TPointsRun RunCurvePoints(const TPanelTexts& fields, std::size_t curve, char sep
   return RunPoints(alone, separator);
 }
 
-std::string PointReadout(const TControl_Panel& panel, const TDraw2D& plane, int index, int count) {
-  const TRealPoint& p = pointAt(plane, index);
+std::string PointReadout(const TDraw2D& plane, const TRealPoint& p, double t, int index,
+                         int count) {
   std::string text = "point " + std::to_string(index + 1) + " of " + std::to_string(count) +
-                     "  t = " + FormatG17(panel.Steps.PointT(index + 1)) +
-                     "  x = " + FormatG17(p.x) + "  y = " + FormatG17(p.y);
+                     "  t = " + FormatG17(t) + "  x = " + FormatG17(p.x) +
+                     "  y = " + FormatG17(p.y);
   if (!PointOnSurface(plane, p)) text += kOffTheWindow;
   return text;
 }
 
-std::string PointSpeech(const TControl_Panel& panel, const TDraw2D& plane, int index, int count) {
-  const TRealPoint& p = pointAt(plane, index);
+std::string PointSpeech(const TDraw2D& plane, const TRealPoint& p, double t, int index, int count) {
   std::string text = index == 0 ? "first point, " : index == count - 1 ? "last point, " : "";
   text += "point " + std::to_string(index + 1) + " of " + std::to_string(count) + ", t " +
-          FormatG6(panel.Steps.PointT(index + 1)) + ", x " + FormatG6(p.x) + ", y " + FormatG6(p.y);
+          FormatG6(t) + ", x " + FormatG6(p.x) + ", y " + FormatG6(p.y);
   if (!PointOnSurface(plane, p)) text += ", off the window";
   return text;
+}
+
+std::string PointReadout(const TControl_Panel& panel, const TDraw2D& plane, int index, int count) {
+  return PointReadout(plane, pointAt(plane, index), panel.Steps.PointT(index + 1), index, count);
+}
+
+std::string PointSpeech(const TControl_Panel& panel, const TDraw2D& plane, int index, int count) {
+  return PointSpeech(plane, pointAt(plane, index), panel.Steps.PointT(index + 1), index, count);
 }
 
 int NearestPoint(const TDraw2D& plane, int count, std::int32_t col, std::int32_t row) {

@@ -60,6 +60,10 @@ std::string PointReadout(const TControl_Panel& panel, const TDraw2D& plane, int 
 // at each step would be far behind the keys.
 std::string PointSpeech(const TControl_Panel& panel, const TDraw2D& plane, int index, int count);
 
+// Both for a point given by itself and its t, mapped by the plane.
+std::string PointReadout(const TDraw2D& plane, const TRealPoint& p, double t, int index, int count);
+std::string PointSpeech(const TDraw2D& plane, const TRealPoint& p, double t, int index, int count);
+
 // The point of the first `count` whose pixel is nearest to (col, row), by the distance between
 // pixels; the lowest on a tie. -1 when none of them has a pixel.
 int NearestPoint(const TDraw2D& plane, int count, std::int32_t col, std::int32_t row);
