@@ -417,12 +417,7 @@ std::string CheckCurveOptions(const CliArgs& args, std::size_t curves) {
     note("--" + name, name);
     const TFieldRow* row = fieldRowNamed(name);
     if (row != nullptr && row->kind == TFieldKind::Colour && curveColourNamed(text) == nullptr) {
-      std::string colours;
-      for (const TCurveColour& c : kCurveColours) {
-        colours += colours.empty() ? "" : &c == &kCurveColours.back() ? " or " : ", ";
-        colours += c.Name;
-      }
-      return "--" + name + " must be " + colours + ", not '" + text + "'";
+      return "--" + name + " must be " + curveColourNames() + ", not '" + text + "'";
     }
   }
   for (const std::string& flag : args.flags)

@@ -47,4 +47,10 @@ std::string numberFieldNames() {
   return text;
 }
 
+std::string curveColourNames() {
+  std::vector<std::string> names;
+  for (const TCurveColour& c : kCurveColours) names.emplace_back(c.Name);
+  return listed(names);
+}
+
 }  // namespace paramcurve

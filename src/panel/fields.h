@@ -514,6 +514,9 @@ inline std::string optionName(const TFieldRow& row) {
 // param-K-from or param-K-to with K one of R S Z K N X Y".
 std::string numberFieldNames();
 
+// The colours' names as one phrase, for a refusal: "blue, orange, green, purple, black or olive".
+std::string curveColourNames();
+
 // No two rows share a name, an object name or an accessible name.
 constexpr bool namesUnique() {
   for (std::size_t i = 0; i < kFieldRows.size(); ++i) {

@@ -339,12 +339,8 @@ class TPlotFileParser {
     if (row->kind == TFieldKind::Colour) {
       const std::string& colour = FieldText(result_.Fields, row->field);
       if (curveColourNamed(colour) == nullptr) {
-        std::string names;
-        for (const TCurveColour& c : kCurveColours) {
-          names += names.empty() ? "" : &c == &kCurveColours.back() ? " or " : ", ";
-          names += c.Name;
-        }
-        return fail(line, std::string(name) + " is " + names + ", not " + quotedForMessage(colour));
+        return fail(line, std::string(name) + " is " + curveColourNames() + ", not " +
+                              quotedForMessage(colour));
       }
     }
     return true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli_run.h"
 #include "panel/control_panel.h"
 #include "panel/plot_file.h"
 #include "panel/render_command.h"
@@ -22,20 +23,8 @@ namespace {
 using test::PrintTo;
 using test::ScratchFolder;
 
-struct CliRun {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-CliRun cli(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  CliRun run;
-  run.code = runCli(args, out, err);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
+using test::cli;
+using test::CliRun;
 
 std::vector<std::uint8_t> pixelsOf(const std::filesystem::path& png) {
   TPngContents contents;

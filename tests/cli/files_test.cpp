@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli_run.h"
 #include "panel/control_panel.h"
 #include "panel/curve_sound.h"
 #include "panel/frame_values.h"
@@ -28,20 +29,8 @@ using test::FolderEntries;
 using test::PrintTo;
 using test::ScratchFolder;
 
-struct CliRun {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-CliRun cli(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  CliRun run;
-  run.code = runCli(args, out, err);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
+using test::cli;
+using test::CliRun;
 
 std::string fileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
