@@ -125,7 +125,8 @@ std::string TSvgPlot::Document(const TPanelTexts& fields, const TDrawOutcome& ou
     for (const auto& run : curve.Runs) svg_->Polyline(run, CurveColourIndex(fields, curve.Curve));
     if (several) svg_->EndGroup();
   }
-  return svg_->Document(PlotTitle(utf8), PlotDescription(utf8, DrawnState(utf8, outcome, drawn, plane_)));
+  return svg_->Document(PlotTitle(utf8),
+                        PlotDescription(utf8, DrawnState(utf8, outcome, drawn, plane_)));
 }
 
 // The Draw command runs on a scratch plane whose canvas is the SVG document, so the axes are
