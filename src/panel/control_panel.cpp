@@ -194,6 +194,12 @@ TDrawOutcome TControl_Panel::Param_Curve(const TPanelTexts& fields, TDraw2D& pla
   try {
     ReadParameters(fields, plane, observer);
     tell(observer, TDrawStep::Window, TPanelField::None);
+    // A picture of another size is made afresh; one of the size the plane has is cleared, as
+    // it always was. A text that is no size leaves the size alone: the command line, the plot
+    // files and the windows refuse such a text before it reaches a Draw.
+    if (const std::optional<TPictureSize> size = PictureSize(fields.Size);
+        size && (size->Width != plane.Image1.Width || size->Height != plane.Image1.Height))
+      plane.InitPlane(size->Width, size->Height);
     plane.FillPlane(kIndexWhite);
     plane.SetWindow(plane.X1, plane.X2, plane.Y1, plane.Y2, mapping);
     plane.Canvas().SetPenWidth(1);

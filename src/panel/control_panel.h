@@ -83,6 +83,7 @@ struct TPanelTexts {
   std::string Colour1{fieldRow(TPanelField::Colour1).defaultText};
   bool Hidden1 = flagDefault(fieldRow(TPanelField::Hidden1));
   TCurveList Curves{};
+  std::string Size{fieldRow(TPanelField::Size).defaultText};
 
   // A parameter letter's texts; a letter that is no parameter throws std::out_of_range.
   TParameterTexts& Param(char letter) { return Params.at(parameterIndex(letter)); }
@@ -134,11 +135,15 @@ inline const std::string& FieldText(const TPanelTexts& fields, TPanelField field
            kParameterMembers[static_cast<std::size_t>(parameterEndOf(field))];
   }
   if (field == TPanelField::Colour1) return fields.Colour1;
+  if (field == TPanelField::Size) return fields.Size;
   if (isLaterCurveField(field)) {
     return LaterCurve(fields, curveOf(field)).*
            kCurveMembers.at(static_cast<std::size_t>(curvePartOf(field)));
   }
-  return fields.*kFieldMembers[static_cast<std::size_t>(field)].text;
+  const auto i = static_cast<std::size_t>(field);
+  if (i >= std::size(kFieldMembers) || kFieldMembers[i].text == nullptr)
+    throw std::out_of_range("not a text field");
+  return fields.*kFieldMembers[i].text;
 }
 inline std::string& FieldText(TPanelTexts& fields, TPanelField field) {
   return const_cast<std::string&>(FieldText(std::as_const(fields), field));

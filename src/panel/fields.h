@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,7 +60,9 @@ enum class TPanelField : std::uint8_t {
   Colour1 = FirstParameter + kParameterEnds * kParameterCount,
   Hidden1,
   FirstCurve,
-  None = FirstCurve + kCurveParts * (kMaxCurves - 1),
+  // The picture's size in pixels, "WxH".
+  Size = FirstCurve + kCurveParts * (kMaxCurves - 1),
+  None,
 };
 
 // Where a letter stands among the parameters, or kParameterCount for a letter that is none
@@ -119,7 +122,7 @@ constexpr std::size_t curveOf(TPanelField field) {
     default:
       break;
   }
-  if (field < TPanelField::FirstCurve || field >= TPanelField::None) return 0;
+  if (field < TPanelField::FirstCurve || field >= TPanelField::Size) return 0;
   return 2 + (static_cast<std::size_t>(field) - static_cast<std::size_t>(TPanelField::FirstCurve)) /
                  kCurveParts;
 }
@@ -155,7 +158,7 @@ constexpr TPanelField firstCurveField(TPanelField field) {
 
 // A field of a curve after the first: the panel has no edit of its own for it.
 constexpr bool isLaterCurveField(TPanelField field) {
-  return field >= TPanelField::FirstCurve && field < TPanelField::None;
+  return field >= TPanelField::FirstCurve && field < TPanelField::Size;
 }
 
 // A field added to the plot after the panel's own: a parameter's or a curve's colour, hidden
@@ -164,6 +167,42 @@ constexpr bool isLaterCurveField(TPanelField field) {
 constexpr bool isAddedField(TPanelField field) {
   return field >= TPanelField::FirstParameter && field < TPanelField::None;
 }
+
+// A picture's size in pixels, each side from kMinPictureSide to kMaxPictureSide.
+inline constexpr std::int32_t kMinPictureSide = 50;
+inline constexpr std::int32_t kMaxPictureSide = 4000;
+struct TPictureSize {
+  std::int32_t Width = 500, Height = 500;
+  friend bool operator==(const TPictureSize&, const TPictureSize&) = default;
+};
+// The rule, for a refusal.
+inline constexpr std::string_view kPictureSizeRule =
+    "WIDTHxHEIGHT, two whole numbers from 50 to 4000 joined by a lower-case x (1200x800)";
+// The size a text gives: two unsigned decimal integers joined by a lower-case "x", no spaces,
+// each side within the limits; nothing for any other text.
+constexpr std::optional<TPictureSize> PictureSize(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  auto side = [](std::string_view digits) -> std::optional<std::int32_t> {
+    if (digits.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + (c - '0');
+      if (value > kMaxPictureSide) return std::nullopt;
+    }
+    if (value < kMinPictureSide) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+  };
+  const std::optional<std::int32_t> w = side(text.substr(0, x)), h = side(text.substr(x + 1));
+  if (!w || !h) return std::nullopt;
+  return TPictureSize{*w, *h};
+}
+static_assert(PictureSize("500x500") == TPictureSize{500, 500} &&
+              PictureSize("4000x60") == TPictureSize{4000, 60} && !PictureSize("49x500") &&
+              !PictureSize("500X500") && !PictureSize(" 500x500") && !PictureSize("500x") &&
+              !PictureSize("500x500x5") && !PictureSize("4001x50") &&
+              !PictureSize("99999999999999999999x50"));
 
 // The colours a curve may take: palette entries that reach at least 3:1 against white, none of
 // them the axes' red. Curve k takes the k-th by default, the list starting again after the last.
@@ -209,6 +248,7 @@ enum class TFieldKind : std::uint8_t {
   Number,    // read through the field reading (FieldNumber)
   Flag,      // a check box: on or off, no text
   Colour,    // the name of one of kCurveColours
+  Size,      // a picture's size, "WxH" (PictureSize reads it)
 };
 
 struct TFieldRow {
@@ -372,6 +412,9 @@ inline constexpr std::array<TFieldRow, kFieldCount> kFieldRows = [] {
                                                    : kCurvePartDefaults[part]};
     }
   }
+  rows[static_cast<std::size_t>(TPanelField::Size)] = {
+      TPanelField::Size, TFieldKind::Size, "size",   "EditSize", "Size",
+      "LabelSize",       "picture size",   "500x500"};
   return rows;
 }();
 

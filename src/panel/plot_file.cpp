@@ -324,6 +324,7 @@ class TPlotFileParser {
       case TFieldKind::Equation:
       case TFieldKind::Number:
       case TFieldKind::Colour:
+      case TFieldKind::Size:
         if (!quotedText(text, *row, line, more, FieldText(result_.Fields, row->field), after)) {
           return false;
         }
@@ -342,6 +343,10 @@ class TPlotFileParser {
         return fail(line, std::string(name) + " is " + curveColourNames() + ", not " +
                               quotedForMessage(colour));
       }
+    }
+    if (row->kind == TFieldKind::Size && !PictureSize(FieldText(result_.Fields, row->field))) {
+      return fail(line, std::string(name) + " is " + std::string(kPictureSizeRule) + ", not " +
+                            quotedForMessage(FieldText(result_.Fields, row->field)));
     }
     return true;
   }
@@ -519,6 +524,7 @@ std::optional<std::string> plotFileText(const TPanelTexts& fields) {
       case TFieldKind::Equation:
       case TFieldKind::Number:
       case TFieldKind::Colour:
+      case TFieldKind::Size:
         appendQuoted(out, FieldText(fields, row.field));
         break;
       case TFieldKind::Flag:
