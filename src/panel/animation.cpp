@@ -22,7 +22,8 @@ bool TAnimationPass::Next(const TPanelTexts& base) {
   try {
     f.Text = FrameFieldText(settings_.From, settings_.To, settings_.Frames, f.Index);
   } catch (const FloatFault& fault) {
-    f.Outcome = TDrawOutcome{TDrawOutcome::Kind::Fault, 0, std::string(faultText(fault.kind()))};
+    f.Outcome.kind = TDrawOutcome::Kind::Fault;
+    f.Outcome.Text = std::string(faultText(fault.kind()));
     return false;
   }
   FieldText(f.Fields, settings_.Field) = f.Text;

@@ -340,4 +340,11 @@ TPanelTexts SingleCurve(const TPanelTexts& fields, std::size_t curve) {
   return single;
 }
 
+std::string LeftOutNote(const TDrawOutcome& outcome) {
+  if (outcome.LeftOut.Count == 0) return {};
+  return std::to_string(outcome.LeftOut.Count) +
+         (outcome.LeftOut.Count == 1 ? " point" : " points") +
+         " left out; the first at t = " + outcome.LeftOut.T + ": " + outcome.LeftOut.Text;
+}
+
 }  // namespace paramcurve

@@ -84,6 +84,9 @@ struct TPanelTexts {
   bool Hidden1 = flagDefault(fieldRow(TPanelField::Hidden1));
   TCurveList Curves{};
   std::string Size{fieldRow(TPanelField::Size).defaultText};
+  bool Grid = flagDefault(fieldRow(TPanelField::Grid));
+  bool DefinedParts = flagDefault(fieldRow(TPanelField::DefinedParts));
+  std::string Family{fieldRow(TPanelField::Family).defaultText};
 
   // A parameter letter's texts; a letter that is no parameter throws std::out_of_range.
   TParameterTexts& Param(char letter) { return Params.at(parameterIndex(letter)); }
@@ -136,6 +139,7 @@ inline const std::string& FieldText(const TPanelTexts& fields, TPanelField field
   }
   if (field == TPanelField::Colour1) return fields.Colour1;
   if (field == TPanelField::Size) return fields.Size;
+  if (field == TPanelField::Family) return fields.Family;
   if (isLaterCurveField(field)) {
     return LaterCurve(fields, curveOf(field)).*
            kCurveMembers.at(static_cast<std::size_t>(curvePartOf(field)));
@@ -151,6 +155,8 @@ inline std::string& FieldText(TPanelTexts& fields, TPanelField field) {
 // The state of a flag (not a text field, not None).
 inline bool& FieldFlag(TPanelTexts& fields, TPanelField field) {
   if (field == TPanelField::Hidden1) return fields.Hidden1;
+  if (field == TPanelField::Grid) return fields.Grid;
+  if (field == TPanelField::DefinedParts) return fields.DefinedParts;
   if (isLaterCurveField(field)) return LaterCurve(fields, curveOf(field)).Hidden;
   const auto i = static_cast<std::size_t>(field);
   if (i >= std::size(kFieldMembers) || kFieldMembers[i].flag == nullptr)
@@ -205,7 +211,22 @@ struct TDrawOutcome {
   Kind kind = Kind::Drawn;
   std::uint16_t Points = 0;  // Drawn: the points sampled and joined
   std::string Text;          // Message: the engine's message; Fault: the fault's text
+  // Drawn with the defined parts: the points that did not evaluate and were left out, and the
+  // first of them (its curve, its number from 1, its t as the points list writes it, and the
+  // engine's message or the fault's text).
+  struct TLeftOut {
+    std::int32_t Count = 0;
+    std::size_t Curve = 1;
+    int Point = 0;
+    std::string T;
+    std::string Text;
+    bool operator==(const TLeftOut&) const = default;
+  } LeftOut;
 };
+
+// The note after a Draw that left points out ("3 points left out; the first at t = ...: ..."),
+// the same words in the windows and on the command line; empty when none was left out.
+std::string LeftOutNote(const TDrawOutcome& outcome);
 
 // The Draw command's steps, in their order.
 enum class TDrawStep : std::uint8_t {

@@ -62,6 +62,11 @@ enum class TPanelField : std::uint8_t {
   FirstCurve,
   // The picture's size in pixels, "WxH".
   Size = FirstCurve + kCurveParts * (kMaxCurves - 1),
+  // The picture's options, each off by default: a grid at the ticks, the defined parts of a
+  // curve drawn where some of its points do not evaluate, and a parameter's family of curves.
+  Grid,
+  DefinedParts,
+  Family,
   None,
 };
 
@@ -204,6 +209,41 @@ static_assert(PictureSize("500x500") == TPictureSize{500, 500} &&
               !PictureSize("500x500x5") && !PictureSize("4001x50") &&
               !PictureSize("99999999999999999999x50"));
 
+// A parameter's family: every curve that uses the letter drawn Count times, at the values the
+// animation's frames give from the parameter's "from" to its "to".
+inline constexpr std::int32_t kMinFamily = 2;
+inline constexpr std::int32_t kMaxFamily = 16;
+struct TFamily {
+  char Letter = 0;
+  std::int32_t Count = 0;
+  friend bool operator==(const TFamily&, const TFamily&) = default;
+};
+inline constexpr std::string_view kFamilyRule =
+    "param-K:N, with K one of the parameters' letters and N a whole number from 2 to 16 "
+    "(param-K:5)";
+// The family a text gives: "param-", a parameter's letter, ":" and an unsigned decimal count
+// within the limits, nothing else; nothing for any other text (the empty text is no family).
+constexpr std::optional<TFamily> FamilyOf(std::string_view text) {
+  constexpr std::string_view kPrefix = "param-";
+  if (text.size() < kPrefix.size() + 3 || text.substr(0, kPrefix.size()) != kPrefix)
+    return std::nullopt;
+  const char letter = text[kPrefix.size()];
+  if (parameterIndex(letter) >= kParameterCount || text[kPrefix.size() + 1] != ':')
+    return std::nullopt;
+  std::int32_t count = 0;
+  for (const char c : text.substr(kPrefix.size() + 2)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    count = count * 10 + (c - '0');
+    if (count > kMaxFamily) return std::nullopt;
+  }
+  if (count < kMinFamily) return std::nullopt;
+  return TFamily{letter, count};
+}
+static_assert(FamilyOf("param-K:5") == TFamily{'K', 5} && FamilyOf("param-R:16") &&
+              !FamilyOf("param-K:1") && !FamilyOf("param-K:17") && !FamilyOf("param-T:5") &&
+              !FamilyOf("param-k:5") && !FamilyOf("param-K:") && !FamilyOf("param-K5") &&
+              !FamilyOf("") && !FamilyOf("param-K:05x"));
+
 // The colours a curve may take: palette entries that reach at least 3:1 against white, none of
 // them the axes' red. Curve k takes the k-th by default, the list starting again after the last.
 struct TCurveColour {
@@ -249,6 +289,7 @@ enum class TFieldKind : std::uint8_t {
   Flag,      // a check box: on or off, no text
   Colour,    // the name of one of kCurveColours
   Size,      // a picture's size, "WxH" (PictureSize reads it)
+  Family,    // a parameter's family, "param-K:N", or empty for none (FamilyOf reads it)
 };
 
 struct TFieldRow {
@@ -415,6 +456,15 @@ inline constexpr std::array<TFieldRow, kFieldCount> kFieldRows = [] {
   rows[static_cast<std::size_t>(TPanelField::Size)] = {
       TPanelField::Size, TFieldKind::Size, "size",   "EditSize", "Size",
       "LabelSize",       "picture size",   "500x500"};
+  rows[static_cast<std::size_t>(TPanelField::Grid)] = {
+      TPanelField::Grid, TFieldKind::Flag, "grid",      "CheckGrid",
+      "Show Grid",       "CheckGrid",      "Show Grid", "no"};
+  rows[static_cast<std::size_t>(TPanelField::DefinedParts)] = {
+      TPanelField::DefinedParts, TFieldKind::Flag,    "defined-parts",      "CheckDefinedParts",
+      "Draw Defined Parts",      "CheckDefinedParts", "Draw Defined Parts", "no"};
+  rows[static_cast<std::size_t>(TPanelField::Family)] = {
+      TPanelField::Family, TFieldKind::Family, "family", "EditFamily", "Family",
+      "LabelFamily",       "family",           ""};
   return rows;
 }();
 

@@ -325,6 +325,7 @@ class TPlotFileParser {
       case TFieldKind::Number:
       case TFieldKind::Colour:
       case TFieldKind::Size:
+      case TFieldKind::Family:
         if (!quotedText(text, *row, line, more, FieldText(result_.Fields, row->field), after)) {
           return false;
         }
@@ -346,6 +347,11 @@ class TPlotFileParser {
     }
     if (row->kind == TFieldKind::Size && !PictureSize(FieldText(result_.Fields, row->field))) {
       return fail(line, std::string(name) + " is " + std::string(kPictureSizeRule) + ", not " +
+                            quotedForMessage(FieldText(result_.Fields, row->field)));
+    }
+    if (row->kind == TFieldKind::Family && !FieldText(result_.Fields, row->field).empty() &&
+        !FamilyOf(FieldText(result_.Fields, row->field))) {
+      return fail(line, std::string(name) + " is " + std::string(kFamilyRule) + ", not " +
                             quotedForMessage(FieldText(result_.Fields, row->field)));
     }
     return true;
@@ -525,6 +531,7 @@ std::optional<std::string> plotFileText(const TPanelTexts& fields) {
       case TFieldKind::Number:
       case TFieldKind::Colour:
       case TFieldKind::Size:
+      case TFieldKind::Family:
         appendQuoted(out, FieldText(fields, row.field));
         break;
       case TFieldKind::Flag:
