@@ -166,10 +166,12 @@ std::vector<RoundTripCase> roundTripCases() {
   // Bytes from a UTF-8 command line are Latin-1 characters to the file, one each.
   cases.push_back(
       {"Utf8BytesFromACommandLine", with(TPanelField::EditEq1, "2*\xCF\x80*t \xC3\xA9")});
-  // Every text the plot of one curve has; a colour is always one of the six names.
+  // Every free text the plot of one curve has; a colour is always one of the six names and a
+  // size always a size.
   TPanelTexts empty;
   for (const TFieldRow& row : kFieldRows) {
-    if (isTextField(row) && row.kind != TFieldKind::Colour && fieldInPlot(row.field, 1))
+    if ((row.kind == TFieldKind::Equation || row.kind == TFieldKind::Number) &&
+        fieldInPlot(row.field, 1))
       FieldText(empty, row.field).clear();
   }
   empty.CheckBox1 = false;
