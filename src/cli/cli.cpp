@@ -102,7 +102,8 @@ constexpr std::string_view kUsageRender =
     "field through N frames into --output=FILE.gif or frame files --output=frame-%03d.png.\n"
     "Curve K from 2 to 16 takes curve 1's options followed by .K (--x.2=TEXT, --hidden.3);\n"
     "the plot has the curves up to the highest named, each after the one before it.\n"
-    "--colour=NAME is blue, orange, green, purple, black or olive.\n";
+    "--colour=NAME is blue, orange, green, purple, black or olive. --size=WxH is the picture's\n"
+    "size in pixels, each side from 50 to 4000 (500x500).\n";
 
 // The rest of the usage text, after the names.
 constexpr std::string_view kUsageTail =

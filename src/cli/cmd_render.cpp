@@ -82,7 +82,8 @@ TDrawOutcome drawImage(const TPanelTexts& fields, TOutputFormat format, std::str
                        std::string& failure, bool& noFace) {
   TFreshDraw drawn;
   TSvgPlot svg(*drawn.Plane);
-  DrawFresh(drawn, fields, format == TOutputFormat::Svg ? svg.Seams() : TDrawSeams{});
+  DrawFresh(drawn, fields,
+            format == TOutputFormat::Svg ? svg.Seams(PictureSizeOf(fields)) : TDrawSeams{});
   imageBytes(drawn, fields, svg, format, bytes, failure, noFace);
   return drawn.Outcome;
 }
@@ -252,6 +253,12 @@ int renderGif(const TPanelTexts& base, const std::optional<TAnimationSettings>& 
   const TAnimationSettings& a = animation ? *animation : one;
   std::optional<TGifWriter> writer;
   TAnimationPass pass(base, a);
+  if (const std::string refusal =
+          GifMemoryRefusal(PictureSizeOf(base), pass.Length(), AvailableMemory());
+      !refusal.empty()) {
+    err << "paramcurve: cannot write " << output << ": " << refusal << "\n";
+    return kExitNoResources;
+  }
   pass.Run([&](const TAnimationFrame& frame, const TFreshDraw& drawn) {
     if (drawn.Plane->FontFailed()) return false;
     // The way back of a back-and-forth pass shows frames already told.
@@ -297,7 +304,7 @@ int renderFrameFiles(const TPanelTexts& base, const TAnimationSettings& a,
   while (!pass.Done()) {
     TSvgPlot svg(*pass.Drawn().Plane);
     const TAnimationFrame& frame =
-        pass.DrawNext(format == TOutputFormat::Svg ? svg.Seams() : TDrawSeams{});
+        pass.DrawNext(format == TOutputFormat::Svg ? svg.Seams(PictureSizeOf(base)) : TDrawSeams{});
     if (pass.Drawn().Plane->FontFailed()) return noFaceExit(err);
     if (!frame.drawn())
       return reportOutcome(frame.Outcome, frame.Fields, err, framePrefix(frame.Index));
@@ -419,6 +426,8 @@ std::string CheckCurveOptions(const CliArgs& args, std::size_t curves) {
     if (row != nullptr && row->kind == TFieldKind::Colour && curveColourNamed(text) == nullptr) {
       return "--" + name + " must be " + curveColourNames() + ", not '" + text + "'";
     }
+    if (row != nullptr && row->kind == TFieldKind::Size && !PictureSize(text))
+      return "--" + name + " must be " + std::string(kPictureSizeRule) + ", not '" + text + "'";
   }
   for (const std::string& flag : args.flags)
     note("--" + flag, flag.starts_with("no-") ? std::string_view(flag).substr(3) : flag);

@@ -1,5 +1,9 @@
 #include "panel/animation.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
 #include <utility>
 
 #include "engine/fpu.h"
@@ -43,6 +47,54 @@ void TAnimationPass::Run(const TFrameCallback& onFrame) {
     const TAnimationFrame& f = DrawNext();
     if (!f.drawn() || !onFrame(f, drawn_)) return;
   }
+}
+
+std::uint64_t GifMemoryBound(TPictureSize size, std::int32_t frames) {
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(size.Width) * static_cast<std::uint64_t>(size.Height);
+  // 12 bits a pixel, a length byte for every 255 bytes of data, and a frame's own header.
+  const std::uint64_t perFrame = pixels * 3 / 2 + pixels * 3 / 2 / 255 + 1024;
+  // The frames in the encoders' queue, the one before each, the plane and the frame added.
+  constexpr std::uint64_t kSurfacesHeld = 8;
+  return perFrame * static_cast<std::uint64_t>(std::max(frames, 0)) + pixels * kSurfacesHeld;
+}
+
+std::optional<std::uint64_t> AvailableMemory() {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string name, unit;
+  std::uint64_t value = 0;
+  while (meminfo >> name >> value >> unit) {
+    if (name == "MemAvailable:" && unit == "kB") return value * 1024;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// Bytes in the largest unit that keeps a whole number before the point, to one decimal.
+std::string bytesText(std::uint64_t bytes) {
+  constexpr std::array<const char*, 4> kUnits{"KB", "MB", "GB", "TB"};
+  double value = static_cast<double>(bytes) / 1000.0;
+  std::size_t unit = 0;
+  while (value >= 1000.0 && unit + 1 < kUnits.size()) {
+    value /= 1000.0;
+    ++unit;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
+  return text;
+}
+
+}  // namespace
+
+std::string GifMemoryRefusal(TPictureSize size, std::int32_t frames,
+                             std::optional<std::uint64_t> available) {
+  const std::uint64_t bound = GifMemoryBound(size, frames);
+  if (!available || bound <= *available) return {};
+  return "a GIF of " + std::to_string(frames) + (frames == 1 ? " frame" : " frames") + " at " +
+         std::to_string(size.Width) + "x" + std::to_string(size.Height) + " may take up to " +
+         bytesText(bound) + " of memory, and " + bytesText(*available) +
+         " is free: take fewer frames or a smaller picture";
 }
 
 }  // namespace paramcurve

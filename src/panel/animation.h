@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "panel/control_panel.h"
@@ -83,5 +84,19 @@ class TAnimationPass {
   TAnimationFrame frame_;
   TFreshDraw drawn_;
 };
+
+// The most memory a GIF of `frames` frames of this size may hold while it is made: the whole
+// file is kept until it is written, and a frame that changes everywhere codes at worst one
+// 12-bit code a pixel; besides the file, the frames that wait to be encoded and the planes they
+// come from.
+std::uint64_t GifMemoryBound(TPictureSize size, std::int32_t frames);
+// The memory free for the program to take (MemAvailable), when the system says.
+std::optional<std::uint64_t> AvailableMemory();
+// Why a GIF of `frames` frames of this size is not begun: it might not fit in the memory
+// available ("a GIF of 100 frames at 4000x4000 may take up to 2.4 GB of memory, and 1.2 GB is
+// free: take fewer frames or a smaller picture"); empty when it fits, or when nothing is known
+// of the memory.
+std::string GifMemoryRefusal(TPictureSize size, std::int32_t frames,
+                             std::optional<std::uint64_t> available);
 
 }  // namespace paramcurve

@@ -167,6 +167,12 @@ inline bool FieldFlag(const TPanelTexts& fields, TPanelField field) {
   return FieldFlag(const_cast<TPanelTexts&>(fields), field);
 }
 
+// The picture's size the texts give; start-up's for a text that is no size, which the command
+// line, the plot files and the windows refuse before it reaches a Draw.
+inline TPictureSize PictureSizeOf(const TPanelTexts& fields) {
+  return PictureSize(fields.Size).value_or(TPictureSize{});
+}
+
 // How many curves the plot has.
 inline std::size_t CurveCount(const TPanelTexts& fields) {
   return fields.Curves.Count;

@@ -26,9 +26,6 @@ constexpr std::int32_t kEdgeFrames = 220;
 
 // The tone: two octaves up from A3 at the bottom row to A5 at the top.
 constexpr double kLowestHz = 220.0;
-// The surface's last row and column, the ends of the pitch range and of the balance. The
-// Draw command draws on start-up's surface, so these are the last ones a point can be seen at.
-constexpr double kLastPixel = kSurfaceSize - 1;
 
 // The click: a 2 kHz burst that decays by e every millisecond, so that it has all but died
 // away (below 0.7 %) when it is cut off after 5 ms.
@@ -59,10 +56,13 @@ THeard hear(const TDraw2D& plane, const TRealPoint& point) {
   THeard heard;
   heard.visible = true;
   // 220 * 4^h = 220 * 2^(2h): exp2 gives the octaves exactly at the bottom and top rows.
-  heard.hz = kLowestHz * std::exp2(2.0 * (kLastPixel - pixel.Row) / kLastPixel);
+  // The picture's last row and column are the ends of the pitch range and of the balance: the
+  // last ones a point can be seen at.
+  const double lastRow = plane.Image1.Height - 1, lastCol = plane.Image1.Width - 1;
+  heard.hz = kLowestHz * std::exp2(2.0 * (lastRow - pixel.Row) / lastRow);
   // Constant-power panning: left^2 + right^2 = 1, so a tone is as loud at the edge as in the
   // middle.
-  const double angle = std::numbers::pi / 2.0 * pixel.Col / kLastPixel;
+  const double angle = std::numbers::pi / 2.0 * pixel.Col / lastCol;
   heard.left = std::cos(angle);
   heard.right = std::sin(angle);
   return heard;

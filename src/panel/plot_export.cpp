@@ -68,14 +68,14 @@ class TSvgPlot::CurveRuns final : public TSegmentSink {
 
   // The columns (or rows, for a steep segment) of the pixels written, across the whole document
   // and the one pixel beside it that the exact line may reach.
-  static TSvgBox drawnPart(const TSegment& s) {
+  TSvgBox drawnPart(const TSegment& s) const {
     const auto extent = [](std::int64_t a, std::int64_t b) {
       return std::pair<double, double>(static_cast<double>(std::min(a, b)),
                                        static_cast<double>(std::max(a, b) + 1));
     };
     const std::int64_t dx = std::int64_t{s.ToPixel.Col} - s.FromPixel.Col;
     const std::int64_t dy = std::int64_t{s.ToPixel.Row} - s.FromPixel.Row;
-    TSvgBox box{-1.0, -1.0, kSurfaceSize + 1.0, kSurfaceSize + 1.0};
+    TSvgBox box{-1.0, -1.0, plane_.Image1.Width + 1.0, plane_.Image1.Height + 1.0};
     if ((dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy)) {
       std::tie(box.Left, box.Right) = extent(s.Span.First.Col, s.Span.Last.Col);
     } else {
@@ -104,8 +104,8 @@ TSvgPlot::TSvgPlot(const TDraw2D& plane)
 
 TSvgPlot::~TSvgPlot() = default;
 
-TDrawSeams TSvgPlot::Seams() {
-  auto canvas = std::make_unique<TSvgCanvas>(kSurfaceSize, kSurfaceSize);
+TDrawSeams TSvgPlot::Seams(TPictureSize size) {
+  auto canvas = std::make_unique<TSvgCanvas>(size.Width, size.Height);
   svg_ = canvas.get();
   return {std::move(canvas), curve_.get(), curve_->observer()};
 }
@@ -136,7 +136,7 @@ std::string TSvgPlot::Document(const TPanelTexts& fields, const TDrawOutcome& ou
 std::string plotSvg(const TPanelTexts& fields, TDrawOutcome& outcome) {
   TFreshDraw run;
   TSvgPlot svg(*run.Plane);
-  DrawFresh(run, fields, svg.Seams());
+  DrawFresh(run, fields, svg.Seams(PictureSizeOf(fields)));
   outcome = run.Outcome;
   return svg.Document(fields, outcome, run.Panel.Drawn);
 }

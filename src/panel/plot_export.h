@@ -37,7 +37,8 @@ class TSvgPlot {
   TSvgPlot(const TSvgPlot&) = delete;
   TSvgPlot& operator=(const TSvgPlot&) = delete;
 
-  TDrawSeams Seams();
+  // For a picture of this size, the one the Draw's texts give (PictureSizeOf).
+  TDrawSeams Seams(TPictureSize size);
   // The document of the Draw run with Seams(): its outcome and the curves it sampled.
   std::string Document(const TPanelTexts& fields, const TDrawOutcome& outcome,
                        const std::vector<TDrawnCurve>& drawn);

@@ -4,14 +4,16 @@
 
 namespace paramcurve {
 
-void StartUpPlane(TDraw2D& plane) {
-  plane.InitPlane(kSurfaceSize, kSurfaceSize);
+void StartUpPlane(TDraw2D& plane, TPictureSize size) {
+  plane.InitPlane(size.Width, size.Height);
   plane.FillPlane(kIndexWhite);
 }
 
 void DrawFresh(TFreshDraw& run, const TPanelTexts& fields, TDrawSeams seams) {
   TDraw2D& plane = *run.Plane;
-  StartUpPlane(plane);
+  // Started up at the picture's size, so that the Draw clears the plane it has rather than
+  // making a second one: nobody sees the fresh plane before the Draw.
+  StartUpPlane(plane, PictureSizeOf(fields));
   if (seams.Canvas) plane.SetCanvas(std::move(seams.Canvas));
   plane.SetSegmentSink(seams.Sink);
   run.Panel = TControl_Panel{};

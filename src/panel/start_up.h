@@ -15,9 +15,9 @@ namespace paramcurve {
 // The surface's width and height, in pixels: start-up's plane is square.
 inline constexpr std::int32_t kSurfaceSize = 500;
 
-// InitPlane(kSurfaceSize, kSurfaceSize), then FillPlane with white. InitPlane's failure passes
-// to the caller, as it passes to start-up.
-void StartUpPlane(TDraw2D& plane);
+// InitPlane(kSurfaceSize, kSurfaceSize), then FillPlane with white; or a plane of another size
+// made the same way. InitPlane's failure passes to the caller, as it passes to start-up.
+void StartUpPlane(TDraw2D& plane, TPictureSize size = {kSurfaceSize, kSurfaceSize});
 
 // What one Draw command on a fresh plane leaves: the plane, the panel's state (the steps of t
 // among it) and how the command ended.
