@@ -94,8 +94,7 @@ void TPictureSizeDialog::accept() {
 
 // --- The picture's size -------------------------------------------------------------------
 
-TPictureSizer::TPictureSizer(TPanelControls& panel)
-    : panel_(panel), window_(panel.draw2DWindow()) {
+TPictureSizer::TPictureSizer(TPanelControls& panel) : panel_(panel), window_(panel.draw2DWindow()) {
   TActionBoard& actions = panel_.actions();
   actions.bind(TWindowAction::FitPictureToWindow, [this] { setFits(fitAction_->isChecked()); });
   actions.bind(TWindowAction::PictureSize, [this] { askSize(); });

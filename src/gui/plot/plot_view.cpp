@@ -122,9 +122,8 @@ void TPlotExplorer::bindActions() {
   // Of the picture as it is when the key is pressed: its size may have changed since.
   const auto centre = [this] { return QSizeF(window_.surfaceSize()) / 2.0; };
   const auto tenth = [this] { return QSizeF(window_.surfaceSize()) / 10.0; };
-  actions.bind(TWindowAction::ZoomIn, [this, centre] {
-    zoomAt(QPointF(centre().width(), centre().height()), kZoomStep);
-  });
+  actions.bind(TWindowAction::ZoomIn,
+               [this, centre] { zoomAt(QPointF(centre().width(), centre().height()), kZoomStep); });
   actions.bind(TWindowAction::ZoomOut, [this, centre] {
     zoomAt(QPointF(centre().width(), centre().height()), 1.0 / kZoomStep);
   });
@@ -246,16 +245,16 @@ bool TPlotExplorer::zoomAt(QPointF surfacePoint, double factor) {
   if (!history().HasView()) return false;
   const QPoint pixel = TDraw2DWindow::surfacePixel(surfacePoint);
   const QSize size = window_.surfaceSize();
-  return changeView(ZoomView(history().Current().View, factor, pixel.x(), pixel.y(), size.width(),
-                             size.height()),
-                    TStepKind::New);
+  return changeView(
+      ZoomView(history().Current().View, factor, pixel.x(), pixel.y(), size.width(), size.height()),
+      TStepKind::New);
 }
 
 bool TPlotExplorer::panBy(double dCol, double dRow) {
   if (!history().HasView()) return false;
   const QSize size = window_.surfaceSize();
-  return changeView(
-      PanView(history().Current().View, dCol, dRow, size.width(), size.height()), TStepKind::New);
+  return changeView(PanView(history().Current().View, dCol, dRow, size.width(), size.height()),
+                    TStepKind::New);
 }
 
 bool TPlotExplorer::zoomToRect(QPoint corner0, QPoint corner1) {
@@ -394,7 +393,8 @@ void TPlotExplorer::pointerMoved(QPointF at) {
     if (shift != dragShift_) {
       // From the view at the press, so that the steps of a drag never add up rounding.
       const QSize size = window_.surfaceSize();
-      const TView target = PanView(dragFrom_.View, shift.x(), shift.y(), size.width(), size.height());
+      const TView target =
+          PanView(dragFrom_.View, shift.x(), shift.y(), size.width(), size.height());
       if (changeView(target, dragDrew_ ? TStepKind::Moved : TStepKind::New)) {
         dragDrew_ = true;
         dragShift_ = shift;

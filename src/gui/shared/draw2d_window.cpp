@@ -131,8 +131,7 @@ QSize TDraw2DWindow::areaSurfaceSize() const {
   const qreal toSurface = devicePixelRatioF() / surfaceScale();
   const auto side = [toSurface](int length) {
     const int pixels = static_cast<int>(std::floor(length * toSurface + 1e-6));
-    return std::clamp(pixels, static_cast<int>(kMinPictureSide),
-                      static_cast<int>(kMaxPictureSide));
+    return std::clamp(pixels, static_cast<int>(kMinPictureSide), static_cast<int>(kMaxPictureSide));
   };
   return {side(width()), side(height() - notes_->heightAt(width()))};
 }
@@ -198,8 +197,8 @@ void TDraw2DWindow::fitToScale() {
     const bool across = shown.width() + barWidth > room.width();
     const int barHeight = across ? across_->sizeHint().height() : 0;
     const int width = std::min(shown.width() + barWidth, room.width());
-    const int height = std::min(shown.height() + barHeight + notes_->heightAt(width),
-                                room.height());
+    const int height =
+        std::min(shown.height() + barHeight + notes_->heightAt(width), room.height());
     window = QSize(width, height);
   }
   fitting_ = true;
