@@ -54,9 +54,7 @@ class TestPictureSize : public QObject, public DesktopFixture {
   TDraw2DWindow& plot() { return panel_->draw2DWindow(); }
   TPlotExplorer& explorer() { return panel_->explorer(); }
   TPictureSizer& sizer() { return panel_->pictureSizer(); }
-  QSize planeSize() {
-    return {panel_->plane().Image1.Width, panel_->plane().Image1.Height};
-  }
+  QSize planeSize() { return {panel_->plane().Image1.Width, panel_->plane().Image1.Height}; }
   // Draws the default plot at a size, as "Draw" does.
   void drawAt(const char* size) {
     panel_->document().type(TPanelField::Size, size);
@@ -92,7 +90,8 @@ void TestPictureSize::aDrawOfAnotherSizeSizesTheWindow() {
   QCOMPARE(plot().pictureRect(), QRect(0, 0, 800, 400));
   // The window shows the surface whole, pixel for pixel.
   const QImage shown = plot().grab().toImage().convertToFormat(QImage::Format_RGB32);
-  QCOMPARE(shown, surfaceImage(panel_->plane().Image1.Picture).convertToFormat(QImage::Format_RGB32));
+  QCOMPARE(shown,
+           surfaceImage(panel_->plane().Image1.Picture).convertToFormat(QImage::Format_RGB32));
   // A step back to the picture of 500 x 500 takes the window with it.
   drawAt("300x450");
   QCOMPARE(plot().size(), QSize(300, 450));
