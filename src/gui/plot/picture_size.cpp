@@ -37,6 +37,8 @@ TPictureSizeDialog::TPictureSizeDialog(QWidget* parent, const QString& size) : Q
   setObjectName(QStringLiteral("PictureSizeDialog"));
   setWindowTitle(QStringLiteral("Picture Size"));
   auto* form = new QFormLayout(this);
+  // The dialog takes the height its wrapped note needs, as the note comes and goes.
+  form->setSizeConstraint(QLayout::SetFixedSize);
   edit_ = new QLineEdit(size, this);
   edit_->setObjectName(QStringLiteral("PictureSizeEdit"));
   note_ = new QLabel(this);

@@ -148,6 +148,21 @@ QSize roomOnScreen(const QWidget& window) {
   return room;
 }
 
+// Moves a window that is to take this size (without its frame) so that, frame and all, it lies
+// within the screen's free area, where it would reach beyond it: a window as large as the screen
+// allows is of no use with its scroll bars off the screen.
+void keepOnScreen(QWidget& window, QSize size) {
+  const QScreen* screen = window.screen();
+  if (screen == nullptr || !window.isVisible()) return;
+  const QRect free = screen->availableGeometry();
+  const QSize frame = window.frameGeometry().size() - window.geometry().size() + size;
+  const QPoint from = window.frameGeometry().topLeft();
+  const QPoint to(
+      std::clamp(from.x(), free.left(), std::max(free.left(), free.right() + 1 - frame.width())),
+      std::clamp(from.y(), free.top(), std::max(free.top(), free.bottom() + 1 - frame.height())));
+  if (to != from) window.move(to);
+}
+
 }  // namespace
 
 void TDraw2DWindow::layOut(QSize window) {
@@ -200,6 +215,7 @@ void TDraw2DWindow::fitToScale() {
     const int height =
         std::min(shown.height() + barHeight + notes_->heightAt(width), room.height());
     window = QSize(width, height);
+    keepOnScreen(*this, window);
   }
   fitting_ = true;
   setFixedSize(window);
@@ -220,6 +236,7 @@ void TDraw2DWindow::followPicture() {
   const QSize room = roomOnScreen(*this);
   const int width = std::min(shown.width(), room.width());
   const QSize window(width, std::min(shown.height() + notes_->heightAt(width), room.height()));
+  keepOnScreen(*this, window);
   fitting_ = true;
   resize(window);
   fitting_ = false;
@@ -271,6 +288,15 @@ bool TDraw2DWindow::toTool(QEvent* event) {
 
 bool TDraw2DWindow::event(QEvent* event) {
   if (event->type() == QEvent::ScreenChangeInternal) fitToScale();
+  // The window manager's frame is known only some time after the window shows: a picture that
+  // the screen cannot hold is fitted again to the room the frame leaves.
+  if (event->type() == QEvent::Move || event->type() == QEvent::Show) {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame != frame_) {
+      frame_ = frame;
+      if (!across_->isHidden() || !down_->isHidden()) fitToScale();
+    }
+  }
   if (event->type() == QEvent::Resize) {
     layOut(size());
     if (follows_ && !fitting_) emit areaResized();

@@ -148,6 +148,8 @@ class TDraw2DWindow : public QWidget {
   // The surface's size the window was last fitted to.
   QSize fitted_;
   bool follows_ = false;
+  // The window manager's frame around the window, as last seen.
+  QSize frame_;
   // Set while the window resizes itself: that is no resize by the user.
   bool fitting_ = false;
 };
