@@ -25,6 +25,7 @@
 #include "gui/plot/picture_size.h"
 #include "gui/plot/plot_view.h"
 #include "gui/shared/draw2d_window.h"
+#include "gui/shared/plot_notes.h"
 #include "gui/shared/window_actions.h"
 #include "panel/number_text.h"
 #include "panel/plot_file.h"
@@ -268,6 +269,21 @@ void TestPictureSize::fitFollowsAResizeAsOneStep() {
   QVERIFY(explorer().stepBack());
   QCOMPARE(planeSize(), QSize(500, 500));
   // A step back resizes the window to its picture, which then draws nothing more.
+  QTest::qWait(TPictureSizer::kFrameMs * 4);
+  QCOMPARE(plot().size(), QSize(500, 500));
+  QCOMPARE(planeSize(), QSize(500, 500));
+
+  // A note below the picture grows the window and leaves the picture as it is.
+  const std::size_t before = explorer().history().Steps();
+  int owner = 0;
+  plot().notes().showNote(&owner, QStringLiteral("a note below the picture"));
+  QTest::qWait(TPictureSizer::kFrameMs * 4);
+  QVERIFY(plot().notes().isVisible());
+  QCOMPARE(plot().height(), 500 + plot().notes().height());
+  QCOMPARE(plot().pictureRect(), QRect(0, 0, 500, 500));
+  QCOMPARE(planeSize(), QSize(500, 500));
+  QCOMPARE(explorer().history().Steps(), before);
+  plot().notes().hideNote(&owner);
   QTest::qWait(TPictureSizer::kFrameMs * 4);
   QCOMPARE(plot().size(), QSize(500, 500));
   QCOMPARE(planeSize(), QSize(500, 500));
