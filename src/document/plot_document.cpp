@@ -187,7 +187,10 @@ std::optional<TStepRefused> TPlotDocument::step(const TPanelTexts& texts, TStepK
 }
 
 std::optional<TStepRefused> TPlotDocument::stepToView(const TView& view, TStepKind kind) {
-  const auto texts = ViewTexts(view, kSurfaceSize, kSurfaceSize);
+  // The view is one of the picture on screen, whose pixels its texts are rounded to.
+  const TImage& image = plane_->Image1;
+  const auto texts = ViewTexts(view, image.Width > 0 ? image.Width : kSurfaceSize,
+                               image.Height > 0 ? image.Height : kSurfaceSize);
   if (!texts) {
     TStepRefused refused;
     refused.Text = "the fields cannot hold this window";

@@ -334,12 +334,27 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   QStringList texts;
   for (QAction* a : menu.actions()) texts << a->text() + "|" + a->shortcut().toString();
   // The plot's files follow the picture's entries, behind a separator of their own.
-  QCOMPARE(texts,
-           (QStringList{"Save Image...|Ctrl+E", "Copy Image|Ctrl+C", "Copy as Command|", "Trace|T",
-                        "Copy Points|", "Table of Points|Ctrl+T", "Add Curve|Ctrl+Shift+N", "|",
-                        "Open Plot...|Ctrl+O", "Save Plot|Ctrl+S", "Save Plot As...|Ctrl+Shift+S",
-                        "Play Curve|P", "Save Sound...|", "Animate...|", "Save Animation...|", "|",
-                        "Show Control Panel|F6", "Equation Syntax|", "About paramcurve|"}));
+  QCOMPARE(texts, (QStringList{"Save Image...|Ctrl+E",
+                               "Copy Image|Ctrl+C",
+                               "Copy as Command|",
+                               "Trace|T",
+                               "Copy Points|",
+                               "Table of Points|Ctrl+T",
+                               "Add Curve|Ctrl+Shift+N",
+                               "Fit Picture to Window|Ctrl+Shift+F",
+                               "Picture Size...|",
+                               "|",
+                               "Open Plot...|Ctrl+O",
+                               "Save Plot|Ctrl+S",
+                               "Save Plot As...|Ctrl+Shift+S",
+                               "Play Curve|P",
+                               "Save Sound...|",
+                               "Animate...|",
+                               "Save Animation...|",
+                               "|",
+                               "Show Control Panel|F6",
+                               "Equation Syntax|",
+                               "About paramcurve|"}));
   command->trigger();
   menu.close();
   QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -362,7 +377,7 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   // The windows that other parts open come after the picture's and the files' entries, behind
   // one separator each.
   constexpr int kFiles = 8;    // seven entries and their separator
-  constexpr int kPicture = 7;  // the picture's entries
+  constexpr int kPicture = 9;  // the picture's entries
   QCOMPARE(menu.actions().size(), kPicture + kFiles + 4);
   QVERIFY(menu.actions().at(kPicture)->isSeparator());
   QVERIFY(menu.actions().at(kPicture + kFiles)->isSeparator());

@@ -12,6 +12,10 @@ if [ -z "${PARAMCURVE_IN_XVFB:-}" ]; then
 fi
 
 work=$(mktemp -d)
+# The program's settings (Fit Picture to Window) start afresh in the scratch folder, never the
+# user's.
+XDG_CONFIG_HOME=$work/config
+export XDG_CONFIG_HOME
 pid=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null

@@ -24,6 +24,7 @@
 #include "gui/panel/parameter_rows.h"
 #include "gui/play/animation.h"
 #include "gui/play/sound_player.h"
+#include "gui/plot/picture_size.h"
 #include "gui/plot/plot_speech.h"
 #include "gui/plot/plot_view.h"
 #include "gui/plot/point_window.h"
@@ -202,6 +203,7 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   animator_ = std::make_unique<TAnimator>(*this);
   tracer_ = std::make_unique<TTracer>(*this, *explorer_);
   pointWindow_ = std::make_unique<TPointWindow>(*this, *tracer_);
+  sizer_ = std::make_unique<TPictureSizer>(*this);
   player_ = std::make_unique<TSoundPlayer>(*this);
   player_->drawnTexts = [this]() -> std::optional<TPanelTexts> {
     const TPanelTexts* drawn = document_.pictureTexts();

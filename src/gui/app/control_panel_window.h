@@ -32,6 +32,7 @@ class TTracer;
 class TPointWindow;
 class TSoundPlayer;
 class TPlotSpeech;
+class TPictureSizer;
 
 class TControlPanelWindow : public QWidget, public TPanelControls {
   Q_OBJECT
@@ -121,6 +122,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   TPlotFiles& plotFiles() { return *files_; }
   TAnimator& animator() { return *animator_; }
   TTracer& tracer() { return *tracer_; }
+  TPictureSizer& pictureSizer() { return *sizer_; }
   TPointWindow& pointWindow() { return *pointWindow_; }
   TSoundPlayer& player() { return *player_; }
   TParameterRows& parameterRows() { return *parameterRows_; }
@@ -144,6 +146,7 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   std::unique_ptr<TPointWindow> pointWindow_;
   std::unique_ptr<TSoundPlayer> player_;
   std::unique_ptr<TPlotSpeech> speech_;
+  std::unique_ptr<TPictureSizer> sizer_;
 };
 
 // Start-up: creates the panel (and with it the plot window), then shows the panel.

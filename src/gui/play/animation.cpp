@@ -222,7 +222,9 @@ std::string TAnimator::writeGif(const TAnimationSettings& settings, const std::s
   // The frames of the picture on screen, whatever has been typed since it was drawn.
   const TPanelTexts* drawn = panel_.document().pictureTexts();
   TAnimationPass pass(drawn != nullptr ? *drawn : panel_.readFields(), s);
-  TGifWriter writer(kSurfaceSize, kSurfaceSize, panel_.plane().Image1.Picture.ColorTable(), gif);
+  // The frames have the size of the picture they are drawn from.
+  const TBitmap& picture = panel_.plane().Image1.Picture;
+  TGifWriter writer(picture.Width(), picture.Height(), picture.ColorTable(), gif);
   try {
     pass.Run([&writer](const TAnimationFrame&, const TFreshDraw& frame) {
       writer.AddFrame(frame.Plane->Image1.Picture);

@@ -81,6 +81,8 @@ TPlotExplorer::TPlotExplorer(TPanelControls& panel)
   window_.setMouseTracking(true);
   window_.setFocusPolicy(Qt::ClickFocus);
 
+  // The pointer stands still over a picture scrolled under it: it now points at another pixel.
+  connect(&window_, &TDraw2DWindow::scrolled, this, [this] { showCoordinates(); });
   bindActions();
   commandAction_ = panel_.actions().action(TWindowAction::CopyAsCommand);
   commandAction_->setEnabled(false);
@@ -114,17 +116,21 @@ TPlotExplorer::~TPlotExplorer() {
 // arrow moves the view that way, so the picture moves the other way.
 void TPlotExplorer::bindActions() {
   TActionBoard& actions = panel_.actions();
-  const double tenthW = kSurfaceSize / 10.0, tenthH = kSurfaceSize / 10.0;
-  const QPointF centre(kSurfaceSize / 2.0, kSurfaceSize / 2.0);
   actions.bind(TWindowAction::SaveImage, [this] { saveImage(); });
   actions.bind(TWindowAction::CopyImage, [this] { copyImage(); });
   actions.bind(TWindowAction::CopyAsCommand, [this] { copyAsCommand(); });
-  actions.bind(TWindowAction::ZoomIn, [this, centre] { zoomAt(centre, kZoomStep); });
-  actions.bind(TWindowAction::ZoomOut, [this, centre] { zoomAt(centre, 1.0 / kZoomStep); });
-  actions.bind(TWindowAction::PanLeft, [this, tenthW] { panBy(tenthW, 0); });
-  actions.bind(TWindowAction::PanRight, [this, tenthW] { panBy(-tenthW, 0); });
-  actions.bind(TWindowAction::PanUp, [this, tenthH] { panBy(0, tenthH); });
-  actions.bind(TWindowAction::PanDown, [this, tenthH] { panBy(0, -tenthH); });
+  // Of the picture as it is when the key is pressed: its size may have changed since.
+  const auto centre = [this] { return QSizeF(window_.surfaceSize()) / 2.0; };
+  const auto tenth = [this] { return QSizeF(window_.surfaceSize()) / 10.0; };
+  actions.bind(TWindowAction::ZoomIn,
+               [this, centre] { zoomAt(QPointF(centre().width(), centre().height()), kZoomStep); });
+  actions.bind(TWindowAction::ZoomOut, [this, centre] {
+    zoomAt(QPointF(centre().width(), centre().height()), 1.0 / kZoomStep);
+  });
+  actions.bind(TWindowAction::PanLeft, [this, tenth] { panBy(tenth().width(), 0); });
+  actions.bind(TWindowAction::PanRight, [this, tenth] { panBy(-tenth().width(), 0); });
+  actions.bind(TWindowAction::PanUp, [this, tenth] { panBy(0, tenth().height()); });
+  actions.bind(TWindowAction::PanDown, [this, tenth] { panBy(0, -tenth().height()); });
   actions.bind(TWindowAction::StepBack, [this] { stepBack(); });
   actions.bind(TWindowAction::StepForward, [this] { stepForward(); });
   actions.bind(TWindowAction::GoHome, [this] { goHome(); });
@@ -238,14 +244,16 @@ QString TPlotExplorer::coordinatesText() const {
 bool TPlotExplorer::zoomAt(QPointF surfacePoint, double factor) {
   if (!history().HasView()) return false;
   const QPoint pixel = TDraw2DWindow::surfacePixel(surfacePoint);
+  const QSize size = window_.surfaceSize();
   return changeView(
-      ZoomView(history().Current().View, factor, pixel.x(), pixel.y(), kSurfaceSize, kSurfaceSize),
+      ZoomView(history().Current().View, factor, pixel.x(), pixel.y(), size.width(), size.height()),
       TStepKind::New);
 }
 
 bool TPlotExplorer::panBy(double dCol, double dRow) {
   if (!history().HasView()) return false;
-  return changeView(PanView(history().Current().View, dCol, dRow, kSurfaceSize, kSurfaceSize),
+  const QSize size = window_.surfaceSize();
+  return changeView(PanView(history().Current().View, dCol, dRow, size.width(), size.height()),
                     TStepKind::New);
 }
 
@@ -253,8 +261,9 @@ bool TPlotExplorer::zoomToRect(QPoint corner0, QPoint corner1) {
   if (!history().HasView()) return false;
   // A rectangle without width or height shows nothing.
   if (corner0.x() == corner1.x() || corner0.y() == corner1.y()) return false;
+  const QSize size = window_.surfaceSize();
   return changeView(RectView(history().Current().View, corner0.x(), corner0.y(), corner1.x(),
-                             corner1.y(), kSurfaceSize, kSurfaceSize),
+                             corner1.y(), size.width(), size.height()),
                     TStepKind::New);
 }
 
@@ -361,9 +370,10 @@ void TPlotExplorer::showCoordinates() {
   }
   const TView& v = history().Current().View;
   const QPoint pixel = TDraw2DWindow::surfacePixel(window_.surfacePoint(pointer_));
-  const double pixelX = (v.X2 - v.X1) / kSurfaceSize, pixelY = (v.Y2 - v.Y1) / kSurfaceSize;
-  const std::string x = PointerText(WorldX(v, pixel.x(), kSurfaceSize), pixelX);
-  const std::string y = PointerText(WorldY(v, pixel.y(), kSurfaceSize), pixelY);
+  const QSize size = window_.surfaceSize();
+  const double pixelX = (v.X2 - v.X1) / size.width(), pixelY = (v.Y2 - v.Y1) / size.height();
+  const std::string x = PointerText(WorldX(v, pixel.x(), size.width()), pixelX);
+  const std::string y = PointerText(WorldY(v, pixel.y(), size.height()), pixelY);
   ensureOverlays();
   coordinates_->setText(
       QStringLiteral("x = %1   y = %2").arg(QString::fromStdString(x), QString::fromStdString(y)));
@@ -382,16 +392,17 @@ void TPlotExplorer::pointerMoved(QPointF at) {
                        static_cast<int>(std::lround(moved.y())));
     if (shift != dragShift_) {
       // From the view at the press, so that the steps of a drag never add up rounding.
+      const QSize size = window_.surfaceSize();
       const TView target =
-          PanView(dragFrom_.View, shift.x(), shift.y(), kSurfaceSize, kSurfaceSize);
+          PanView(dragFrom_.View, shift.x(), shift.y(), size.width(), size.height());
       if (changeView(target, dragDrew_ ? TStepKind::Moved : TStepKind::New)) {
         dragDrew_ = true;
         dragShift_ = shift;
       }
     }
   } else if (drag_ == Drag::Band) {
-    const qreal toWindow = 1.0 / (window_.surfacePoint(QPointF(1, 0)).x());
-    band_->setGeometry(QRectF(pressAt_ * toWindow, surface * toWindow).normalized().toRect());
+    band_->setGeometry(
+        QRectF(window_.windowPoint(pressAt_), window_.windowPoint(surface)).normalized().toRect());
   }
   showCoordinates();
 }

@@ -131,6 +131,10 @@ TTracer::TTracer(TPanelControls& panel, TPlotExplorer& explorer)
   };
   layer_ = layer;
   window_.cover(*layer_);
+  // A picture scrolled under the marker: the marker stays on its point.
+  connect(&window_, &TDraw2DWindow::scrolled, this, [this] {
+    if (point_) refresh();
+  });
   bindActions();
   copyPointsAction_ = panel_.actions().action(TWindowAction::CopyPoints);
   copyPointsAction_->setEnabled(false);
@@ -228,11 +232,10 @@ void TTracer::refresh() {
   // The point's pixel, as the polyline's mapping puts it; one off the window has none to ring,
   // and the readout goes to the edge on its side.
   const TRealPoint& point = on.Points[static_cast<std::size_t>(index)];
-  const qreal toWindow = 1.0 / window_.surfacePoint(QPointF(1, 0)).x();
   layer->onWindow = PointOnSurface(plane, point);
   try {
     const TPixelPoint p = plane.MapPoint(point);
-    layer->at = QPointF((p.Col + 0.5) * toWindow, (p.Row + 0.5) * toWindow);
+    layer->at = window_.windowPoint(QPointF(p.Col + 0.5, p.Row + 0.5));
   } catch (const FloatFault&) {
     // Further out than a pixel reaches: the edge of the window on its side.
     const auto share = [](double from, double to, double v) {

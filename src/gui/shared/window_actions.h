@@ -81,6 +81,9 @@ enum class TWindowAction : std::uint8_t {
   TracePreviousCurve,
   // The plot window's context menu, after the points: a curve added to the plot.
   AddCurve,
+  // The plot window's context menu, last of the picture's entries: its size.
+  FitPictureToWindow,
+  PictureSize,
 };
 
 // The windows an action belongs to, and the modes in which it holds: each a set of bits.
@@ -112,7 +115,7 @@ struct TActionRow {
 // A menu entry, and a key of the panel, is a QAction of its window with the keys as window
 // shortcuts. The plot window's keys without an entry are read by its key handler, only while no
 // drag runs and whatever Shift and the keypad say ("+" is Shift+= on many keyboards).
-inline constexpr std::array<TActionRow, 47> kActionRows{{
+inline constexpr std::array<TActionRow, 49> kActionRows{{
     {TWindowAction::SaveImage, "save-image", "Ctrl+E", "", TActionMenu::Picture, "Save Image...",
      "Save Image", kPlotWindow, kEveryMode},
     {TWindowAction::CopyImage, "copy-image", "Ctrl+C", "", TActionMenu::Picture, "Copy Image",
@@ -224,6 +227,13 @@ inline constexpr std::array<TActionRow, 47> kActionRows{{
     // from; disabled once the plot holds as many curves as it can.
     {TWindowAction::AddCurve, "add-curve", "Ctrl+Shift+N", "", TActionMenu::Picture, "Add Curve",
      "Add Curve", kPlotWindow | kPanelWindow, kEveryMode},
+    // The picture's size: checked, the picture follows the plot window as the user resizes it
+    // (a setting of the program, kept from run to run, not a text of the plot); "Picture
+    // Size..." asks for one as a text.
+    {TWindowAction::FitPictureToWindow, "fit-picture", "Ctrl+Shift+F", "", TActionMenu::Picture,
+     "Fit Picture to Window", "Fit Picture to Window", kPlotWindow, kEveryMode},
+    {TWindowAction::PictureSize, "picture-size", "", "", TActionMenu::Picture, "Picture Size...",
+     "Picture Size", kPlotWindow, kEveryMode},
 }};
 
 // Each row stands at its action's index.
