@@ -221,10 +221,16 @@ std::string TAnimator::writeGif(const TAnimationSettings& settings, const std::s
   gif.LoopForever = settings.Loop != TLoop::Once;
   // The frames of the picture on screen, whatever has been typed since it was drawn.
   const TPanelTexts* drawn = panel_.document().pictureTexts();
-  TAnimationPass pass(drawn != nullptr ? *drawn : panel_.readFields(), s);
-  // The frames have the size of the picture they are drawn from.
-  const TBitmap& picture = panel_.plane().Image1.Picture;
-  TGifWriter writer(picture.Width(), picture.Height(), picture.ColorTable(), gif);
+  const TPanelTexts base = drawn != nullptr ? *drawn : panel_.readFields();
+  TAnimationPass pass(base, s);
+  // The frames have the size of the picture the texts give; a GIF that might not fit in the
+  // memory free is not begun.
+  const TPictureSize size = PictureSizeOf(base);
+  if (const std::string refusal = GifMemoryRefusal(size, pass.Length(), AvailableMemory());
+      !refusal.empty()) {
+    return "cannot write " + path + ": " + refusal;
+  }
+  TGifWriter writer(size.Width, size.Height, panel_.plane().Image1.Picture.ColorTable(), gif);
   try {
     pass.Run([&writer](const TAnimationFrame&, const TFreshDraw& frame) {
       writer.AddFrame(frame.Plane->Image1.Picture);
