@@ -197,8 +197,8 @@ void TDraw2DWindow::fitToScale() {
   fitted_ = surfaceSize();
   if (follows_) {
     // The window grows and shrinks with its note below the picture, as it does while fixed: the
-    // picture's area, and with it the picture, stays as it is.
-    // The note area still has the height of the last layout.
+    // picture's area, and with it the picture, stays as it is. The note area still has the
+    // height of the last layout.
     const int area = height() - notes_->geometry().height();
     const QSize window(width(), area + notes_->heightAt(width()));
     if (window != size()) {

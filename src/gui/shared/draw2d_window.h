@@ -130,7 +130,7 @@ class TDraw2DWindow : public QWidget {
  private:
   // Sizes the window to the surface at the whole factor of its screen (the part of it the
   // screen holds, with scroll bars), and the note area below it. While the picture follows the
-  // window, only lays out the window's parts in the size it has.
+  // window, keeps the window's width and its picture's area, and only makes room for the note.
   void fitToScale();
   // The picture's area and the scroll bars in a window of this width and height.
   void layOut(QSize window);
