@@ -360,7 +360,11 @@ int renderSound(const TPanelTexts& fields, const std::string& path, bool tell, s
 
 int ReportDrawOutcome(const TDrawOutcome& outcome, const TPanelTexts& fields, std::ostream& err,
                       std::string_view prefix) {
-  if (outcome.kind == TDrawOutcome::Kind::Drawn) return kExitOk;
+  if (outcome.kind == TDrawOutcome::Kind::Drawn) {
+    // The defined parts drew what had a value: the points left out are told, not an error.
+    if (const std::string note = LeftOutNote(outcome); !note.empty()) err << prefix << note << "\n";
+    return kExitOk;
+  }
   // The outcome does not say which curve failed; the command run again, observed, does. Only a
   // failure pays for it, and only a plot of several curves.
   std::string curve;

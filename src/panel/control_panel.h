@@ -3,6 +3,7 @@
 // does the same with texts from its options.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -209,8 +210,10 @@ double& ParameterSlot(TPlaneState& plane, char letter);
 struct TDrawOutcome {
   enum class Kind : std::uint8_t { Drawn, Message, Fault };
   Kind kind = Kind::Drawn;
-  std::uint16_t Points = 0;  // Drawn: the points sampled and joined
-  std::string Text;          // Message: the engine's message; Fault: the fault's text
+  // Drawn: the points sampled, over all the curves; with the defined parts those left out are
+  // among them, as they are among the points listed and the capacity a curve may fill.
+  std::uint16_t Points = 0;
+  std::string Text;  // Message: the engine's message; Fault: the fault's text
   // Drawn with the defined parts: the points that did not evaluate and were left out, and the
   // first of them (its curve, its number from 1, its t as the points list writes it, and the
   // engine's message or the fault's text).
@@ -224,9 +227,17 @@ struct TDrawOutcome {
   } LeftOut;
 };
 
-// The note after a Draw that left points out ("3 points left out; the first at t = ...: ..."),
-// the same words in the windows and on the command line; empty when none was left out.
+// The note after a Draw that left points out ("3 points left out; the first at t = ... (point
+// 12): ..."), the same words in the windows and on the command line; empty when none was left
+// out.
 std::string LeftOutNote(const TDrawOutcome& outcome);
+
+// Whether a sampled point has a value. A point that the defined parts left out holds NaN in x
+// and in y, which no evaluation gives (a NaN result is the engine's invalid operation), so the
+// point list alone tells the features (the trace, the points table, the sound) which to skip.
+inline bool PointDefined(const TRealPoint& point) {
+  return point.x == point.x;
+}
 
 // The Draw command's steps, in their order.
 enum class TDrawStep : std::uint8_t {
@@ -267,6 +278,12 @@ struct TDrawnCurve {
   int Count = 0;
   TParameterSteps Steps;
   double T1 = 0.0, T2 = 0.0, DT = 0.0;
+  // With the defined parts, the points left out, by their index in Points, rising. They stay
+  // in the list with their numbers and their t (so the n-th point is the n-th t step whether
+  // or not some before it were left out), hold NaN (PointDefined), and are joined to nothing:
+  // each run of defined points between them is a polyline of its own. Empty otherwise.
+  std::vector<int> LeftOut;
+  bool Defined(int i) const { return !std::binary_search(LeftOut.begin(), LeftOut.end(), i); }
 };
 
 class TControl_Panel {

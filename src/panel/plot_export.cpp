@@ -32,6 +32,9 @@ class TSvgPlot::CurveRuns final : public TSegmentSink {
       close();
       curves_.push_back({observer_.Curve, {}});
     }
+    // A curve with points left out is drawn as runs: the next run starts after a gap.
+    if (segment.From != lastTo_) close();
+    lastTo_ = segment.To;
     if (segment.Drawn == TSegmentDrawn::Skipped) {
       close();
       return;
@@ -93,6 +96,7 @@ class TSvgPlot::CurveRuns final : public TSegmentSink {
   TDrawObserver observer_;
   std::vector<TSvgPoint> run_;
   std::vector<TCurveRuns> curves_;
+  int lastTo_ = 0;
 };
 
 TImageFormat imageFormatFor(std::string_view path) {

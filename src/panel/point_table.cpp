@@ -73,8 +73,13 @@ void appendPoints(std::string& text, const TParameterSteps& steps, const TPointL
   const std::string sep(1, separator);
   for (int i = 0; i < count; ++i) {
     const TRealPoint& p = points[static_cast<std::size_t>(i)];
-    text += lead + std::to_string(i + 1) + sep + FormatG17(steps.PointT(i + 1)) + sep +
-            FormatG17(p.x) + sep + FormatG17(p.y) + sep +
+    text += lead + std::to_string(i + 1) + sep + FormatG17(steps.PointT(i + 1)) + sep;
+    // A point left out has its number and its t, no x or y, and says so where "visible" goes.
+    if (!PointDefined(p)) {
+      text += sep + sep + "undefined\n";
+      continue;
+    }
+    text += FormatG17(p.x) + sep + FormatG17(p.y) + sep +
             (PointOnSurface(plane, p) ? "yes" : "no") + "\n";
   }
 }

@@ -27,7 +27,8 @@ bool PointOnSurface(const TDraw2D& plane, const TRealPoint& point);
 std::optional<TPixelPoint> PixelOf(const TDraw2D& plane, const TRealPoint& point);
 
 // The header line and one line for each of the first `count` points, their fields separated by
-// `separator`: the number from 1, t, x, y and whether it lies on the surface ("yes", "no").
+// `separator`: the number from 1, t, x, y and whether it lies on the surface ("yes", "no"); a
+// point the defined parts left out has empty x and y and "undefined" in the last column.
 std::string PointsTable(const TControl_Panel& panel, const TDraw2D& plane, int count,
                         char separator);
 
