@@ -423,6 +423,8 @@ std::string CheckCurveOptions(const CliArgs& args, std::size_t curves) {
     if (row != nullptr && row->kind == TFieldKind::Colour && curveColourNamed(text) == nullptr) {
       return "--" + name + " must be " + curveColourNames() + ", not '" + text + "'";
     }
+    if (row != nullptr && row->kind == TFieldKind::Family && !text.empty() && !FamilyOf(text))
+      return "--" + name + " must be " + std::string(kFamilyRule) + ", not '" + text + "'";
   }
   for (const std::string& flag : args.flags)
     note("--" + flag, flag.starts_with("no-") ? std::string_view(flag).substr(3) : flag);

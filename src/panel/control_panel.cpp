@@ -14,6 +14,8 @@
 #include "engine/messages.h"
 #include "engine/text.h"
 #include "panel/field_number.h"
+#include "panel/frame_values.h"
+#include "panel/plot_description.h"
 
 namespace paramcurve {
 
@@ -309,24 +311,46 @@ TDrawOutcome TControl_Panel::Param_Curve(const TPanelTexts& fields, TDraw2D& pla
         EqY = CurveText(fields, curve, TCurvePart::Y);
         ReadRange(fields, curve, plane, observer);
       }
-      TDrawnCurve& drawn = Drawn.emplace_back();
-      drawn.Curve = curve;
-      drawn.Colour = CurveColourIndex(fields, curve);
-      TLeftOutPoints leftOut;
-      const std::uint16_t count =
-          SampleCurve(*this, plane, curve, observer, fields.DefinedParts ? &leftOut : nullptr);
-      keep(drawn, *this, plane, count);
-      noteLeftOut(outcome, drawn, leftOut);
-      if (!ErrText.empty()) {
-        // Nothing more is drawn and no repaint is asked for: the cleared surface, with its axes
-        // and the curves before this one, shows when the window is next painted.
-        outcome.kind = TDrawOutcome::Kind::Message;
-        outcome.Text = ErrText;
-        return outcome;
+      // A curve of the family is drawn once for each member, with the letter's slot at the
+      // member's text as a field would read it, and the slot back at the parameter's own value
+      // after the last: the curves after it read what they read without the family.
+      const std::vector<TFamilyMember> members = CurveInFamily(fields, curve)
+                                                     ? FamilyMembers(fields, curve)
+                                                     : std::vector<TFamilyMember>{};
+      const char letter = members.empty() ? '\0' : FamilyOf(fields.Family)->Letter;
+      const double own = members.empty() ? 0.0 : ParameterSlot(plane, letter);
+      const std::size_t times = std::max<std::size_t>(members.size(), 1);
+      for (std::size_t m = 0; m < times; ++m) {
+        TDrawnCurve& drawn = Drawn.emplace_back();
+        drawn.Curve = curve;
+        drawn.Colour = CurveColourIndex(fields, curve);
+        if (!members.empty()) {
+          drawn.Member = static_cast<std::int32_t>(m + 1);
+          drawn.MemberText = members[m].Text;
+          drawn.Colour = members[m].Colour;
+          if (observer != nullptr) observer->Member = drawn.Member;
+          ParameterSlot(plane, letter) = FieldNumber(members[m].Text);
+        }
+        TLeftOutPoints leftOut;
+        const std::uint16_t count =
+            SampleCurve(*this, plane, curve, observer, fields.DefinedParts ? &leftOut : nullptr);
+        keep(drawn, *this, plane, count);
+        noteLeftOut(outcome, drawn, leftOut);
+        if (!ErrText.empty()) {
+          // Nothing more is drawn and no repaint is asked for: the cleared surface, with its
+          // axes and the curves before this one, shows when the window is next painted.
+          outcome.kind = TDrawOutcome::Kind::Message;
+          outcome.Text = ErrText;
+          return outcome;
+        }
+        tell(observer, TDrawStep::Mapping, TPanelField::None);
+        drawRuns(plane, drawn, count, mapping);
+        points = static_cast<std::uint16_t>(points + count);
       }
-      tell(observer, TDrawStep::Mapping, TPanelField::None);
-      drawRuns(plane, drawn, count, mapping);
-      points = static_cast<std::uint16_t>(points + count);
+      if (!members.empty()) {
+        ParameterSlot(plane, letter) = own;
+        if (observer != nullptr) observer->Member = 0;
+      }
     }
     plane.Image1.Repaint();
     outcome.kind = TDrawOutcome::Kind::Drawn;
@@ -338,6 +362,31 @@ TDrawOutcome TControl_Panel::Param_Curve(const TPanelTexts& fields, TDraw2D& pla
     outcome.Text = faultText(fault.kind());
   }
   return outcome;
+}
+
+bool CurveInFamily(const TPanelTexts& fields, std::size_t curve) {
+  const std::optional<TFamily> family = FamilyOf(fields.Family);
+  if (!family || CurveHidden(fields, curve)) return false;
+  const std::optional<unsigned> used = UsedParameters(CurveText(fields, curve, TCurvePart::X),
+                                                      CurveText(fields, curve, TCurvePart::Y));
+  return used && (*used & (1u << parameterIndex(family->Letter))) != 0;
+}
+
+std::vector<TFamilyMember> FamilyMembers(const TPanelTexts& fields, std::size_t curve) {
+  const std::optional<TFamily> family = FamilyOf(fields.Family);
+  std::vector<TFamilyMember> members;
+  if (!family) return members;
+  const TParameterTexts& texts = fields.Param(family->Letter);
+  // The list from the curve's own colour on: its place in the list, by its index.
+  const std::uint8_t own = CurveColourIndex(fields, curve);
+  std::size_t first = 0;
+  while (first < kCurveColours.size() && kCurveColours[first].Index != own) ++first;
+  for (std::int32_t i = 0; i < family->Count; ++i) {
+    members.push_back(
+        {FrameFieldText(texts.From, texts.To, family->Count, i),
+         kCurveColours[(first + static_cast<std::size_t>(i)) % kCurveColours.size()].Index});
+  }
+  return members;
 }
 
 TPanelTexts TextsAsUtf8(const TPanelTexts& texts) {

@@ -206,6 +206,19 @@ TPanelTexts TextsAsUtf8(const TPanelTexts& texts);
 // The slot of a parameter's letter (one of kParameterFields).
 double& ParameterSlot(TPlaneState& plane, char letter);
 
+// The members of a parameter's family: the letter's texts from its "from" to its "to" as an
+// animation's frames give them (FrameFieldText), and the colours from the curve's own on in
+// kCurveColours' order. A family text that is none, or that no shown curve's equations use
+// (UsedParameters), gives nothing to draw apart.
+struct TFamilyMember {
+  std::string Text;
+  std::uint8_t Colour = kIndexBlue;
+};
+// Whether the curve is drawn as the family's members: shown, and its equations read the letter.
+bool CurveInFamily(const TPanelTexts& fields, std::size_t curve);
+// The members of that curve, in order. A "from" or "to" beyond the field's range faults.
+std::vector<TFamilyMember> FamilyMembers(const TPanelTexts& fields, std::size_t curve);
+
 // How one Draw command ended.
 struct TDrawOutcome {
   enum class Kind : std::uint8_t { Drawn, Message, Fault };
@@ -265,6 +278,8 @@ struct TDrawObserver {
   int Point = 0;
   // The curve being read, sampled or mapped, counted from 1.
   std::size_t Curve = 1;
+  // The member of a parameter's family being sampled or mapped, from 1; 0 outside a family.
+  std::int32_t Member = 0;
 };
 
 // A curve as the last Draw sampled it: its number and colour, its points and the steps of t
@@ -278,6 +293,12 @@ struct TDrawnCurve {
   int Count = 0;
   TParameterSteps Steps;
   double T1 = 0.0, T2 = 0.0, DT = 0.0;
+  // A member of a parameter's family: its place among the curve's members, from 1 (0 for a
+  // curve drawn once), and the parameter's text it was drawn with. Every member is an entry of
+  // its own in Drawn, with the curve's number and the member's colour, as if it were a curve
+  // typed by hand with that text for the parameter.
+  std::int32_t Member = 0;
+  std::string MemberText;
   // With the defined parts, the points left out, by their index in Points, rising. They stay
   // in the list with their numbers and their t (so the n-th point is the n-th t step whether
   // or not some before it were left out), hold NaN (PointDefined), and are joined to nothing:
@@ -294,8 +315,9 @@ class TControl_Panel {
   std::string ErrText;
   // The steps of t of the last sampling: the t of each of its points.
   TParameterSteps Steps;
-  // The curves the last Draw sampled, in order, hidden ones left out; when it ended in a curve's
-  // sampling or mapping, that curve is the last. A curve's points are also the plane's Points
+  // The curves the last Draw sampled, in order, hidden ones left out, a curve of a parameter's
+  // family once for each member in the members' order; when it ended in a curve's sampling or
+  // mapping, that curve is the last. A curve's points are also the plane's Points
   // while it is the last sampled.
   std::vector<TDrawnCurve> Drawn;
 

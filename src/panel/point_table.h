@@ -40,7 +40,9 @@ struct TPointsRun {
   bool FontFailed = false;  // the label face would not load: nothing was drawn
 };
 // With several curves in the plot, each shown curve's points in its order, after a first column
-// "curve" with its number; the points are counted within each curve. When a curve failed, its
+// "curve" with its number; the points are counted within each curve. A parameter's family gives
+// its members in that table too (a plot of one curve included), each after its curve's number,
+// "/" and its place among the members ("1/3"). When a curve failed, its
 // points sampled whole end the table.
 TPointsRun RunPoints(const TPanelTexts& fields, char separator);
 

@@ -108,5 +108,52 @@ TEST(DefinedPartsOption, PointsMarksThePointsLeftOut) {
   EXPECT_NE(two.err.find("(point 9 of curve 2)"), std::string::npos) << two.err;
 }
 
+TEST(FamilyOption, RendersTheDrawsFamily) {
+  const std::filesystem::path png = ScratchFolder() / "family.png";
+  const CliRun run = cli({"render", "--x=3*sin(K*t)", "--param-K-from=1", "--param-K-to=3",
+                          "--family=param-K:5", "--output=" + png.string()});
+  ASSERT_EQ(run.code, kExitOk) << run.err;
+  EXPECT_EQ(run.out, "points=2505\n");
+  TPanelTexts fields;
+  fields.EditEq1 = "3*sin(K*t)";
+  fields.Param('K').From = "1";
+  fields.Param('K').To = "3";
+  fields.Family = "param-K:5";
+  EXPECT_EQ(pixelsOf(png), drawnPixels(fields));
+}
+
+TEST(FamilyOption, ATextThatIsNoFamilyIsAUsageErrorNamingTheRule) {
+  const std::filesystem::path never = ScratchFolder() / "never.png";
+  for (const char* text : {"param-k:5", "param-K:1", "param-K:17", "param-T:5", "K:5", " "}) {
+    SCOPED_TRACE(text);
+    const CliRun run =
+        cli({"render", std::string("--family=") + text, "--output=" + never.string()});
+    EXPECT_EQ(run.code, kExitUsage);
+    EXPECT_EQ(run.err, "paramcurve: --family must be " + std::string(kFamilyRule) + ", not '" +
+                           text + "' (try 'paramcurve --help')\n");
+    EXPECT_FALSE(std::filesystem::exists(never));
+  }
+  // The empty text is no family: the plot as without the option.
+  EXPECT_EQ(cli({"render", "--family=", "--output=" + never.string()}).code, kExitOk);
+}
+
+TEST(FamilyOption, APlotFileKeepsItAndPointsListsTheMembers) {
+  const std::filesystem::path plot = ScratchFolder() / "family.pcurve";
+  ASSERT_EQ(cli({"render", "--x=3*sin(K*t)", "--family=param-K:3", "--grid", "--defined-parts",
+                 "--output=" + plot.string()})
+                .code,
+            kExitOk);
+  const TPlotFileReading read = readPlotFile(plot.string());
+  ASSERT_TRUE(read.ok()) << read.Text;
+  EXPECT_EQ(read.Fields.Family, "param-K:3");
+  EXPECT_TRUE(read.Fields.Grid);
+  EXPECT_TRUE(read.Fields.DefinedParts);
+  const CliRun points = cli({"points", "--plot=" + plot.string(), "--segments=1"});
+  ASSERT_EQ(points.code, kExitOk) << points.err;
+  EXPECT_EQ(points.out.substr(0, points.out.find('\n')), "curve\tpoint\tt\tx\ty\tvisible");
+  for (const char* member : {"\n1/1\t1\t", "\n1/2\t1\t", "\n1/3\t1\t"})
+    EXPECT_NE(points.out.find(member), std::string::npos) << points.out;
+}
+
 }  // namespace
 }  // namespace paramcurve

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "engine/messages.h"
 #include "panel/control_panel.h"
 #include "panel/plot_export.h"
+#include "panel/plot_file.h"
 #include "panel/point_table.h"
 #include "panel/start_up.h"
 #include "support/surface.h"
@@ -440,6 +442,123 @@ TEST(DefinedParts, ThePointsTableMarksThePointsLeftOut) {
   TPanelTexts two = fields;
   ASSERT_TRUE(AddCurve(two, 1));
   EXPECT_NE(RunPoints(two, '\t').Table.find("\n2\t9\t0\t\t\tundefined\n"), std::string::npos);
+}
+
+// ---- A parameter's family ----
+
+// The Lissajous figure with K in x, K from 1 to 3: a family of five has K = 1, 1.5, 2, 2.5, 3.
+TPanelTexts lissajousK() {
+  TPanelTexts fields;
+  fields.EditEq1 = "3*sin(K*t)";
+  fields.Param('K').From = "1";
+  fields.Param('K').To = "3";
+  fields.Param('K').Value = "0.5";
+  return fields;
+}
+
+// The picture of the plot with every non-white pixel of `over` drawn onto it.
+void layer(std::vector<std::uint8_t>& picture, const std::vector<std::uint8_t>& over) {
+  ASSERT_EQ(picture.size(), over.size());
+  for (std::size_t i = 0; i < over.size(); ++i) {
+    if (over[i] != kIndexWhite) picture[i] = over[i];
+  }
+}
+
+TEST(Family, IsItsCurvesTypedByHandEachWithItsTextAndColour) {
+  for (const char* colour : {"blue", "green"}) {
+    SCOPED_TRACE(colour);
+    TPanelTexts fields = lissajousK();
+    fields.Colour1 = colour;
+    fields.Family = "param-K:5";
+    const TFreshDraw family = DrawFresh(fields);
+    ASSERT_EQ(family.Outcome.kind, Kind::Drawn) << family.Outcome.Text;
+    ASSERT_EQ(family.Panel.Drawn.size(), 5U);
+
+    const std::vector<std::string> texts{"1", "1.5", "2", "2.5", "3"};
+    const std::size_t first = std::string(colour) == "blue" ? 0 : 2;
+    std::vector<std::uint8_t> byHand;
+    for (std::size_t m = 0; m < texts.size(); ++m) {
+      SCOPED_TRACE(texts[m]);
+      // The member typed by hand: the family's text for K, the member's colour, alone; the
+      // first over the axes, the others over it.
+      TPanelTexts member = lissajousK();
+      member.Param('K').Value = texts[m];
+      member.Colour1 = std::string(kCurveColours[(first + m) % kCurveColours.size()].Name);
+      member.CheckBox1 = m == 0;
+      const TFreshDraw alone = DrawFresh(member);
+      ASSERT_EQ(alone.Outcome.kind, Kind::Drawn);
+      const auto pixels = test::SurfaceBytes(alone.Plane->Image1.Picture);
+      if (m == 0) {
+        byHand = pixels;
+      } else {
+        layer(byHand, pixels);
+      }
+      const TDrawnCurve& drawn = family.Panel.Drawn[m];
+      EXPECT_EQ(drawn.Curve, 1U);
+      EXPECT_EQ(drawn.Member, static_cast<std::int32_t>(m + 1));
+      EXPECT_EQ(drawn.MemberText, texts[m]);
+      EXPECT_EQ(drawn.Colour, alone.Panel.Drawn.front().Colour);
+      EXPECT_EQ(drawn.Points, alone.Panel.Drawn.front().Points);
+    }
+    EXPECT_EQ(test::SurfaceBytes(family.Plane->Image1.Picture), byHand);
+    EXPECT_EQ(family.Outcome.Points, 5 * 501);
+    // The slot is the parameter's own value again after the family.
+    EXPECT_EQ(ParameterSlot(*family.Plane, 'K'), 0.5);
+  }
+}
+
+TEST(Family, OnlyTheCurvesThatUseTheLetterAreDrawnApart) {
+  TPanelTexts fields = lissajousK();
+  ASSERT_TRUE(AddCurve(fields, 1));
+  FieldText(fields, curveField(2, TCurvePart::X)) = "2*cos(t)";  // no K
+  FieldText(fields, curveField(2, TCurvePart::Y)) = "2*sin(t)";
+  const auto without = test::SurfaceBytes(DrawFresh(SingleCurve(fields, 2)).Plane->Image1.Picture);
+  fields.Family = "param-K:3";
+  const TFreshDraw run = DrawFresh(fields);
+  ASSERT_EQ(run.Outcome.kind, Kind::Drawn);
+  ASSERT_EQ(run.Panel.Drawn.size(), 4U);
+  EXPECT_EQ(run.Panel.Drawn[2].MemberText, "3");
+  EXPECT_EQ(run.Panel.Drawn[3].Curve, 2U);
+  EXPECT_EQ(run.Panel.Drawn[3].Member, 0);
+  EXPECT_EQ(run.Panel.Drawn[3].Colour, kCurveColours[1].Index);
+
+  // A letter that no shown curve uses draws as without the family: its range is not even read.
+  fields.Family = "param-R:4";
+  fields.Param('R').To = "1e9999";
+  TPanelTexts plain = fields;
+  plain.Family.clear();
+  const TFreshDraw unused = DrawFresh(fields);
+  ASSERT_EQ(unused.Outcome.kind, Kind::Drawn);
+  EXPECT_EQ(unused.Panel.Drawn.size(), 2U);
+  EXPECT_EQ(test::SurfaceBytes(unused.Plane->Image1.Picture),
+            test::SurfaceBytes(DrawFresh(plain).Plane->Image1.Picture));
+  // A hidden curve is no member either.
+  fields.Family = "param-K:3";
+  fields.Hidden1 = true;
+  EXPECT_EQ(test::SurfaceBytes(DrawFresh(fields).Plane->Image1.Picture), without);
+}
+
+TEST(Family, ThePointsTableGivesEachMemberAfterItsCurve) {
+  TPanelTexts fields = lissajousK();
+  fields.EditSeg = "2";
+  fields.Family = "param-K:2";
+  const std::string table = RunPoints(fields, ',').Table;
+  EXPECT_EQ(table.substr(0, table.find('\n')), "curve,point,t,x,y,visible");
+  EXPECT_NE(table.find("\n1/1,1,0,"), std::string::npos) << table;
+  EXPECT_NE(table.find("\n1/2,1,0,"), std::string::npos) << table;
+}
+
+TEST(Family, APlotFileKeepsIt) {
+  TPanelTexts fields = lissajousK();
+  fields.Family = "param-K:5";
+  fields.Grid = true;
+  fields.DefinedParts = true;
+  const std::optional<std::string> text = plotFileText(fields);
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->find("\nfamily = \"param-K:5\"\n"), std::string::npos) << *text;
+  const TPlotFileReading read = parsePlotFile(*text, "family.pcurve");
+  ASSERT_TRUE(read.ok()) << read.Text;
+  EXPECT_EQ(read.Fields, fields);
 }
 
 }  // namespace
