@@ -103,7 +103,9 @@ constexpr std::string_view kUsageRender =
     "Curve K from 2 to 16 takes curve 1's options followed by .K (--x.2=TEXT, --hidden.3);\n"
     "the plot has the curves up to the highest named, each after the one before it.\n"
     "--colour=NAME is blue, orange, green, purple, black or olive. --size=WxH is the picture's\n"
-    "size in pixels, each side from 50 to 4000 (500x500).\n";
+    "size in pixels, each side from 50 to 4000 (500x500).\n"
+    "--grid draws a grid through the ticks; --defined-parts leaves out the points that have\n"
+    "no value; --family=param-K:N draws each curve using K N times, K from its from to its to.\n";
 
 // The rest of the usage text, after the names.
 constexpr std::string_view kUsageTail =

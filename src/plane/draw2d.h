@@ -170,6 +170,11 @@ class TDraw2D : public TPlaneState {
   // is told each segment.
   void DrawPolyline(const TPointList& Pts, std::uint16_t Count, std::uint8_t Index,
                     TSegmentSink* sink = nullptr, TMappingObserver* observer = nullptr);
+  // Points First to Count - 1 of the list alone, as DrawPolyline draws a whole list: a run of
+  // a curve whose points on either side are not to be joined. Segments keep their numbers in
+  // the list, so a sink sees a gap as a segment whose From is not the last one's To.
+  void DrawPolylinePart(const TPointList& Pts, int First, std::uint16_t Count, std::uint8_t Index,
+                        TSegmentSink* sink = nullptr, TMappingObserver* observer = nullptr);
   // The sink that the Draw command hands to DrawPolyline; none unless one is set.
   TSegmentSink* SegmentSink() const { return segmentSink_; }
   void SetSegmentSink(TSegmentSink* sink) { segmentSink_ = sink; }
@@ -180,6 +185,11 @@ class TDraw2D : public TPlaneState {
   void AxisLineY(double y1, double y2, double x, TColor colour);
   void DrawAxisX(double min, double max, double y, TColor colour);
   void DrawAxisY(double min, double max, double x, TColor colour);
+  // The grid: a full column through the pixel of every tick the x axis from X1 to X2 would
+  // get and a full row through every tick of the y axis from Y1 to Y2, drawn through the canvas
+  // in `colour` (the same ticks whether the axes are drawn or not). An axis whose tick rule
+  // finds no tick or faults gets no lines; the grid never faults. The pen is left in `colour`.
+  void DrawGrid(TColor colour);
 
   // The engine, on this plane's variable slots.
   void CompileExpression(std::string_view text, std::string& ErrText, TPostfixProgram& Program,
