@@ -334,12 +334,28 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
   QStringList texts;
   for (QAction* a : menu.actions()) texts << a->text() + "|" + a->shortcut().toString();
   // The plot's files follow the picture's entries, behind a separator of their own.
-  QCOMPARE(texts,
-           (QStringList{"Save Image...|Ctrl+E", "Copy Image|Ctrl+C", "Copy as Command|", "Trace|T",
-                        "Copy Points|", "Table of Points|Ctrl+T", "Add Curve|Ctrl+Shift+N", "|",
-                        "Open Plot...|Ctrl+O", "Save Plot|Ctrl+S", "Save Plot As...|Ctrl+Shift+S",
-                        "Play Curve|P", "Save Sound...|", "Animate...|", "Save Animation...|", "|",
-                        "Show Control Panel|F6", "Equation Syntax|", "About paramcurve|"}));
+  QCOMPARE(texts, (QStringList{"Save Image...|Ctrl+E",
+                               "Copy Image|Ctrl+C",
+                               "Copy as Command|",
+                               "Trace|T",
+                               "Copy Points|",
+                               "Table of Points|Ctrl+T",
+                               "Add Curve|Ctrl+Shift+N",
+                               "Show Grid|G",
+                               "Draw Defined Parts|Ctrl+Shift+D",
+                               "Draw as You Type|Ctrl+Shift+T",
+                               "|",
+                               "Open Plot...|Ctrl+O",
+                               "Save Plot|Ctrl+S",
+                               "Save Plot As...|Ctrl+Shift+S",
+                               "Play Curve|P",
+                               "Save Sound...|",
+                               "Animate...|",
+                               "Save Animation...|",
+                               "|",
+                               "Show Control Panel|F6",
+                               "Equation Syntax|",
+                               "About paramcurve|"}));
   command->trigger();
   menu.close();
   QCOMPARE(QGuiApplication::clipboard()->text(),

@@ -81,6 +81,10 @@ enum class TWindowAction : std::uint8_t {
   TracePreviousCurve,
   // The plot window's context menu, after the points: a curve added to the plot.
   AddCurve,
+  // The picture's options: the grid, the defined parts of a curve, and drawing what is typed.
+  ShowGrid,
+  DrawDefinedParts,
+  DrawAsYouType,
 };
 
 // The windows an action belongs to, and the modes in which it holds: each a set of bits.
@@ -112,7 +116,7 @@ struct TActionRow {
 // A menu entry, and a key of the panel, is a QAction of its window with the keys as window
 // shortcuts. The plot window's keys without an entry are read by its key handler, only while no
 // drag runs and whatever Shift and the keypad say ("+" is Shift+= on many keyboards).
-inline constexpr std::array<TActionRow, 47> kActionRows{{
+inline constexpr std::array<TActionRow, 50> kActionRows{{
     {TWindowAction::SaveImage, "save-image", "Ctrl+E", "", TActionMenu::Picture, "Save Image...",
      "Save Image", kPlotWindow, kEveryMode},
     {TWindowAction::CopyImage, "copy-image", "Ctrl+C", "", TActionMenu::Picture, "Copy Image",
@@ -224,6 +228,17 @@ inline constexpr std::array<TActionRow, 47> kActionRows{{
     // from; disabled once the plot holds as many curves as it can.
     {TWindowAction::AddCurve, "add-curve", "Ctrl+Shift+N", "", TActionMenu::Picture, "Add Curve",
      "Add Curve", kPlotWindow | kPanelWindow, kEveryMode},
+    // Two of the picture's options, each a field of the plot and checked while it is on: a click
+    // turns it over and draws, a step back as a zoom is. G is the plot window's alone, so that
+    // the panel's edits still type it.
+    {TWindowAction::ShowGrid, "show-grid", "G", "", TActionMenu::Picture, "Show Grid", "Show Grid",
+     kPlotWindow, kEveryMode},
+    {TWindowAction::DrawDefinedParts, "draw-defined-parts", "Ctrl+Shift+D", "",
+     TActionMenu::Picture, "Draw Defined Parts", "Draw Defined Parts", kPlotWindow, kEveryMode},
+    // The program's own setting for this run, no field: while it is checked, a pause in typing
+    // draws the panel's texts. Its key is the panel's too, where the typing is.
+    {TWindowAction::DrawAsYouType, "draw-as-you-type", "Ctrl+Shift+T", "", TActionMenu::Picture,
+     "Draw as You Type", "Draw as You Type", kPlotWindow | kPanelWindow, kEveryMode},
 }};
 
 // Each row stands at its action's index.
