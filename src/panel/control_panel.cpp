@@ -204,6 +204,8 @@ TDrawOutcome TControl_Panel::Param_Curve(const TPanelTexts& fields, TDraw2D& pla
     plane.SetWindow(plane.X1, plane.X2, plane.Y1, plane.Y2, mapping);
     plane.Canvas().SetPenWidth(1);
     plane.Canvas().SetFontHeight(10);
+    // Under everything else, so that the axes and the curves lie on top of it.
+    if (fields.Grid) plane.DrawGrid(clGridGrey);
     if (fields.CheckBox1) {
       tell(observer, TDrawStep::Axes, TPanelField::EditX2);
       plane.DrawAxisX(plane.X1, plane.X2, 0.0, clRed);

@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/fpu.h"
 #include "plane/draw2d.h"
@@ -109,6 +110,45 @@ std::optional<Ticks> findTicks(double min, double max, double e) {
   return Ticks{static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)};
 }
 
+// Each tick's index and the world value it stands at, first to last.
+template <typename Visit>
+void forEachTick(const Ticks& ticks, double e, Visit visit) {
+  for (std::int32_t k = ticks.first;; ++k) {
+    visit(k, storeDouble(static_cast<extended>(k) * e));
+    if (k == ticks.last) break;
+  }
+}
+
+// The pixel (a column, or a row) of each tick the axis from min to max would get, as MapX or
+// MapY gives it. None where the scale search or the tick rule finds no tick or faults: the grid
+// is an aid drawn before anything else, and what the axes would make of such a window is for
+// the axes to say. A tick that cannot be mapped is left out alone.
+template <typename Map>
+std::vector<std::int32_t> tickPixels(double min, double max, Map map) {
+  std::vector<std::int32_t> pixels;
+  std::optional<Ticks> ticks;
+  Scale s;
+  try {
+    s = findScale(min, max);
+    ticks = findTicks(min, max, s.e);
+  } catch (const FloatFault&) {
+    return pixels;
+  }
+  if (!ticks) return pixels;
+  try {
+    forEachTick(*ticks, s.e, [&](std::int32_t, double p) {
+      try {
+        pixels.push_back(map(p));
+      } catch (const FloatFault&) {
+        // this tick alone lies beyond the 32-bit pixels; the others still get their lines
+      }
+    });
+  } catch (const FloatFault&) {
+    pixels.clear();
+  }
+  return pixels;
+}
+
 // Pixel offsets wrap as 32-bit integers do on the original platform; positions that far out
 // are off the surface either way.
 std::int32_t shifted(std::int32_t v, std::int32_t d) {
@@ -150,8 +190,7 @@ void drawAxis(TDraw2D& plane, const TAxisLayout& layout, double min, double max,
   canvas.SetPenColor(colour);
   const Scale s = findScale(min, max);
   if (const auto ticks = findTicks(min, max, s.e)) {
-    for (std::int32_t k = ticks->first;; ++k) {
-      const double p = storeDouble(static_cast<extended>(k) * s.e);
+    forEachTick(*ticks, s.e, [&](std::int32_t k, double p) {
       const TPixelPoint tick = axisPixel(plane, layout, p, at);
       const TPixelPoint from = offsetBy(tick, layout.tickFrom);
       const TPixelPoint to = offsetBy(tick, layout.tickTo);
@@ -159,8 +198,7 @@ void drawAxis(TDraw2D& plane, const TAxisLayout& layout, double min, double max,
       canvas.MoveTo(from.Col, from.Row);
       canvas.LineTo(to.Col, to.Row);
       canvas.TextOut(label.Col, label.Row, DecimalText(k).view());
-      if (k == ticks->last) break;
-    }
+    });
   }
   if (layout.whiteBrush) canvas.SetBrushColor(clWhite);
   const TPixelPoint times = offsetBy(axisPixel(plane, layout, max, at), layout.timesLabel);
@@ -200,6 +238,24 @@ void TDraw2D::AxisLineY(double y1, double y2, double x, TColor colour) {
 
 void TDraw2D::DrawAxisX(double min, double max, double y, TColor colour) {
   drawAxis(*this, kAxisXLayout, min, max, y, colour);
+}
+
+void TDraw2D::DrawGrid(TColor colour) {
+  // Both lists are formed before anything is drawn, so that the lines of one axis never
+  // depend on how far the other's got.
+  const std::vector<std::int32_t> cols = tickPixels(X1, X2, [this](double x) { return MapX(x); });
+  const std::vector<std::int32_t> rows = tickPixels(Y1, Y2, [this](double y) { return MapY(y); });
+  TCanvas& canvas = Canvas();
+  canvas.SetPenColor(colour);
+  // LineTo leaves its end pixel out: from 0 to the far edge covers every pixel between.
+  for (const std::int32_t col : cols) {
+    canvas.MoveTo(col, 0);
+    canvas.LineTo(col, Image1.Height);
+  }
+  for (const std::int32_t row : rows) {
+    canvas.MoveTo(0, row);
+    canvas.LineTo(Image1.Width, row);
+  }
 }
 
 void TDraw2D::DrawAxisY(double min, double max, double x, TColor colour) {

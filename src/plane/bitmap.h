@@ -30,6 +30,8 @@ std::uint8_t NearestPaletteIndex(TColor colour);
 inline constexpr std::uint8_t kIndexWhite = 255;  // the clear colour
 inline constexpr std::uint8_t kIndexBlue = 180;   // the curve colour
 inline constexpr std::uint8_t kIndexRed = 5;      // what the axes' red is stored as
+inline constexpr TColor clGridGrey = 0xCCCCCC;    // the grid's light grey (204, 204, 204)
+inline constexpr std::uint8_t kIndexGrid = 172;   // what the grid's grey is stored as
 
 class TBitmap {
  public:

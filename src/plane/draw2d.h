@@ -180,6 +180,11 @@ class TDraw2D : public TPlaneState {
   void AxisLineY(double y1, double y2, double x, TColor colour);
   void DrawAxisX(double min, double max, double y, TColor colour);
   void DrawAxisY(double min, double max, double x, TColor colour);
+  // The grid: a full column through the pixel of every tick the x axis from X1 to X2 would
+  // get and a full row through every tick of the y axis from Y1 to Y2, drawn through the canvas
+  // in `colour` (the same ticks whether the axes are drawn or not). An axis whose tick rule
+  // finds no tick or faults gets no lines; the grid never faults. The pen is left in `colour`.
+  void DrawGrid(TColor colour);
 
   // The engine, on this plane's variable slots.
   void CompileExpression(std::string_view text, std::string& ErrText, TPostfixProgram& Program,
