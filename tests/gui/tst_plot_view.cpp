@@ -377,8 +377,8 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
 
   // The windows that other parts open come after the picture's and the files' entries, behind
   // one separator each.
-  constexpr int kFiles = 8;    // seven entries and their separator
-  constexpr int kPicture = 7;  // the picture's entries
+  constexpr int kFiles = 8;     // seven entries and their separator
+  constexpr int kPicture = 10;  // the picture's entries
   QCOMPARE(menu.actions().size(), kPicture + kFiles + 4);
   QVERIFY(menu.actions().at(kPicture)->isSeparator());
   QVERIFY(menu.actions().at(kPicture + kFiles)->isSeparator());
