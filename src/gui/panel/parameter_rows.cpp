@@ -90,7 +90,7 @@ TParameterRows::TParameterRows(TPanelControls& panel, int top)
     r.family = new QCheckBox(QStringLiteral("Family"), r.box);
     r.family->setObjectName(QStringLiteral("FamilyParam") + letter);
     r.family->setAccessibleName(QStringLiteral("parameter ") + letter + QStringLiteral(" family"));
-    r.family->setGeometry(0, 51, 70, 21);
+    r.family->setGeometry(0, 51, 64, 21);
     r.count = new QSpinBox(r.box);
     r.count->setObjectName(QStringLiteral("FamilyCountParam") + letter);
     r.count->setAccessibleName(QStringLiteral("parameter ") + letter +
@@ -99,7 +99,7 @@ TParameterRows::TParameterRows(TPanelControls& panel, int top)
     r.count->setValue(kDefaultFamily);
     // A count typed digit by digit is drawn once it is whole (Return or leaving the box).
     r.count->setKeyboardTracking(false);
-    r.count->setGeometry(72, 51, 45, 21);
+    r.count->setGeometry(68, 51, 45, 21);
     connect(r.family, &QCheckBox::clicked, this,
             [this, letter = p.letter](bool on) { setFamily(letter, on); });
     connect(r.count, &QSpinBox::valueChanged, this, [this, i] {
