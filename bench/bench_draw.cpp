@@ -43,6 +43,39 @@ void BM_DrawCommandFreshPlane(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawCommandFreshPlane)->Unit(benchmark::kMicrosecond);
 
+// The Draw command with and without the defined parts over the same curve, every point of which
+// has a value: the option's cost where it leaves nothing out (the items are the points, so the
+// two runs compare directly). With a gap, the sampling goes point by point instead of in blocks:
+// the third run, SQRT(T) over 801 points with t from -4 (two fifths of them left out), shows what
+// that costs.
+void BM_DrawDefinedParts(benchmark::State& state) {
+  auto plane = std::make_unique<TDraw2D>();
+  StartUpPlane(*plane);
+  TControl_Panel panel;
+  TPanelTexts fields;
+  fields.EditSeg = "799";
+  fields.DefinedParts = state.range(0) != 0;
+  if (state.range(1) != 0) {
+    fields.EditEq1 = "T";
+    fields.EditEq2 = "SQRT(T)";
+    fields.EditT1 = "-4";
+  }
+  std::int64_t points = 0;
+  for (auto _ : state) {
+    const TDrawOutcome outcome = panel.Param_Curve(fields, *plane);
+    benchmark::DoNotOptimize(outcome.Points);
+    points += outcome.Points;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(points);
+}
+BENCHMARK(BM_DrawDefinedParts)
+    ->ArgNames({"defined-parts", "gap"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
+
 // A plot of `count` curves of 799 segments each (801 points, the most a curve samples), each a
 // turn of its own of the default figure, drawn over the axes in its colour.
 TPanelTexts manyCurves(std::size_t count) {

@@ -102,7 +102,9 @@ constexpr std::string_view kUsageRender =
     "field through N frames into --output=FILE.gif or frame files --output=frame-%03d.png.\n"
     "Curve K from 2 to 16 takes curve 1's options followed by .K (--x.2=TEXT, --hidden.3);\n"
     "the plot has the curves up to the highest named, each after the one before it.\n"
-    "--colour=NAME is blue, orange, green, purple, black or olive.\n";
+    "--colour=NAME is blue, orange, green, purple, black or olive.\n"
+    "--grid draws a grid through the ticks; --defined-parts leaves out the points that have\n"
+    "no value; --family=param-K:N draws each curve using K N times, K from its from to its to.\n";
 
 // The rest of the usage text, after the names.
 constexpr std::string_view kUsageTail =

@@ -48,7 +48,8 @@ TPanelTexts RenderFields(const CliArgs& args);
 // names curve K - 1; a colour that is none of kCurveColours. The usage error's text, or empty.
 std::string CheckCurveOptions(const CliArgs& args, std::size_t curves);
 
-// A Draw command's outcome on err and its exit status: nothing for a plot drawn; otherwise the
+// A Draw command's outcome on err and its exit status: for a plot drawn nothing but the note of
+// the points the defined parts left out (LeftOutNote), after `prefix`; otherwise the
 // message (a fault's text with a full stop), after `prefix` and, for a curve other than the
 // first, "curve K: ", and on a terminal its place.
 int ReportDrawOutcome(const TDrawOutcome& outcome, const TPanelTexts& fields, std::ostream& err,

@@ -360,7 +360,11 @@ int renderSound(const TPanelTexts& fields, const std::string& path, bool tell, s
 
 int ReportDrawOutcome(const TDrawOutcome& outcome, const TPanelTexts& fields, std::ostream& err,
                       std::string_view prefix) {
-  if (outcome.kind == TDrawOutcome::Kind::Drawn) return kExitOk;
+  if (outcome.kind == TDrawOutcome::Kind::Drawn) {
+    // The defined parts drew what had a value: the points left out are told, not an error.
+    if (const std::string note = LeftOutNote(outcome); !note.empty()) err << prefix << note << "\n";
+    return kExitOk;
+  }
   // The outcome does not say which curve failed; the command run again, observed, does. Only a
   // failure pays for it, and only a plot of several curves.
   std::string curve;
@@ -419,6 +423,8 @@ std::string CheckCurveOptions(const CliArgs& args, std::size_t curves) {
     if (row != nullptr && row->kind == TFieldKind::Colour && curveColourNamed(text) == nullptr) {
       return "--" + name + " must be " + curveColourNames() + ", not '" + text + "'";
     }
+    if (row != nullptr && row->kind == TFieldKind::Family && !text.empty() && !FamilyOf(text))
+      return "--" + name + " must be " + std::string(kFamilyRule) + ", not '" + text + "'";
   }
   for (const std::string& flag : args.flags)
     note("--" + flag, flag.starts_with("no-") ? std::string_view(flag).substr(3) : flag);

@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/diagnose.h"
 #include "engine/engine.h"
 #include "engine/fpu.h"
 #include "engine/messages.h"
+#include "engine/text.h"
 #include "panel/field_number.h"
+#include "panel/frame_values.h"
+#include "panel/plot_description.h"
 
 namespace paramcurve {
 
@@ -105,11 +113,29 @@ bool SampleInBlocks(TControl_Panel& panel, TDraw2D& plane, std::size_t curve,
   return true;
 }
 
+// The points a sampling under the defined parts left out, by index, and what the engine said
+// of the first of them.
+struct TLeftOutPoints {
+  std::vector<int> Points;
+  std::string FirstText;
+};
+
+// The engine's words with their English meaning where the engine has one, as the windows show
+// them together.
+std::string withMeaning(std::string_view text) {
+  const std::string_view meaning = MessageMeaning(text);
+  std::string words(text);
+  if (!meaning.empty() && meaning != text) words += " (" + std::string(meaning) + ")";
+  return words;
+}
+
 // Curve sampling: steps T from T1 by DT and evaluates both programs into the plane's Points.
 // Returns the number of points filled; ErrText is empty then, and holds the first message
-// otherwise.
+// otherwise. With `leftOut` (the defined parts), a point whose evaluation ends in a message or
+// a fault of the engine is left out (both its coordinates NaN) and the sampling goes on; a
+// compile message, a fault of the steps and a full list still end it.
 std::uint16_t SampleCurve(TControl_Panel& panel, TDraw2D& plane, std::size_t curve,
-                          TDrawObserver* observer) {
+                          TDrawObserver* observer, TLeftOutPoints* leftOut) {
   const TPanelField fieldX = curveField(curve, TCurvePart::X);
   const TPanelField fieldY = curveField(curve, TCurvePart::Y);
   if (observer != nullptr) observer->Curve = curve;
@@ -149,16 +175,44 @@ std::uint16_t SampleCurve(TControl_Panel& panel, TDraw2D& plane, std::size_t cur
     tell(sampling, TDrawStep::Sampling, field);
     if (sampling != nullptr) sampling->Point = panel.Steps.Points();
   };
+  // Only a sampling that compiled leaves points out: a compile message ends it as always.
+  TLeftOutPoints* const leaving = panel.ErrText.empty() ? leftOut : nullptr;
+  bool left = false;
+  // One coordinate of the point. Leaving points out, a message or a fault marks the point and
+  // is kept when it is the curve's first; y is not evaluated for a point whose x failed, as the
+  // step-by-step order never reached it.
+  auto evaluate = [&](const TPostfixProgram& program) -> double {
+    if (leaving == nullptr) return plane.EvaluateProgram(program, panel.ErrText, evaluation);
+    std::string text;
+    try {
+      const double value = plane.EvaluateProgram(program, panel.ErrText, evaluation);
+      if (panel.ErrText.empty()) return value;
+      text = std::move(panel.ErrText);
+      panel.ErrText.clear();
+    } catch (const FloatFault& fault) {
+      text = std::string(faultText(fault.kind()));
+    }
+    if (leaving->Points.empty()) leaving->FirstText = withMeaning(text);
+    left = true;
+    return std::numeric_limits<double>::quiet_NaN();
+  };
   TParameterSteps& steps = panel.Steps;
   steps.Start(plane.T1, plane.T2, plane.DT);
   plane.T = steps.T();
   for (;;) {
+    left = false;
     evaluating(fieldX);
-    plane.Points[count].x = plane.EvaluateProgram(programX, panel.ErrText, evaluation);
+    plane.Points[count].x = evaluate(programX);
     if (!panel.ErrText.empty()) return count;
-    evaluating(fieldY);
-    plane.Points[count].y = plane.EvaluateProgram(programY, panel.ErrText, evaluation);
-    if (!panel.ErrText.empty()) return count;
+    if (!left) {
+      evaluating(fieldY);
+      plane.Points[count].y = evaluate(programY);
+      if (!panel.ErrText.empty()) return count;
+    }
+    if (left) {
+      plane.Points[count].x = plane.Points[count].y = std::numeric_limits<double>::quiet_NaN();
+      leaving->Points.push_back(count);
+    }
     evaluating(TPanelField::None);
     const TParameterSteps::After after = steps.Next();
     plane.T = steps.T();
@@ -180,6 +234,43 @@ void keep(TDrawnCurve& drawn, const TControl_Panel& panel, const TDraw2D& plane,
   drawn.T1 = plane.T1;
   drawn.T2 = plane.T2;
   drawn.DT = plane.DT;
+}
+
+// A curve's points left out, kept with the curve and counted in the outcome, which names the
+// first of the whole Draw.
+void noteLeftOut(TDrawOutcome& outcome, TDrawnCurve& drawn, TLeftOutPoints& leftOut) {
+  if (leftOut.Points.empty()) return;
+  if (outcome.LeftOut.Count == 0) {
+    const int first = leftOut.Points.front();
+    outcome.LeftOut.Curve = drawn.Curve;
+    outcome.LeftOut.Point = first + 1;
+    outcome.LeftOut.T = FormatG17(drawn.Steps.PointT(first + 1));
+    outcome.LeftOut.Text = std::move(leftOut.FirstText);
+  }
+  outcome.LeftOut.Count += static_cast<std::int32_t>(leftOut.Points.size());
+  drawn.LeftOut = std::move(leftOut.Points);
+}
+
+// The curve's polyline: the whole list as it always was, or with points left out each run of
+// defined points between them alone, so that no segment crosses a gap.
+void drawRuns(TDraw2D& plane, const TDrawnCurve& drawn, std::uint16_t count,
+              TMappingObserver* mapping) {
+  if (drawn.LeftOut.empty()) {
+    plane.DrawPolyline(plane.Points, count, drawn.Colour, plane.SegmentSink(), mapping);
+    return;
+  }
+  int start = 0;
+  auto run = [&](int end) {
+    if (end > start) {
+      plane.DrawPolylinePart(plane.Points, start, static_cast<std::uint16_t>(end), drawn.Colour,
+                             plane.SegmentSink(), mapping);
+    }
+  };
+  for (const int gap : drawn.LeftOut) {
+    run(gap);
+    start = gap + 1;
+  }
+  run(count);
 }
 
 }  // namespace
@@ -220,21 +311,46 @@ TDrawOutcome TControl_Panel::Param_Curve(const TPanelTexts& fields, TDraw2D& pla
         EqY = CurveText(fields, curve, TCurvePart::Y);
         ReadRange(fields, curve, plane, observer);
       }
-      TDrawnCurve& drawn = Drawn.emplace_back();
-      drawn.Curve = curve;
-      drawn.Colour = CurveColourIndex(fields, curve);
-      const std::uint16_t count = SampleCurve(*this, plane, curve, observer);
-      keep(drawn, *this, plane, count);
-      if (!ErrText.empty()) {
-        // Nothing more is drawn and no repaint is asked for: the cleared surface, with its axes
-        // and the curves before this one, shows when the window is next painted.
-        outcome.kind = TDrawOutcome::Kind::Message;
-        outcome.Text = ErrText;
-        return outcome;
+      // A curve of the family is drawn once for each member, with the letter's slot at the
+      // member's text as a field would read it, and the slot back at the parameter's own value
+      // after the last: the curves after it read what they read without the family.
+      const std::vector<TFamilyMember> members = CurveInFamily(fields, curve)
+                                                     ? FamilyMembers(fields, curve)
+                                                     : std::vector<TFamilyMember>{};
+      const char letter = members.empty() ? '\0' : FamilyOf(fields.Family)->Letter;
+      const double own = members.empty() ? 0.0 : ParameterSlot(plane, letter);
+      const std::size_t times = std::max<std::size_t>(members.size(), 1);
+      for (std::size_t m = 0; m < times; ++m) {
+        TDrawnCurve& drawn = Drawn.emplace_back();
+        drawn.Curve = curve;
+        drawn.Colour = CurveColourIndex(fields, curve);
+        if (!members.empty()) {
+          drawn.Member = static_cast<std::int32_t>(m + 1);
+          drawn.MemberText = members[m].Text;
+          drawn.Colour = members[m].Colour;
+          if (observer != nullptr) observer->Member = drawn.Member;
+          ParameterSlot(plane, letter) = FieldNumber(members[m].Text);
+        }
+        TLeftOutPoints leftOut;
+        const std::uint16_t count =
+            SampleCurve(*this, plane, curve, observer, fields.DefinedParts ? &leftOut : nullptr);
+        keep(drawn, *this, plane, count);
+        noteLeftOut(outcome, drawn, leftOut);
+        if (!ErrText.empty()) {
+          // Nothing more is drawn and no repaint is asked for: the cleared surface, with its
+          // axes and the curves before this one, shows when the window is next painted.
+          outcome.kind = TDrawOutcome::Kind::Message;
+          outcome.Text = ErrText;
+          return outcome;
+        }
+        tell(observer, TDrawStep::Mapping, TPanelField::None);
+        drawRuns(plane, drawn, count, mapping);
+        points = static_cast<std::uint16_t>(points + count);
       }
-      tell(observer, TDrawStep::Mapping, TPanelField::None);
-      plane.DrawPolyline(plane.Points, count, drawn.Colour, plane.SegmentSink(), mapping);
-      points = static_cast<std::uint16_t>(points + count);
+      if (!members.empty()) {
+        ParameterSlot(plane, letter) = own;
+        if (observer != nullptr) observer->Member = 0;
+      }
     }
     plane.Image1.Repaint();
     outcome.kind = TDrawOutcome::Kind::Drawn;
@@ -246,6 +362,31 @@ TDrawOutcome TControl_Panel::Param_Curve(const TPanelTexts& fields, TDraw2D& pla
     outcome.Text = faultText(fault.kind());
   }
   return outcome;
+}
+
+bool CurveInFamily(const TPanelTexts& fields, std::size_t curve) {
+  const std::optional<TFamily> family = FamilyOf(fields.Family);
+  if (!family || CurveHidden(fields, curve)) return false;
+  const std::optional<unsigned> used = UsedParameters(CurveText(fields, curve, TCurvePart::X),
+                                                      CurveText(fields, curve, TCurvePart::Y));
+  return used && (*used & (1u << parameterIndex(family->Letter))) != 0;
+}
+
+std::vector<TFamilyMember> FamilyMembers(const TPanelTexts& fields, std::size_t curve) {
+  const std::optional<TFamily> family = FamilyOf(fields.Family);
+  std::vector<TFamilyMember> members;
+  if (!family) return members;
+  const TParameterTexts& texts = fields.Param(family->Letter);
+  // The list from the curve's own colour on: its place in the list, by its index.
+  const std::uint8_t own = CurveColourIndex(fields, curve);
+  std::size_t first = 0;
+  while (first < kCurveColours.size() && kCurveColours[first].Index != own) ++first;
+  for (std::int32_t i = 0; i < family->Count; ++i) {
+    members.push_back(
+        {FrameFieldText(texts.From, texts.To, family->Count, i),
+         kCurveColours[(first + static_cast<std::size_t>(i)) % kCurveColours.size()].Index});
+  }
+  return members;
 }
 
 TPanelTexts TextsAsUtf8(const TPanelTexts& texts) {
@@ -343,10 +484,13 @@ TPanelTexts SingleCurve(const TPanelTexts& fields, std::size_t curve) {
 }
 
 std::string LeftOutNote(const TDrawOutcome& outcome) {
-  if (outcome.LeftOut.Count == 0) return {};
-  return std::to_string(outcome.LeftOut.Count) +
-         (outcome.LeftOut.Count == 1 ? " point" : " points") +
-         " left out; the first at t = " + outcome.LeftOut.T + ": " + outcome.LeftOut.Text;
+  const TDrawOutcome::TLeftOut& left = outcome.LeftOut;
+  if (left.Count == 0) return {};
+  // The curve is named only where it is not the first: a plot of one curve reads as before.
+  const std::string where = "point " + std::to_string(left.Point) +
+                            (left.Curve != 1 ? " of curve " + std::to_string(left.Curve) : "");
+  return std::to_string(left.Count) + (left.Count == 1 ? " point" : " points") +
+         " left out; the first at t = " + left.T + " (" + where + "): " + left.Text;
 }
 
 }  // namespace paramcurve

@@ -3,6 +3,7 @@
 // does the same with texts from its options.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -205,12 +206,27 @@ TPanelTexts TextsAsUtf8(const TPanelTexts& texts);
 // The slot of a parameter's letter (one of kParameterFields).
 double& ParameterSlot(TPlaneState& plane, char letter);
 
+// The members of a parameter's family: the letter's texts from its "from" to its "to" as an
+// animation's frames give them (FrameFieldText), and the colours from the curve's own on in
+// kCurveColours' order. A family text that is none, or that no shown curve's equations use
+// (UsedParameters), gives nothing to draw apart.
+struct TFamilyMember {
+  std::string Text;
+  std::uint8_t Colour = kIndexBlue;
+};
+// Whether the curve is drawn as the family's members: shown, and its equations read the letter.
+bool CurveInFamily(const TPanelTexts& fields, std::size_t curve);
+// The members of that curve, in order. A "from" or "to" beyond the field's range faults.
+std::vector<TFamilyMember> FamilyMembers(const TPanelTexts& fields, std::size_t curve);
+
 // How one Draw command ended.
 struct TDrawOutcome {
   enum class Kind : std::uint8_t { Drawn, Message, Fault };
   Kind kind = Kind::Drawn;
-  std::uint16_t Points = 0;  // Drawn: the points sampled and joined
-  std::string Text;          // Message: the engine's message; Fault: the fault's text
+  // Drawn: the points sampled, over all the curves; with the defined parts those left out are
+  // among them, as they are among the points listed and the capacity a curve may fill.
+  std::uint16_t Points = 0;
+  std::string Text;  // Message: the engine's message; Fault: the fault's text
   // Drawn with the defined parts: the points that did not evaluate and were left out, and the
   // first of them (its curve, its number from 1, its t as the points list writes it, and the
   // engine's message or the fault's text).
@@ -224,9 +240,17 @@ struct TDrawOutcome {
   } LeftOut;
 };
 
-// The note after a Draw that left points out ("3 points left out; the first at t = ...: ..."),
-// the same words in the windows and on the command line; empty when none was left out.
+// The note after a Draw that left points out ("3 points left out; the first at t = ... (point
+// 12): ..."), the same words in the windows and on the command line; empty when none was left
+// out.
 std::string LeftOutNote(const TDrawOutcome& outcome);
+
+// Whether a sampled point has a value. A point that the defined parts left out holds NaN in x
+// and in y, which no evaluation gives (a NaN result is the engine's invalid operation), so the
+// point list alone tells the features (the trace, the points table, the sound) which to skip.
+inline bool PointDefined(const TRealPoint& point) {
+  return point.x == point.x;
+}
 
 // The Draw command's steps, in their order.
 enum class TDrawStep : std::uint8_t {
@@ -254,6 +278,8 @@ struct TDrawObserver {
   int Point = 0;
   // The curve being read, sampled or mapped, counted from 1.
   std::size_t Curve = 1;
+  // The member of a parameter's family being sampled or mapped, from 1; 0 outside a family.
+  std::int32_t Member = 0;
 };
 
 // A curve as the last Draw sampled it: its number and colour, its points and the steps of t
@@ -267,6 +293,18 @@ struct TDrawnCurve {
   int Count = 0;
   TParameterSteps Steps;
   double T1 = 0.0, T2 = 0.0, DT = 0.0;
+  // A member of a parameter's family: its place among the curve's members, from 1 (0 for a
+  // curve drawn once), and the parameter's text it was drawn with. Every member is an entry of
+  // its own in Drawn, with the curve's number and the member's colour, as if it were a curve
+  // typed by hand with that text for the parameter.
+  std::int32_t Member = 0;
+  std::string MemberText;
+  // With the defined parts, the points left out, by their index in Points, rising. They stay
+  // in the list with their numbers and their t (so the n-th point is the n-th t step whether
+  // or not some before it were left out), hold NaN (PointDefined), and are joined to nothing:
+  // each run of defined points between them is a polyline of its own. Empty otherwise.
+  std::vector<int> LeftOut;
+  bool Defined(int i) const { return !std::binary_search(LeftOut.begin(), LeftOut.end(), i); }
 };
 
 class TControl_Panel {
@@ -277,8 +315,9 @@ class TControl_Panel {
   std::string ErrText;
   // The steps of t of the last sampling: the t of each of its points.
   TParameterSteps Steps;
-  // The curves the last Draw sampled, in order, hidden ones left out; when it ended in a curve's
-  // sampling or mapping, that curve is the last. A curve's points are also the plane's Points
+  // The curves the last Draw sampled, in order, hidden ones left out, a curve of a parameter's
+  // family once for each member in the members' order; when it ended in a curve's sampling or
+  // mapping, that curve is the last. A curve's points are also the plane's Points
   // while it is the last sampled.
   std::vector<TDrawnCurve> Drawn;
 

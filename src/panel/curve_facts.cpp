@@ -60,13 +60,17 @@ int sign(double v) {
 
 // Where one coordinate crosses 0: a change of sign between two points, at the second; a run of
 // points on the axis once, at its first.
+// A point left out is none, and the point after it has no point before it: the curve breaks
+// there.
 std::vector<int> crossings(const TPointList& points, int count, bool y) {
   std::vector<int> found;
   for (int i = 0; i < count; ++i) {
+    if (!PointDefined(at(points, i))) continue;
+    const bool before = i > 0 && PointDefined(at(points, i - 1));
     const int s = sign(coordinate(at(points, i), y));
     if (s == 0) {
-      if (i == 0 || sign(coordinate(at(points, i - 1), y)) != 0) found.push_back(i);
-    } else if (i > 0 && s == -sign(coordinate(at(points, i - 1), y))) {
+      if (!before || sign(coordinate(at(points, i - 1), y)) != 0) found.push_back(i);
+    } else if (before && s == -sign(coordinate(at(points, i - 1), y))) {
       found.push_back(i);
     }
   }

@@ -154,8 +154,14 @@ std::vector<std::int16_t> curveSamples(const TDraw2D& plane, const TDrawnCurve& 
   double cycles = 0.0;  // the tone's phase, in cycles, kept below 1 so it stays precise
   bool sounding = false;
   for (int i = 0; i < n; ++i) {
-    const THeard heard = hear(plane, curve.Points[static_cast<std::size_t>(i)]);
+    const TRealPoint& point = curve.Points[static_cast<std::size_t>(i)];
     const std::int32_t begin = holdStart(n, i), end = holdStart(n, i + 1);
+    // A point left out keeps its time, silent: not even the click of a point off the window.
+    if (!PointDefined(point)) {
+      sounding = false;
+      continue;
+    }
+    const THeard heard = hear(plane, point);
     if (!heard.visible) {
       click(samples, begin, end);
       sounding = false;

@@ -28,10 +28,14 @@ class TSvgPlot::CurveRuns final : public TSegmentSink {
 
   void Segment(const TSegment& segment) override {
     // The Draw command tells its observer which curve it maps; a new one starts a new run.
-    if (curves_.empty() || curves_.back().Curve != observer_.Curve) {
+    if (curves_.empty() || curves_.back().Curve != observer_.Curve ||
+        curves_.back().Member != observer_.Member) {
       close();
-      curves_.push_back({observer_.Curve, {}});
+      curves_.push_back({observer_.Curve, observer_.Member, {}});
     }
+    // A curve with points left out is drawn as runs: the next run starts after a gap.
+    if (segment.From != lastTo_) close();
+    lastTo_ = segment.To;
     if (segment.Drawn == TSegmentDrawn::Skipped) {
       close();
       return;
@@ -51,6 +55,7 @@ class TSvgPlot::CurveRuns final : public TSegmentSink {
   // The runs of one curve of the Draw, by its number.
   struct TCurveRuns {
     std::size_t Curve = 1;
+    std::int32_t Member = 0;  // of a parameter's family, from 1; 0 for a curve drawn once
     std::vector<std::vector<TSvgPoint>> Runs;
   };
 
@@ -93,6 +98,7 @@ class TSvgPlot::CurveRuns final : public TSegmentSink {
   TDrawObserver observer_;
   std::vector<TSvgPoint> run_;
   std::vector<TCurveRuns> curves_;
+  int lastTo_ = 0;
 };
 
 TImageFormat imageFormatFor(std::string_view path) {
@@ -122,7 +128,12 @@ std::string TSvgPlot::Document(const TPanelTexts& fields, const TDrawOutcome& ou
       svg_->BeginGroup("curve " + std::to_string(curve.Curve) + ": " +
                        PlotTitle(SingleCurve(utf8, curve.Curve)));
     }
-    for (const auto& run : curve.Runs) svg_->Polyline(run, CurveColourIndex(fields, curve.Curve));
+    // A family's member has a colour of its own, which the Draw kept with it.
+    std::uint8_t colour = CurveColourIndex(fields, curve.Curve);
+    for (const TDrawnCurve& d : drawn) {
+      if (d.Curve == curve.Curve && d.Member == curve.Member) colour = d.Colour;
+    }
+    for (const auto& run : curve.Runs) svg_->Polyline(run, colour);
     if (several) svg_->EndGroup();
   }
   return svg_->Document(PlotTitle(utf8),

@@ -73,8 +73,13 @@ void appendPoints(std::string& text, const TParameterSteps& steps, const TPointL
   const std::string sep(1, separator);
   for (int i = 0; i < count; ++i) {
     const TRealPoint& p = points[static_cast<std::size_t>(i)];
-    text += lead + std::to_string(i + 1) + sep + FormatG17(steps.PointT(i + 1)) + sep +
-            FormatG17(p.x) + sep + FormatG17(p.y) + sep +
+    text += lead + std::to_string(i + 1) + sep + FormatG17(steps.PointT(i + 1)) + sep;
+    // A point left out has its number and its t, no x or y, and says so where "visible" goes.
+    if (!PointDefined(p)) {
+      text += sep + sep + "undefined\n";
+      continue;
+    }
+    text += FormatG17(p.x) + sep + FormatG17(p.y) + sep +
             (PointOnSurface(plane, p) ? "yes" : "no") + "\n";
   }
 }
@@ -96,7 +101,9 @@ TPointsRun RunPoints(const TPanelTexts& fields, char separator) {
   run.FontFailed = drawn.Plane->FontFailed();
   if (run.FontFailed) return run;
   const TParameterSteps& steps = drawn.Panel.Steps;
-  if (CurveCount(fields) == 1) {
+  const bool family =
+      std::ranges::any_of(drawn.Panel.Drawn, [](const TDrawnCurve& c) { return c.Member != 0; });
+  if (CurveCount(fields) == 1 && !family) {
     // Never more than the steps hold: those are the points whose t is known.
     const int count = std::min(SampledPoints(run.Outcome, run.Where, steps), steps.Points());
     run.Table = PointsTable(drawn.Panel, *drawn.Plane, count, separator);
@@ -105,8 +112,11 @@ TPointsRun RunPoints(const TPanelTexts& fields, char separator) {
   run.Table = header("curve", separator);
   const bool drawnWhole = run.Outcome.kind == TDrawOutcome::Kind::Drawn;
   for (const TDrawnCurve& curve : drawn.Panel.Drawn) {
-    const std::string lead = std::to_string(curve.Curve) + separator;
-    if (drawnWhole || curve.Curve != run.Where.Curve) {
+    // A member of a parameter's family after its curve's number: "1/3" is curve 1's third.
+    const std::string lead =
+        std::to_string(curve.Curve) +
+        (curve.Member != 0 ? "/" + std::to_string(curve.Member) : std::string()) + separator;
+    if (drawnWhole || curve.Curve != run.Where.Curve || &curve != &drawn.Panel.Drawn.back()) {
       appendPoints(run.Table, curve.Steps, curve.Points, *drawn.Plane, curve.Count, lead,
                    separator);
       continue;

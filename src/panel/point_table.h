@@ -27,7 +27,8 @@ bool PointOnSurface(const TDraw2D& plane, const TRealPoint& point);
 std::optional<TPixelPoint> PixelOf(const TDraw2D& plane, const TRealPoint& point);
 
 // The header line and one line for each of the first `count` points, their fields separated by
-// `separator`: the number from 1, t, x, y and whether it lies on the surface ("yes", "no").
+// `separator`: the number from 1, t, x, y and whether it lies on the surface ("yes", "no"); a
+// point the defined parts left out has empty x and y and "undefined" in the last column.
 std::string PointsTable(const TControl_Panel& panel, const TDraw2D& plane, int count,
                         char separator);
 
@@ -39,7 +40,9 @@ struct TPointsRun {
   bool FontFailed = false;  // the label face would not load: nothing was drawn
 };
 // With several curves in the plot, each shown curve's points in its order, after a first column
-// "curve" with its number; the points are counted within each curve. When a curve failed, its
+// "curve" with its number; the points are counted within each curve. A parameter's family gives
+// its members in that table too (a plot of one curve included), each after its curve's number,
+// "/" and its place among the members ("1/3"). When a curve failed, its
 // points sampled whole end the table.
 TPointsRun RunPoints(const TPanelTexts& fields, char separator);
 

@@ -260,6 +260,11 @@ std::optional<TDrawnSpan> TDraw2D::PlotClippedLine(TPixelPoint A, TPixelPoint B,
 // with an end off it is drawn up to the surface's edges.
 void TDraw2D::DrawPolyline(const TPointList& Pts, std::uint16_t Count, std::uint8_t Index,
                            TSegmentSink* sink, TMappingObserver* observer) {
+  DrawPolylinePart(Pts, 0, Count, Index, sink, observer);
+}
+
+void TDraw2D::DrawPolylinePart(const TPointList& Pts, int First, std::uint16_t Count,
+                               std::uint8_t Index, TSegmentSink* sink, TMappingObserver* observer) {
   const int n = std::min<int>(Count, kPointCapacity);
   const std::int32_t W = Image1.Width, H = Image1.Height;
   auto map = [&](int i) {
@@ -268,8 +273,8 @@ void TDraw2D::DrawPolyline(const TPointList& Pts, std::uint16_t Count, std::uint
     observer->Point = i;
     return MapPoint(p, observer);
   };
-  TPixelPoint P = map(0);
-  for (int i = 1; i < n; ++i) {
+  TPixelPoint P = map(First);
+  for (int i = First + 1; i < n; ++i) {
     const TRealPoint& world = Pts[static_cast<std::size_t>(i)];
     const TPixelPoint Q = map(i);
     const TRealPoint& before = Pts[static_cast<std::size_t>(i - 1)];

@@ -170,6 +170,11 @@ class TDraw2D : public TPlaneState {
   // is told each segment.
   void DrawPolyline(const TPointList& Pts, std::uint16_t Count, std::uint8_t Index,
                     TSegmentSink* sink = nullptr, TMappingObserver* observer = nullptr);
+  // Points First to Count - 1 of the list alone, as DrawPolyline draws a whole list: a run of
+  // a curve whose points on either side are not to be joined. Segments keep their numbers in
+  // the list, so a sink sees a gap as a segment whose From is not the last one's To.
+  void DrawPolylinePart(const TPointList& Pts, int First, std::uint16_t Count, std::uint8_t Index,
+                        TSegmentSink* sink = nullptr, TMappingObserver* observer = nullptr);
   // The sink that the Draw command hands to DrawPolyline; none unless one is set.
   TSegmentSink* SegmentSink() const { return segmentSink_; }
   void SetSegmentSink(TSegmentSink* sink) { segmentSink_ = sink; }
