@@ -44,6 +44,11 @@ void TTypedDrawing::setOn(bool on) {
     action->setChecked(on_);
 }
 
+void TTypedDrawing::cancel() {
+  pause_.stop();
+  explained_ = nullptr;
+}
+
 void TTypedDrawing::edited(QLineEdit* edit) {
   // Qt tells of the program's own writes as edits too (see writeEditText).
   if (!on_ || (edit != nullptr && isProgramWrite(edit))) return;

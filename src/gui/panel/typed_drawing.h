@@ -32,10 +32,7 @@ class TTypedDrawing final : public QObject {
   bool waiting() const { return pause_.isActive(); }
   // A Draw of its own (the button, Return) takes the texts as typed: the wait ends, and the
   // Draw puts up explanations of its own in place of every one before it.
-  void cancel() {
-    pause_.stop();
-    explained_ = nullptr;
-  }
+  void cancel();
   // Draws the texts as typed now, as the end of a pause does.
   void drawTyped();
 
