@@ -18,20 +18,20 @@ type_field 111 108 '3*cos(5*t)*(1+r/10)'
 xdotool mousemove --window "$panel" 52 20 click 1
 sleep 1
 
-# R's row first (at 325), then K's (at 377); a row's slider lies 27 below its top, from x 50.
+# R's row first (at 325), then K's (at 401); a row's slider lies 27 below its top, from x 50.
 height=$(xdotool getwindowgeometry "$panel" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
 [ "$height" -gt 400 ] || fail "the panel did not grow for two rows (height $height)"
 
-xdotool mousemove --window "$panel" 54 414 mousedown 1
+xdotool mousemove --window "$panel" 54 438 mousedown 1
 for x in 60 70 80 90 100 110; do
-  xdotool mousemove --window "$panel" "$x" 414
+  xdotool mousemove --window "$panel" "$x" 438
   sleep 0.05
 done
 xdotool mouseup 1
 sleep 1
 [ -n "$shot" ] && import -window root "$shot"
 
-k=$(read_field 85 389)
+k=$(read_field 85 413)
 r=$(read_field 85 337)
 [ "$k" != "0" ] || fail "the drag wrote nothing into K's field"
 xdotool mousemove 1270 1010
@@ -55,7 +55,7 @@ xdotool windowactivate --sync "$plot" 2>/dev/null || xdotool windowfocus --sync 
 xdotool mousemove --window "$plot" 250 250 key --clearmodifiers ctrl+z
 sleep 0.5
 xdotool windowfocus --sync "$panel"
-k=$(read_field 85 389)
+k=$(read_field 85 413)
 [ "$k" = "0" ] || fail "Ctrl+Z after the drag left K at $k, not 0"
 echo "one Ctrl+Z took the drag back"
 kill "$pid" 2>/dev/null

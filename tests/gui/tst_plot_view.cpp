@@ -343,6 +343,9 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
                                "Add Curve|Ctrl+Shift+N",
                                "Fit Picture to Window|Ctrl+Shift+F",
                                "Picture Size...|",
+                               "Show Grid|G",
+                               "Draw Defined Parts|Ctrl+Shift+D",
+                               "Draw as You Type|Ctrl+Shift+T",
                                "|",
                                "Open Plot...|Ctrl+O",
                                "Save Plot|Ctrl+S",
@@ -376,8 +379,8 @@ void TestPlotView::contextMenuAndShortcutsKeepThePicture() {
 
   // The windows that other parts open come after the picture's and the files' entries, behind
   // one separator each.
-  constexpr int kFiles = 8;    // seven entries and their separator
-  constexpr int kPicture = 9;  // the picture's entries
+  constexpr int kFiles = 8;     // seven entries and their separator
+  constexpr int kPicture = 12;  // the picture's entries
   QCOMPARE(menu.actions().size(), kPicture + kFiles + 4);
   QVERIFY(menu.actions().at(kPicture)->isSeparator());
   QVERIFY(menu.actions().at(kPicture + kFiles)->isSeparator());

@@ -22,9 +22,11 @@
 #include "gui/panel/error_place.h"
 #include "gui/panel/field_notes.h"
 #include "gui/panel/parameter_rows.h"
+#include "gui/panel/typed_drawing.h"
 #include "gui/play/animation.h"
 #include "gui/play/sound_player.h"
 #include "gui/plot/picture_size.h"
+#include "gui/plot/picture_options.h"
 #include "gui/plot/plot_speech.h"
 #include "gui/plot/plot_view.h"
 #include "gui/plot/point_window.h"
@@ -219,7 +221,13 @@ TControlPanelWindow::TControlPanelWindow(BoxReporter& reporter) : reporter_(repo
   bindSharedActions();
   speech_ = std::make_unique<TPlotSpeech>(*this);
   document_.observe([this](const TDocumentNotice& notice) { pictureChanged(notice); });
+  options_ = std::make_unique<TPictureOptions>(*this);
+  typing_ = std::make_unique<TTypedDrawing>(*this);
+  // A Draw of its own takes the texts that a pause in the typing would have drawn.
+  connect(this, &TControlPanelWindow::drawStarting, typing_.get(), &TTypedDrawing::cancel);
   // Every note is told once, when it is shown.
+  connect(options_.get(), &TPictureOptions::noted, speech_.get(), &TPlotSpeech::announce);
+  connect(typing_.get(), &TTypedDrawing::noted, speech_.get(), &TPlotSpeech::announce);
   connect(explorer_.get(), &TPlotExplorer::told, speech_.get(), &TPlotSpeech::announce);
   connect(parameterRows_, &TParameterRows::noted, speech_.get(), &TPlotSpeech::announce);
   connect(animator_.get(), &TAnimator::noted, speech_.get(), &TPlotSpeech::announce);

@@ -33,6 +33,8 @@ class TPointWindow;
 class TSoundPlayer;
 class TPlotSpeech;
 class TPictureSizer;
+class TPictureOptions;
+class TTypedDrawing;
 
 class TControlPanelWindow : public QWidget, public TPanelControls {
   Q_OBJECT
@@ -128,6 +130,8 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   TParameterRows& parameterRows() { return *parameterRows_; }
   TCurveRows& curveRows() { return *curveRows_; }
   TPlotSpeech& speech() { return *speech_; }
+  TPictureOptions& pictureOptions() { return *options_; }
+  TTypedDrawing& typedDrawing() { return *typing_; }
 
  signals:
   // Around the Draw command of "Draw": as it starts, and once it has ended
@@ -147,6 +151,8 @@ class TControlPanelWindow : public QWidget, public TPanelControls {
   std::unique_ptr<TSoundPlayer> player_;
   std::unique_ptr<TPlotSpeech> speech_;
   std::unique_ptr<TPictureSizer> sizer_;
+  std::unique_ptr<TPictureOptions> options_;
+  std::unique_ptr<TTypedDrawing> typing_;
 };
 
 // Start-up: creates the panel (and with it the plot window), then shows the panel.

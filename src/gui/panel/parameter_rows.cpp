@@ -1,10 +1,12 @@
 #include "gui/panel/parameter_rows.h"
 
+#include <QCheckBox>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStringList>
 #include <QWidget>
 #include <limits>
@@ -22,9 +24,11 @@
 namespace paramcurve {
 namespace {
 
-// A row is two lines: the letter, its value and the play button; then "from", the slider and
-// "to". The panel is 183 wide, as the form made it.
-constexpr int kRowHeight = 52;
+// A row is three lines: the letter, its value and the play button; then "from", the slider and
+// "to"; then the letter's family and its count. The panel is 183 wide, as the form made it.
+constexpr int kRowHeight = 76;
+// Five curves, as many as shows a family's spread without crowding the picture.
+constexpr int kDefaultFamily = 5;
 constexpr int kNoteHeight = 36;
 constexpr int kPanelWidth = 183;
 // The letter stands left of its row's box, clear of it; the box holds the rest.
@@ -82,6 +86,27 @@ TParameterRows::TParameterRows(TPanelControls& panel, int top)
     r.slider->setPageStep(10);
     r.slider->setGeometry(36, 27, 86, 21);
     r.to = rowEdit(r.box, p.to, 125, 27, 37);
+    const QString letter(QChar::fromLatin1(p.letter));
+    r.family = new QCheckBox(QStringLiteral("Family"), r.box);
+    r.family->setObjectName(QStringLiteral("FamilyParam") + letter);
+    r.family->setAccessibleName(QStringLiteral("parameter ") + letter + QStringLiteral(" family"));
+    r.family->setGeometry(0, 51, 64, 21);
+    r.count = new QSpinBox(r.box);
+    r.count->setObjectName(QStringLiteral("FamilyCountParam") + letter);
+    r.count->setAccessibleName(QStringLiteral("parameter ") + letter +
+                               QStringLiteral(" family count"));
+    r.count->setRange(kMinFamily, kMaxFamily);
+    r.count->setValue(kDefaultFamily);
+    // A count typed digit by digit is drawn once it is whole (Return or leaving the box).
+    r.count->setKeyboardTracking(false);
+    r.count->setGeometry(68, 51, 45, 21);
+    connect(r.family, &QCheckBox::clicked, this,
+            [this, letter = p.letter](bool on) { setFamily(letter, on); });
+    connect(r.count, &QSpinBox::valueChanged, this, [this, i] {
+      // A new count of the family shown draws it; a count chosen before the box is checked
+      // waits for it.
+      if (rows_[i].family->isChecked()) setFamily(kParameterFields[i].letter, true);
+    });
     r.box->hide();
     r.label->hide();
     connect(r.slider, &QSlider::valueChanged, this, [this, i](int step) { moved(i, step); });
@@ -100,6 +125,10 @@ TParameterRows::TParameterRows(TPanelControls& panel, int top)
   pending_.setSingleShot(true);
   pending_.setInterval(0);
   connect(&pending_, &QTimer::timeout, this, &TParameterRows::drawPending);
+  panel_.document().observe([this](const TDocumentNotice& notice) {
+    if (notice.changed(kTypedChanged)) showFamily();
+  });
+  showFamily();
 }
 
 TParameterRows::~TParameterRows() = default;
@@ -126,6 +155,52 @@ QPushButton* TParameterRows::playButton(char letter) const {
     if (kParameterFields[i].letter == letter) return rows_[i].play;
   }
   return nullptr;
+}
+
+QCheckBox* TParameterRows::familyBox(char letter) const {
+  const std::size_t i = rowOf(letter);
+  return i < rows_.size() ? rows_[i].family : nullptr;
+}
+
+QSpinBox* TParameterRows::familyCount(char letter) const {
+  const std::size_t i = rowOf(letter);
+  return i < rows_.size() ? rows_[i].count : nullptr;
+}
+
+std::size_t TParameterRows::rowOf(char letter) const {
+  std::size_t i = 0;
+  while (i < kParameterFields.size() && kParameterFields[i].letter != letter) ++i;
+  return i;
+}
+
+void TParameterRows::setFamily(char letter, bool on) {
+  const std::size_t i = rowOf(letter);
+  if (i >= rows_.size()) return;
+  TPanelTexts fields = panel_.readFields();
+  const std::string text =
+      on ? "param-" + std::string(1, letter) + ":" + std::to_string(rows_[i].count->value()) : "";
+  // Unchecking a row whose family the texts no longer hold takes nobody's away.
+  if (!on && (!FamilyOf(fields.Family) || FamilyOf(fields.Family)->Letter != letter)) {
+    showFamily();
+    return;
+  }
+  if (fields.Family == text) return;
+  fields.Family = text;
+  panel_.drawAsStep(fields);
+  // The boxes show what the texts now hold, whatever came of the Draw.
+  showFamily();
+}
+
+void TParameterRows::showFamily() {
+  const std::optional<TFamily> family = FamilyOf(panel_.document().typed().Family);
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    Row& r = rows_[i];
+    const bool mine = family && family->Letter == kParameterFields[i].letter;
+    const QSignalBlocker quietBox(r.family);
+    const QSignalBlocker quietCount(r.count);
+    r.family->setChecked(mine);
+    if (mine) r.count->setValue(family->Count);
+  }
 }
 
 void TParameterRows::showPlaying(TPanelField field) {

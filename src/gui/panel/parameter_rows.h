@@ -1,7 +1,8 @@
 // The parameters' rows of the control panel: one for each letter the equations read besides T,
-// below the described controls, with the letter's value, a slider between a "from" and a "to"
-// and a play button. A slider step writes its value's text into the field and draws; every
-// picture is still the Draw command run on the fields' texts.
+// below the described controls, with the letter's value, a slider between a "from" and a "to",
+// a play button, and the letter's family (a check box and the count of its curves). A slider
+// step writes its value's text into the field and draws; a family checked writes the plot's
+// family and draws; every picture is still the Draw command run on the fields' texts.
 #pragma once
 
 #include <QObject>
@@ -16,8 +17,10 @@
 
 class QLabel;
 class QLineEdit;
+class QCheckBox;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 class QWidget;
 
 namespace paramcurve {
@@ -38,6 +41,8 @@ class TParameterRows final : public QObject {
   QLineEdit* edit(TPanelField field) const;
   QSlider* slider(char letter) const;
   QPushButton* playButton(char letter) const;
+  QCheckBox* familyBox(char letter) const;
+  QSpinBox* familyCount(char letter) const;
   // The text of the note that the last refused step left ("" when none is showing).
   QString noteText() const;
 
@@ -54,6 +59,9 @@ class TParameterRows final : public QObject {
   // The note of a refused step stays until what it says changes: a picture drawn, or an edit
   // of the row it is about.
   void hideNote();
+  // The family of a letter, or none: written into the plot's family field and drawn as one
+  // step; a family of another letter gives way, the plot having one family at most.
+  void setFamily(char letter, bool on);
 
  signals:
   // A row's play button: animate its parameter from its "from" to its "to".
@@ -74,6 +82,8 @@ class TParameterRows final : public QObject {
     QLineEdit* to = nullptr;
     QSlider* slider = nullptr;
     QPushButton* play = nullptr;
+    QCheckBox* family = nullptr;
+    QSpinBox* count = nullptr;
     int drawnStep = 0;
   };
 
@@ -84,6 +94,9 @@ class TParameterRows final : public QObject {
   // The note below the shown rows, as high as its wrapped text needs, and the panel sized to
   // hold both.
   void placeNote();
+  // The family boxes as the texts typed say (an opened file, a step back, another row's box).
+  void showFamily();
+  std::size_t rowOf(char letter) const;
 
   TPanelControls& panel_;
   int top_;

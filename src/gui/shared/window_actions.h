@@ -84,6 +84,10 @@ enum class TWindowAction : std::uint8_t {
   // The plot window's context menu, last of the picture's entries: its size.
   FitPictureToWindow,
   PictureSize,
+  // The picture's options: the grid, the defined parts of a curve, and drawing what is typed.
+  ShowGrid,
+  DrawDefinedParts,
+  DrawAsYouType,
 };
 
 // The windows an action belongs to, and the modes in which it holds: each a set of bits.
@@ -115,7 +119,7 @@ struct TActionRow {
 // A menu entry, and a key of the panel, is a QAction of its window with the keys as window
 // shortcuts. The plot window's keys without an entry are read by its key handler, only while no
 // drag runs and whatever Shift and the keypad say ("+" is Shift+= on many keyboards).
-inline constexpr std::array<TActionRow, 49> kActionRows{{
+inline constexpr std::array<TActionRow, 52> kActionRows{{
     {TWindowAction::SaveImage, "save-image", "Ctrl+E", "", TActionMenu::Picture, "Save Image...",
      "Save Image", kPlotWindow, kEveryMode},
     {TWindowAction::CopyImage, "copy-image", "Ctrl+C", "", TActionMenu::Picture, "Copy Image",
@@ -234,6 +238,17 @@ inline constexpr std::array<TActionRow, 49> kActionRows{{
      "Fit Picture to Window", "Fit Picture to Window", kPlotWindow, kEveryMode},
     {TWindowAction::PictureSize, "picture-size", "", "", TActionMenu::Picture, "Picture Size...",
      "Picture Size", kPlotWindow, kEveryMode},
+    // Two of the picture's options, each a field of the plot and checked while it is on: a click
+    // turns it over and draws, a step back as a zoom is. G is the plot window's alone, so that
+    // the panel's edits still type it.
+    {TWindowAction::ShowGrid, "show-grid", "G", "", TActionMenu::Picture, "Show Grid", "Show Grid",
+     kPlotWindow, kEveryMode},
+    {TWindowAction::DrawDefinedParts, "draw-defined-parts", "Ctrl+Shift+D", "",
+     TActionMenu::Picture, "Draw Defined Parts", "Draw Defined Parts", kPlotWindow, kEveryMode},
+    // The program's own setting for this run, no field: while it is checked, a pause in typing
+    // draws the panel's texts. Its key is the panel's too, where the typing is.
+    {TWindowAction::DrawAsYouType, "draw-as-you-type", "Ctrl+Shift+T", "", TActionMenu::Picture,
+     "Draw as You Type", "Draw as You Type", kPlotWindow | kPanelWindow, kEveryMode},
 }};
 
 // Each row stands at its action's index.
