@@ -15,7 +15,7 @@
 #include "engine/text.h"
 #include "panel/field_number.h"
 #include "panel/frame_values.h"
-#include "panel/plot_description.h"
+#include "panel/used_parameters.h"
 
 namespace paramcurve {
 

@@ -11,6 +11,7 @@
 
 #include "panel/control_panel.h"
 #include "panel/curve_facts.h"
+#include "panel/used_parameters.h"
 
 namespace paramcurve {
 
@@ -49,11 +50,6 @@ struct TPlotState {
   // The curve whose failure ended the Draw, 0 when unknown or none.
   std::size_t FailedCurve = 0;
 };
-
-// The parameter letters that the two equations read as variables, in kParameterFields order
-// (a bit per row), or nothing while either equation does not translate. The letters inside a
-// function's name ("SIN") are no variables.
-std::optional<unsigned> UsedParameters(std::string_view eqX, std::string_view eqY);
 
 // The parameters that the plot's curves read, a bit each as UsedParameters gives them; a hidden
 // curve of a plot of several reads none.
