@@ -138,16 +138,20 @@ TPointsRun RunCurvePoints(const TPanelTexts& fields, std::size_t curve, char sep
 std::string PointReadout(const TDraw2D& plane, const TRealPoint& p, double t, int index,
                          int count) {
   std::string text = "point " + std::to_string(index + 1) + " of " + std::to_string(count) +
-                     "  t = " + FormatG17(t) + "  x = " + FormatG17(p.x) +
-                     "  y = " + FormatG17(p.y);
+                     "  t = " + FormatG17(t);
+  // A point the defined parts left out has no x or y to give.
+  if (!PointDefined(p)) return text + "  undefined";
+  text += "  x = " + FormatG17(p.x) + "  y = " + FormatG17(p.y);
   if (!PointOnSurface(plane, p)) text += kOffTheWindow;
   return text;
 }
 
 std::string PointSpeech(const TDraw2D& plane, const TRealPoint& p, double t, int index, int count) {
   std::string text = index == 0 ? "first point, " : index == count - 1 ? "last point, " : "";
-  text += "point " + std::to_string(index + 1) + " of " + std::to_string(count) + ", t " +
-          FormatG6(t) + ", x " + FormatG6(p.x) + ", y " + FormatG6(p.y);
+  text +=
+      "point " + std::to_string(index + 1) + " of " + std::to_string(count) + ", t " + FormatG6(t);
+  if (!PointDefined(p)) return text + ", undefined";
+  text += ", x " + FormatG6(p.x) + ", y " + FormatG6(p.y);
   if (!PointOnSurface(plane, p)) text += ", off the window";
   return text;
 }

@@ -37,6 +37,29 @@ TEST(PointTable, ReadoutTellsThePointAsTheTableDoes) {
             "point 4 of 4  t = 1.5  x = 1.5  y = 3  (off the window)");
 }
 
+// With the defined parts, a point left out has a t but no x or y: the trace reads and says it so,
+// and the pointer never lands on it.
+TEST(PointTable, ALeftOutPointReadsAsUndefined) {
+  TPanelTexts fields;
+  fields.EditEq1 = std::string("T");
+  fields.EditEq2 = std::string("SQRT(T)");
+  fields.EditT1 = std::string("-1");
+  fields.EditT2 = std::string("1");
+  fields.EditSeg = std::string("2");
+  fields.DefinedParts = true;
+  auto plane = std::make_unique<TDraw2D>();
+  StartUpPlane(*plane);
+  TControl_Panel panel;
+  const TDrawOutcome outcome = panel.Param_Curve(fields, *plane);
+  ASSERT_EQ(outcome.kind, TDrawOutcome::Kind::Drawn);
+  ASSERT_EQ(outcome.LeftOut.Count, 1);
+  EXPECT_EQ(PointReadout(panel, *plane, 0, 3), "point 1 of 3  t = -1  undefined");
+  EXPECT_EQ(PointSpeech(panel, *plane, 0, 3), "first point, point 1 of 3, t -1, undefined");
+  EXPECT_EQ(PointReadout(panel, *plane, 1, 3), "point 2 of 3  t = 0  x = 0  y = 0");
+  const TPixelPoint first = plane->MapPoint({-1.0, 0.0});
+  EXPECT_EQ(NearestPoint(*plane, 3, first.Col, first.Row), 1);
+}
+
 class NearestPoint : public testing::Test {
  protected:
   void SetUp() override {
