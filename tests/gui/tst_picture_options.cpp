@@ -57,7 +57,7 @@ class TestPictureOptions : public QObject, private DesktopFixture {
   QString plotNote() { return plot().notes().isVisible() ? plot().notes().text() : QString(); }
 };
 
-// The three entries follow Add Curve in the picture's part of the menu, each checkable and off at
+// The three entries follow the picture's size entries in the picture's part of the menu, each checkable and off at
 // start-up, with their keys.
 void TestPictureOptions::theOptionsAreCheckableEntriesOfThePicture() {
   const QList<QAction*> picture = panel_->actions().menuActions(TActionMenu::Picture);
@@ -70,7 +70,7 @@ void TestPictureOptions::theOptionsAreCheckableEntriesOfThePicture() {
   }
   QCOMPARE(last, (QStringList{"Show Grid|G", "Draw Defined Parts|Ctrl+Shift+D",
                               "Draw as You Type|Ctrl+Shift+T"}));
-  QCOMPARE(picture[picture.size() - 4]->objectName(), QStringLiteral("add-curve"));
+  QCOMPARE(picture[picture.size() - 4]->objectName(), QStringLiteral("picture-size"));
 }
 
 // G turns the grid on and draws: the window shows what the headless Draw of the texts with the
