@@ -17,6 +17,7 @@
 #include "gui/plot/picture_size.h"
 #include "gui/shared/draw2d_window.h"
 #include "gui/shared/reporter.h"
+#include "qt_bench_main.h"
 
 namespace paramcurve {
 namespace {
@@ -64,14 +65,5 @@ BENCHMARK(BM_ResizeStepToPaint)->Unit(benchmark::kMillisecond);
 }  // namespace paramcurve
 
 int main(int argc, char** argv) {
-  // Headless unless a display is asked for (run it under Xvfb with a screen above 1200 x 1200).
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Fit Picture to Window is turned on here: in Qt's test settings, never the user's.
-  QStandardPaths::setTestModeEnabled(true);
-  benchmark::Initialize(&argc, argv);
-  QApplication app(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return paramcurve::bench::RunQtBenchmarks(argc, argv);
 }

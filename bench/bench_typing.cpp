@@ -16,6 +16,7 @@
 #include "gui/panel/typed_drawing.h"
 #include "gui/shared/reporter.h"
 #include "panel/start_up.h"
+#include "qt_bench_main.h"
 
 namespace paramcurve {
 namespace {
@@ -88,12 +89,5 @@ BENCHMARK(BM_DrawCommand)->ArgName("curves")->Arg(1)->Arg(16)->Unit(benchmark::k
 }  // namespace paramcurve
 
 int main(int argc, char** argv) {
-  // Headless unless a display is asked for (scripts/bench runs it under Xvfb).
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  benchmark::Initialize(&argc, argv);
-  QApplication app(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return paramcurve::bench::RunQtBenchmarks(argc, argv);
 }

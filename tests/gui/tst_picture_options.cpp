@@ -57,8 +57,8 @@ class TestPictureOptions : public QObject, private DesktopFixture {
   QString plotNote() { return plot().notes().isVisible() ? plot().notes().text() : QString(); }
 };
 
-// The three entries follow the picture's size entries in the picture's part of the menu, each checkable and off at
-// start-up, with their keys.
+// The three entries follow the picture's size entries in the picture's part of the menu, each
+// checkable and off at start-up, with their keys.
 void TestPictureOptions::theOptionsAreCheckableEntriesOfThePicture() {
   const QList<QAction*> picture = panel_->actions().menuActions(TActionMenu::Picture);
   QStringList last;
