@@ -1,11 +1,16 @@
-// The command line run in process, its exit code and both outputs kept for a test to read.
+// The command line run in process, its exit code and both outputs kept for a test to read; and
+// a PNG it wrote, read back.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
+#include "plane/png.h"
 
 namespace paramcurve::test {
 
@@ -22,6 +27,13 @@ inline CliRun cli(const std::vector<std::string>& args) {
   run.out = out.str();
   run.err = err.str();
   return run;
+}
+
+// The contents of a PNG the command line wrote; a file that does not read fails the test.
+inline TPngContents writtenPng(const std::filesystem::path& png) {
+  TPngContents contents;
+  EXPECT_EQ(ReadPng(png.string(), contents), "");
+  return contents;
 }
 
 }  // namespace paramcurve::test

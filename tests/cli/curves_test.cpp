@@ -27,9 +27,7 @@ using test::cli;
 using test::CliRun;
 
 std::vector<std::uint8_t> pixelsOf(const std::filesystem::path& png) {
-  TPngContents contents;
-  EXPECT_EQ(ReadPng(png.string(), contents), "");
-  return contents.Pixels;
+  return test::writtenPng(png).Pixels;
 }
 
 // The plot written as a plot file in the folder, for `--plot=`.

@@ -24,9 +24,7 @@ using test::CliRun;
 using test::ScratchFolder;
 
 std::vector<std::uint8_t> pixelsOf(const std::filesystem::path& png) {
-  TPngContents contents;
-  EXPECT_EQ(ReadPng(png.string(), contents), "");
-  return contents.Pixels;
+  return test::writtenPng(png).Pixels;
 }
 
 std::vector<std::uint8_t> drawnPixels(const TPanelTexts& fields) {

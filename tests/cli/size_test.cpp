@@ -38,9 +38,7 @@ TPngContents renderPng(const std::string& name, std::vector<std::string> options
   options.push_back("--output=" + png.string());
   const CliRun run = cli(options);
   EXPECT_EQ(run.code, kExitOk) << run.err;
-  TPngContents contents;
-  EXPECT_EQ(ReadPng(png.string(), contents), "");
-  return contents;
+  return test::writtenPng(png);
 }
 
 std::uint8_t at(const TPngContents& p, std::int32_t col, std::int32_t row) {
